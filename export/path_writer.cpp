@@ -1,0 +1,195 @@
+// The host's path records written as move, segment and closing lines.
+//
+// A path's data is reached through its PathHandle, a far pointer to a far
+// pointer to the first record. The inner pointer is read afresh for every
+// record, and every record is resolved for its 26 bytes, so nothing outside
+// the block that the host gave for the path is ever read.
+#include "export/path_writer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "entry/host_records.h"
+#include "entry/host_services.h"
+#include "export/number_format.h"
+#include "export/write_primitives.h"
+#include "platform/farptr.h"
+
+namespace {
+
+constexpr DWORD RECORD_SIZE = PathRecordLayout::size;
+// Records are addressed by 16-bit byte offsets.
+constexpr DWORD SEGMENT_BYTES = 0x10000;
+
+constexpr INT16 RECORD_CLOSED_LENGTH = 0;
+constexpr INT16 RECORD_OPEN_LENGTH = 3;
+constexpr INT16 RECORD_CLOSED_CORNER = 2;
+constexpr INT16 RECORD_OPEN_CORNER = 5;
+
+// A copy of one record's bytes, as stored (big-endian).
+struct PathRecordBytes {
+    BYTE bytes[RECORD_SIZE];
+};
+
+// The far pointer to the first record, as the handle names it now; 0 when
+// the handle does not resolve.
+FARPTR FirstRecordPointer(FARPTR pathHandle) {
+    const void* inner = ResolveFar(pathHandle, 4);
+    return inner == nullptr ? 0 : GetLE32(inner);
+}
+
+// Copies record index of the path into out. False when the path's data, as
+// the handle names it now, does not hold that record.
+bool ReadPathRecord(FARPTR pathHandle, int index, PathRecordBytes* out) {
+    const FARPTR first = FirstRecordPointer(pathHandle);
+    if (first == 0 || index < 0) return false;
+    const DWORD offset = OFFSETOF(first) + static_cast<DWORD>(index) * RECORD_SIZE;
+    if (offset + RECORD_SIZE > SEGMENT_BYTES) return false;
+    const void* record =
+        ResolveFar(MAKEFARPTR(SELECTOROF(first), static_cast<WORD>(offset)), RECORD_SIZE);
+    if (record == nullptr) return false;
+    std::memcpy(out->bytes, record, RECORD_SIZE);
+    return true;
+}
+
+INT16 RecordType(const PathRecordBytes& record) {
+    WORD stored;
+    std::memcpy(&stored, record.bytes + PathRecordLayout::recordType, 2);
+    return static_cast<INT16>(Swap16(stored));
+}
+
+INT16 KnotCount(const PathRecordBytes& record) {
+    WORD stored;
+    std::memcpy(&stored, record.bytes + PathRecordLayout::knotCount, 2);
+    return static_cast<INT16>(Swap16(stored));
+}
+
+// The PathPoint at offset of a knot record, mapped to points.
+OutputPoint MapRecordPoint(const PathRecordBytes& record, unsigned offset) {
+    DWORD vertical;
+    DWORD horizontal;
+    std::memcpy(&vertical, record.bytes + offset, 4);
+    std::memcpy(&horizontal, record.bytes + offset + 4, 4);
+    return MapPoint(vertical, horizontal);
+}
+
+// How many whole records the path holds: byteCount / 26 (all 32 bits of it),
+// but never more than the block behind the path's far pointer covers.
+int CountRecords(FARPTR pathHandle) {
+    const LONG byteCount = GetPathSize(pathHandle);
+    if (byteCount < static_cast<LONG>(RECORD_SIZE)) return 0;
+    const FARPTR first = FirstRecordPointer(pathHandle);
+    if (first == 0) return 0;
+    const DWORD offset = OFFSETOF(first);
+    const DWORD limit = std::min(SelectorLimit(SELECTOROF(first)), SEGMENT_BYTES);
+    if (limit <= offset) return 0;
+    const DWORD covered = (limit - offset) / RECORD_SIZE;
+    const DWORD count = std::min(static_cast<DWORD>(byteCount) / RECORD_SIZE, covered);
+    if (count == 0 || ResolveFar(first, count * RECORD_SIZE) == nullptr) return 0;
+    return static_cast<int>(count);
+}
+
+bool SamePoint(OutputPoint a, OutputPoint b) { return a.x == b.x && a.y == b.y; }
+
+}  // namespace
+
+void WriteAllPaths() {
+    const int count = CountPaths();
+    for (int number = 1; number <= count; ++number) {
+        TestAbort();
+        const FARPTR handle = GetPath(static_cast<INT16>(number));
+        if (handle != 0) WritePath(handle);
+        ReportProgress(number, count);
+    }
+}
+
+void WritePath(FARPTR pathHandle) {
+    const int count = CountRecords(pathHandle);
+    int index = 0;
+    while (index < count) {
+        PathRecordBytes record;
+        if (!ReadPathRecord(pathHandle, index, &record)) return;
+        const INT16 type = RecordType(record);
+        if (type != RECORD_CLOSED_LENGTH && type != RECORD_OPEN_LENGTH) {
+            ++index;
+            continue;
+        }
+        const int knots = KnotCount(record);
+        if (knots <= 0) {
+            // A subpath without knots writes nothing; the walk goes on with
+            // the next record.
+            ++index;
+            continue;
+        }
+        // Knots that would lie past the last record are not there: the
+        // subpath takes those that are.
+        const int first = index + 1;
+        const int last = std::min(index + knots, count - 1);
+        if (first <= last) {
+            WriteSubpath(pathHandle, static_cast<INT16>(first), static_cast<INT16>(last),
+                         type == RECORD_CLOSED_LENGTH);
+        }
+        index = index + knots + 1;
+    }
+}
+
+void WriteSubpath(FARPTR pathHandle, INT16 first, INT16 last, bool closed) {
+    PathRecordBytes record;
+    if (!ReadPathRecord(pathHandle, first, &record)) return;
+    const OutputPoint start = MapRecordPoint(record, PathRecordLayout::anchor);
+    WriteMoveTo(start.x, start.y);
+    for (int knot = first + 1; knot <= last; ++knot) {
+        WriteSegment(pathHandle, static_cast<INT16>(knot - 1), static_cast<INT16>(knot));
+    }
+    if (closed) WriteSegment(pathHandle, last, first);
+    WritePaintOp(closed);
+}
+
+void WriteSegment(FARPTR pathHandle, INT16 from, INT16 to) {
+    PathRecordBytes start;
+    PathRecordBytes end;
+    // Both knots lie inside the records counted for the path; a read can
+    // fail only if the host's data has shrunk since, and then the segment is
+    // left out.
+    if (!ReadPathRecord(pathHandle, from, &start) || !ReadPathRecord(pathHandle, to, &end)) {
+        return;
+    }
+    const OutputPoint p0 = MapRecordPoint(start, PathRecordLayout::anchor);
+    const OutputPoint p1 = MapRecordPoint(start, PathRecordLayout::leavingControl);
+    const OutputPoint p2 = MapRecordPoint(end, PathRecordLayout::precedingControl);
+    const OutputPoint p3 = MapRecordPoint(end, PathRecordLayout::anchor);
+    const INT16 endType = RecordType(end);
+    const bool upper = endType == RECORD_CLOSED_CORNER || endType == RECORD_OPEN_CORNER;
+    WriteCurveOp(p0, p1, p2, p3, upper);
+}
+
+void WriteCurveOp(OutputPoint p0, OutputPoint p1, OutputPoint p2, OutputPoint p3, bool upper) {
+    const bool first = !SamePoint(p1, p0);
+    const bool second = !SamePoint(p2, p3);
+    if (first) WritePoint(p1.x, p1.y);
+    if (second) WritePoint(p2.x, p2.y);
+    WritePoint(p3.x, p3.y);
+    char op = first ? (second ? 'C' : 'Y') : (second ? 'V' : 'L');
+    if (!upper) op = static_cast<char>(op + 32);
+    WriteChar(static_cast<BYTE>(op));
+    WriteLineEnd();
+}
+
+void WritePoint(FIX x, FIX y) {
+    WriteFixed(x, 4);
+    WriteSpace();
+    WriteFixed(y, 4);
+    WriteSpace();
+}
+
+void WriteMoveTo(FIX x, FIX y) {
+    WritePoint(x, y);
+    WriteChar('m');
+    WriteLineEnd();
+}
+
+void WritePaintOp(bool closed) {
+    WriteChar(closed ? 'n' : 'N');
+    WriteLineEnd();
+}

@@ -1,0 +1,15 @@
+// The processor class and its test.
+#include "fixmath/exports/fixmath_exports.h"
+#include "platform/kernel.h"
+
+extern "C" {
+
+INT16 cpuClass = 0;
+
+// Only the 286 flag is examined: every processor the system does not report
+// as a 286 counts as a 386 or later.
+void DetectCpuClass() {
+    cpuClass = (GetWinFlags() & WF_CPU286) ? INT16{-1} : INT16{1};
+}
+
+}  // extern "C"

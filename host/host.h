@@ -1,0 +1,83 @@
+// The stand-in host: plays the image editor for one module.
+//
+// It loads the module through the platform layer, reads its module
+// information, builds the HostBlock (or the AboutBlock), registers its abort,
+// progress and service procedures, answers the services from the document it
+// holds and calls ENTRYPOINT1 by ordinal, keeping the state slot between
+// calls. Every service call and callback is written to the platform's event
+// log, in the same order as the boxes and dialogs the user sees:
+//   service query <n> -> <answer>
+//   service path-count -> <n>
+//   service get-path <n> -> <handle or null>
+//   service data-size -> <bytes>
+//   service <n> unknown
+//   abort
+//   progress <done> <total>
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/document.h"
+#include "platform/types.h"
+
+namespace host {
+
+// What the host found of a module in its plug-in directory.
+struct ModuleListing {
+    std::string fileName;     // the shared object's path
+    std::string moduleName;   // from the module header
+    std::string description;  // from the module header
+    std::string menuText;     // from the _Q7EM resource, e.g. "Paths..."
+};
+
+// Every shared object in directory that carries a PIMI resource, by file
+// name. Others are skipped; problems go to *warnings when given.
+std::vector<ModuleListing> FindModules(const std::string& directory,
+                                       std::vector<std::string>* warnings = nullptr);
+
+// The directory the build puts the module in.
+std::string DefaultPluginDirectory();
+
+class Host {
+public:
+    Host();
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Loads the module. False, with a message in *error, when it cannot be
+    // loaded or is no export module.
+    bool Load(const std::string& modulePath, std::string* error);
+    void Unload();
+    bool Loaded() const;
+    const ModuleListing& Module() const;
+
+    // The document the services answer from.
+    void SetDocument(Document document);
+    const Document& GetDocument() const;
+
+    // The host's main window, which owns the module's boxes and dialogs.
+    HWND Window() const;
+
+    // Calls ENTRYPOINT1 with selector and returns the result slot. The
+    // about selector gets an AboutBlock, every other a fresh HostBlock made
+    // from the document (bufferSize as set below).
+    std::int16_t Call(std::int16_t selector);
+
+    // The HostBlock of the last call (for tests: cleared words, bufferSize).
+    const std::vector<std::uint8_t>& LastHostBlock() const;
+    // bufferSize written into the next HostBlock.
+    void SetBufferSize(std::int32_t bytes);
+    // The state slot kept between calls.
+    WORD StateSlot() const;
+    void SetStateSlot(WORD handle);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace host

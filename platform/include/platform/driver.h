@@ -1,0 +1,133 @@
+// Who plays the user.
+//
+// The dialog loop and MessageBox ask the current user driver what the user
+// does. Three drivers exist: a scripted one for tests (a queue of answers,
+// and a log of everything shown), a terminal one for people, and a batch one
+// for scripts (boxes go to standard error and are answered as configured).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+// What a message box shows.
+struct MessageBoxView {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT style;
+};
+
+// A control of a dialog as the user sees it.
+struct ControlView {
+    int id;                 // -1 for a static text without an id
+    std::string className;  // "STATIC", "EDIT", "BUTTON", "LISTBOX", "COMBOBOX"
+    std::string text;
+    DWORD style;
+    RECT rect;              // in the dialog's client coordinates, pixels
+};
+
+// A dialog as the user sees it.
+struct DialogView {
+    HWND dialog;
+    HWND owner;
+    std::string caption;
+    DWORD style;
+    RECT rect;                           // screen coordinates, pixels
+    std::vector<ControlView> controls;
+    std::vector<std::string> listItems;  // the file dialog: files of the directory
+};
+
+// One thing the user does in a dialog.
+struct UserInput {
+    enum class Kind {
+        TypeText,      // replace the text of control `control` with `text`
+        PressEnter,    // the default button: WM_COMMAND with IDOK
+        PressEscape,   // WM_COMMAND with IDCANCEL
+        ClickAt,       // a left click at `at`, dialog client coordinates
+        ClickButton,   // a click on the button with id `control`
+        GiveUp,        // no more input: the dialog ends with -1
+    };
+    Kind kind = Kind::GiveUp;
+    int control = 0;
+    std::string text;
+    POINT at{0, 0};
+};
+
+class UserDriver {
+public:
+    virtual ~UserDriver() = default;
+    // A box is shown; returns the button chosen (IDOK, IDCANCEL).
+    virtual int AnswerMessageBox(const MessageBoxView& box) = 0;
+    // A dialog appears (after WM_INITDIALOG) or its contents change.
+    virtual void ShowDialog(const DialogView& dialog) = 0;
+    // What the user does next in the dialog.
+    virtual UserInput NextInput(const DialogView& dialog) = 0;
+    // The dialog has ended with result.
+    virtual void DialogEnded(const DialogView& dialog, int result) = 0;
+};
+
+// The driver the layer asks; the layer does not own it. With none set, boxes
+// are answered IDCANCEL and dialogs end at once with -1.
+void SetUserDriver(UserDriver* driver);
+UserDriver* GetUserDriver();
+
+// One ordered log of what happened: boxes and dialogs shown (written by the
+// scripted driver) and the host's service calls and callbacks (written by the
+// host), one line each.
+void LogEvent(std::string line);
+const std::vector<std::string>& GetEventLog();
+void ClearEventLog();
+
+// The scripted driver: answers from a queue, logs every box and dialog.
+// Log lines:
+//   box owner=<hwnd> style=0x<style4> caption="<caption>" text="<text>" -> <answer>
+//   dialog owner=<hwnd> caption="<caption>" style=0x<style8> at=<x>,<y> size=<w>x<h>
+//   dialog-end result=<n>
+class ScriptedDriver : public UserDriver {
+public:
+    // Queue an answer for the next box (IDOK, IDCANCEL).
+    void AnswerBox(int answer);
+    // Queue inputs for dialogs, in order.
+    void Type(int control, std::string text);
+    void PressEnter();
+    void PressEscape();
+    void ClickAt(INT16 x, INT16 y);
+    void ClickButton(int control);
+    // Inputs and answers still queued.
+    std::size_t PendingInputs() const;
+    std::size_t PendingAnswers() const;
+    // Every dialog view shown, in order (the last view of each dialog).
+    const std::vector<DialogView>& Dialogs() const { return dialogs_; }
+    const std::vector<MessageBoxView>& Boxes() const { return boxes_; }
+
+    int AnswerMessageBox(const MessageBoxView& box) override;
+    void ShowDialog(const DialogView& dialog) override;
+    UserInput NextInput(const DialogView& dialog) override;
+    void DialogEnded(const DialogView& dialog, int result) override;
+
+private:
+    std::vector<UserInput> inputs_;
+    std::size_t nextInput_ = 0;
+    std::vector<int> answers_;
+    std::size_t nextAnswer_ = 0;
+    std::vector<DialogView> dialogs_;
+    std::vector<MessageBoxView> boxes_;
+};
+
+// The batch driver: no terminal. Boxes are printed to standard error and
+// answered with boxAnswer; dialogs are printed and answered by the inputs
+// given (for the file dialog: the name to type), then Enter. An about box
+// (a dialog without an edit control) is printed and closed with Enter.
+struct BatchOptions {
+    int boxAnswer = 2;            // IDCANCEL unless the user said yes
+    std::string fileName;         // typed into the file dialog's name control
+    bool typeFileName = false;
+};
+std::unique_ptr<UserDriver> MakeBatchDriver(BatchOptions options);
+
+// The terminal driver: draws boxes and dialogs on the controlling terminal
+// (/dev/tty) and reads keys. Null when there is no terminal.
+std::unique_ptr<UserDriver> MakeTerminalDriver();

@@ -1,0 +1,103 @@
+// Selectors, far pointers and far procedures.
+//
+// Every value that crosses the host's wire is a 32-bit selector:offset far
+// pointer. The selector table maps each selector to a native block and its
+// size; ResolveFar is the one place where a far pointer becomes a native
+// pointer, and it names how many bytes the caller will touch, so no read or
+// write can leave the block. Far procedures are registered callables that
+// live in procedure selectors of their own.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <span>
+
+#include "platform/types.h"
+
+// Gives a selector to [base, base + size); size at most 65536. Returns 0 when
+// the table is full or the size is out of range. The block stays the
+// caller's; the selector only describes it.
+WORD AllocSelectorFor(void* base, DWORD size);
+// Forgets a selector; far pointers into it no longer resolve.
+void FreeSelectorFor(WORD selector);
+// Size of the block behind a selector, 0 for an unknown selector.
+DWORD SelectorLimit(WORD selector);
+
+// The native address of [p, p + bytes), or null when the selector is unknown,
+// is a procedure selector, or the range does not lie inside its block. A null
+// far pointer (0:0) always resolves to null.
+void* ResolveFar(FARPTR p, DWORD bytes);
+
+// A selector for the length of one call: data on the caller's own stack that
+// another party must see through a far pointer.
+class ScopedSelector {
+public:
+    ScopedSelector(void* base, DWORD size);
+    ~ScopedSelector();
+    ScopedSelector(const ScopedSelector&) = delete;
+    ScopedSelector& operator=(const ScopedSelector&) = delete;
+    WORD Selector() const { return selector_; }
+    FARPTR Far(WORD offset = 0) const { return MAKEFARPTR(selector_, offset); }
+
+private:
+    WORD selector_;
+};
+
+// The calling thread's stack segment: a 64 KiB block with a selector of its
+// own, in which a caller reserves areas that a routine addresses by a 16-bit
+// stack-segment offset.
+WORD GetStackSelector();
+
+// Reserves bytes on the stack segment for the reservation's lifetime;
+// reservations end in the reverse order of their making.
+class StackReservation {
+public:
+    explicit StackReservation(WORD bytes);
+    ~StackReservation();
+    StackReservation(const StackReservation&) = delete;
+    StackReservation& operator=(const StackReservation&) = delete;
+    WORD Offset() const { return offset_; }
+    FARPTR Far() const { return MAKEFARPTR(GetStackSelector(), offset_); }
+    void* Native() const;
+
+private:
+    WORD offset_;
+    WORD bytes_;
+};
+
+// A far procedure's body receives its arguments in declaration order, each
+// widened to 32 bits (16-bit arguments sign-extended, far pointers as their
+// 32-bit value), and returns a 32-bit value that callers may ignore.
+using FarProcBody = std::function<LONG(std::span<const LONG> args)>;
+
+// Registers a callable and returns the far procedure that calls it; 0 when
+// the table is full.
+FARPROC RegisterFarProc(FarProcBody body);
+void UnregisterFarProc(FARPROC proc);
+// Calls a registered far procedure. Returns false, and calls nothing, when
+// proc is not one.
+bool CallFarProc(FARPROC proc, std::span<const LONG> args, LONG* result = nullptr);
+inline bool CallFarProc(FARPROC proc, std::initializer_list<LONG> args, LONG* result = nullptr) {
+    return CallFarProc(proc, std::span<const LONG>(args.begin(), args.size()), result);
+}
+
+// Little-endian access to bytes that a far pointer resolved to.
+inline WORD GetLE16(const void* p) {
+    const BYTE* b = static_cast<const BYTE*>(p);
+    return static_cast<WORD>(b[0] | (b[1] << 8));
+}
+inline DWORD GetLE32(const void* p) {
+    const BYTE* b = static_cast<const BYTE*>(p);
+    return static_cast<DWORD>(b[0]) | (static_cast<DWORD>(b[1]) << 8) |
+           (static_cast<DWORD>(b[2]) << 16) | (static_cast<DWORD>(b[3]) << 24);
+}
+inline void PutLE16(void* p, WORD v) {
+    BYTE* b = static_cast<BYTE*>(p);
+    b[0] = static_cast<BYTE>(v);
+    b[1] = static_cast<BYTE>(v >> 8);
+}
+inline void PutLE32(void* p, DWORD v) {
+    BYTE* b = static_cast<BYTE*>(p);
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<BYTE>(v >> (8 * i));
+}

@@ -1,0 +1,22 @@
+// Fault injection for tests. Each armed fault fires once (or, for writes,
+// from the given point on) and is cleared by ClearFaults.
+#pragma once
+
+#include "platform/types.h"
+
+// The next GlobalAlloc returns 0.
+void FailNextGlobalAlloc();
+// The next GlobalLock returns null.
+void FailNextGlobalLock();
+// After bytes more bytes have been accepted by _lwrite, writes fail with a
+// full disk (ENOSPC). With partial, the write that crosses the limit stores
+// what fits and reports the short count instead of failing; later writes
+// store nothing and report 0.
+void FailWritesAfter(DWORD bytes, bool partial = false);
+// The next _lclose closes the file but reports HFILE_ERROR (EIO).
+void FailNextClose();
+// The next OpenFile with OF_CREATE fails (EACCES).
+void FailNextCreate();
+// The next OpenFile with OF_WRITE fails (EACCES).
+void FailNextOpen();
+void ClearFaults();

@@ -1,0 +1,28 @@
+// Armed faults, read by the kernel's memory and file calls.
+#pragma once
+
+#include "platform/types.h"
+
+namespace kernel {
+
+struct FaultState {
+    bool failNextGlobalAlloc = false;
+    bool failNextGlobalLock = false;
+    bool writeLimitArmed = false;
+    bool writeLimitPartial = false;
+    DWORD writeBytesLeft = 0;
+    bool failNextClose = false;
+    bool failNextCreate = false;
+    bool failNextOpen = false;
+};
+
+FaultState& Faults();
+
+// Takes an armed one-shot fault: true when it was armed.
+inline bool TakeFault(bool& armed) {
+    bool was = armed;
+    armed = false;
+    return was;
+}
+
+}  // namespace kernel

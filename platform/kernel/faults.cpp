@@ -1,0 +1,26 @@
+// Fault injection for tests.
+#include "platform/faults.h"
+
+#include "fault_state.h"
+
+namespace kernel {
+FaultState& Faults() {
+    static FaultState state;
+    return state;
+}
+}  // namespace kernel
+
+void FailNextGlobalAlloc() { kernel::Faults().failNextGlobalAlloc = true; }
+void FailNextGlobalLock() { kernel::Faults().failNextGlobalLock = true; }
+
+void FailWritesAfter(DWORD bytes, bool partial) {
+    kernel::FaultState& faults = kernel::Faults();
+    faults.writeLimitArmed = true;
+    faults.writeLimitPartial = partial;
+    faults.writeBytesLeft = bytes;
+}
+
+void FailNextClose() { kernel::Faults().failNextClose = true; }
+void FailNextCreate() { kernel::Faults().failNextCreate = true; }
+void FailNextOpen() { kernel::Faults().failNextOpen = true; }
+void ClearFaults() { kernel::Faults() = kernel::FaultState{}; }
