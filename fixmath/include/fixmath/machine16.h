@@ -154,3 +154,15 @@ constexpr bool Magnitude2(Word& high, Word& low) {
 }
 
 }  // namespace fixmath::m16
+
+namespace fixmath::m16 {
+// Stores a word at p, low byte first (what a 16-bit store to memory does).
+constexpr void StoreWord(std::uint8_t* p, Word v) {
+    p[0] = static_cast<std::uint8_t>(v & 0xFFu);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+// Loads the word at p, low byte first.
+constexpr Word LoadWord(const std::uint8_t* p) {
+    return static_cast<Word>(p[0] | (p[1] << 8));
+}
+}  // namespace fixmath::m16

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds everything twice, plainly and with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test but the long sweeps
+# (those run with: ctest --test-dir build -L long).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-dependencies.sh
+jobs="$(nproc)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPQ7_WERROR=ON >/dev/null
+cmake --build build -j"$jobs"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPQ7_SANITIZE=ON -DPQ7_WERROR=ON \
+    -DPQ7_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build-asan -j"$jobs"
+echo "== tests"
+ctest --test-dir build -LE long --output-on-failure -j"$jobs"
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+ctest --test-dir build-asan -LE long --output-on-failure -j"$jobs"
