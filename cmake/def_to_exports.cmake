@@ -51,9 +51,9 @@ file(WRITE "${OUT_CPP}.tmp"
 "// Made by the build from the module definition file; do not edit.
 #include \"platform/module_header.h\"
 
-${ENTRY_DECL}
+INT16 ${ENTRY}(HINSTANCE instance, WORD dataSegment, WORD heapSize, LPCSTR commandLine);
 extern const BYTE moduleResources[];
-extern const DWORD moduleResourceSize;
+extern const DWORD moduleResourcesSize;
 
 namespace {
 const ModuleExport moduleExports[] = {
@@ -72,7 +72,7 @@ extern \"C\" __attribute__((visibility(\"default\"))) const ModuleHeader MODULE_
     moduleExports,
     ${count},
     moduleResources,
-    moduleResourceSize,
+    moduleResourcesSize,
 };
 ")
 # Only touch the outputs when they change, so that nothing rebuilds needlessly.

@@ -142,4 +142,19 @@ TEST(Loader, RefusesWhatIsNoModule) {
     EXPECT_EQ(GetProcAddress(0x1234, "WEP"), nullptr);
 }
 
+TEST(Loader, RunsTheStartUpAndHonoursItsAnswer) {
+    EXPECT_EQ(LoadLibrary(PQ7_REFUSING_MODULE_PATH), LOADERR_INIT_FAILED);
+    HINSTANCE module = LoadLibrary(PQ7_ACCEPTING_MODULE_PATH);
+    ASSERT_GE(module, 32) << DescribePlatformLastError();
+    auto proc = reinterpret_cast<INT16 (*)()>(GetProcAddress(module, MAKEINTRESOURCE(1)));
+    ASSERT_NE(proc, nullptr);
+    EXPECT_EQ(proc(), 7);
+    // A module without resources has none to find.
+    EXPECT_EQ(FindResource(module, MAKEINTRESOURCE(1), "PIMI"), 0);
+    char text[8];
+    EXPECT_EQ(LoadString(module, 1, text, sizeof text), 0);
+    FreeLibrary(module);
+    EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCE(1)), nullptr);
+}
+
 }  // namespace

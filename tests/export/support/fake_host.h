@@ -58,6 +58,8 @@ public:
     // block between two reads: the inner pointer then names the copy, and
     // the old block is no longer reachable through any selector.
     void MoveData(std::size_t path);
+    // Every SERVICE_DATA_SIZE answer for path index also moves its data.
+    void MoveDataWhenSized(std::size_t path);
     // The far pointer to the inner pointer of path index.
     FARPTR Handle(std::size_t path) const;
     // The native block that holds the data of path index now.
@@ -80,7 +82,7 @@ private:
         WORD dataSelector = 0;
         BYTE cell[4] = {};  // the inner far pointer
         WORD cellSelector = 0;
-        std::vector<std::vector<BYTE>> oldCopies;
+        bool moveWhenSized = false;
     };
     LONG Service(INT16 service, FARPTR p);
     void PointCell(PathEntry& entry);

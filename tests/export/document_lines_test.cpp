@@ -1,0 +1,129 @@
+// The document's own lines: title, bounding box, header, trailer, and the
+// question for the host's services. Not tested here: the whole export
+// through the stand-in host (export_e2e_tests), the save dialog
+// (save_dialog_test).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "entry/host_records.h"
+#include "entry/module_globals.h"
+#include "export/document_writer.h"
+#include "output/out_file.h"
+#include "platform/driver.h"
+#include "support/fake_host.h"
+#include "support/output_capture.h"
+
+namespace {
+
+using exporttest::CaptureOutput;
+using exporttest::FakeHost;
+
+void SetFileName(const std::string& name) {
+    BYTE* fileName = moduleGlobals.outFile.fileName;
+    fileName[0] = static_cast<BYTE>(name.size());
+    std::memcpy(fileName + 1, name.data(), name.size());
+    fileName[1 + name.size()] = 0;
+}
+
+class DocumentLinesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        exporttest::UseModuleStrings();
+        host.Install();
+        SetUserDriver(&driver);
+    }
+    void TearDown() override { SetUserDriver(nullptr); }
+
+    FakeHost host;
+    ScriptedDriver driver;
+};
+
+TEST_F(DocumentLinesTest, TheTitleIsTheLastPartOfTheName) {
+    const std::string longDirectory = "C:\\" + std::string(200, 'D') + "\\X.EPS";
+    const std::pair<std::string, std::string> cases[] = {
+        {"PATHS.EPS", "%%Title: (PATHS.EPS)\r\n"},
+        {"A:X.EPS", "%%Title: (X.EPS)\r\n"},
+        {"C:\\WORK\\SUB\\X.EPS", "%%Title: (X.EPS)\r\n"},
+        {longDirectory, "%%Title: (X.EPS)\r\n"},
+        {"C:\\WORK\\SQUARE.EPS", "%%Title: (SQUARE.EPS)\r\n"},
+        // Written as it stands: parentheses and slashes are not escaped.
+        {"Z:\\TMP\\(A)/B.EPS", "%%Title: ((A)/B.EPS)\r\n"},
+        {"C:\\WORK\\", "%%Title: ()\r\n"},
+        {"", "%%Title: ()\r\n"},
+    };
+    for (const auto& [name, line] : cases) {
+        SetFileName(name);
+        EXPECT_EQ(CaptureOutput([] { WriteTitle(); }), line) << name;
+    }
+}
+
+TEST_F(DocumentLinesTest, BoundingBoxAndCropMarksCarryTheDocumentSize) {
+    moduleGlobals.documentWidth = 612 * 65536;
+    moduleGlobals.documentHeight = 792 * 65536;
+    EXPECT_EQ(CaptureOutput([] { WriteBoundingBox(); }),
+              "%%BoundingBox: 0 0 612 792\r\n%VQ3_Cropmarks: 0 0 612 792\r\n");
+    moduleGlobals.documentWidth = 0;
+    moduleGlobals.documentHeight = 32767 * 65536;
+    EXPECT_EQ(CaptureOutput([] { WriteBoundingBox(); }),
+              "%%BoundingBox: 0 0 0 32767\r\n%VQ3_Cropmarks: 0 0 0 32767\r\n");
+}
+
+TEST_F(DocumentLinesTest, HeaderHasSeventeenLinesAndTheTrailerTwo) {
+    SetFileName("Z:\\TMP\\SQUARE.EPS");
+    moduleGlobals.documentWidth = 100 * 65536;
+    moduleGlobals.documentHeight = 100 * 65536;
+    EXPECT_EQ(CaptureOutput([] { WriteHeader(); }),
+              "%!PS-Zorvi-2.0 EPSF-1.2\r\n"
+              "%%Creator: Zorvi Tintorama(TM) Pen Path Export 2.0.1\r\n"
+              "%%Title: (SQUARE.EPS)\r\n"
+              "%%DocumentProcSets: Zorvi_Vectorsmith_1.1 0 0\r\n"
+              "%%ColorUsage: Black&White\r\n"
+              "%%BoundingBox: 0 0 100 100\r\n"
+              "%VQ3_Cropmarks: 0 0 100 100\r\n"
+              "%%DocumentPreview: None\r\n"
+              "%%EndComments\r\n"
+              "%%EndProlog\r\n"
+              "%%BeginSetup\r\n"
+              "Zorvi_Vectorsmith_1.1 begin\r\n"
+              "n\r\n"
+              "%%EndSetup\r\n"
+              "0.0 0.0 0.0 1.0 k\r\n"
+              "0 i 0 J 0 j 1 w 4 M []0 d\r\n"
+              "%%Note:\r\n");
+    EXPECT_EQ(CaptureOutput([] { WriteTrailer(); }), "%%Trailer\r\n%%EOF\r\n");
+}
+
+TEST_F(DocumentLinesTest, AnOfferedServicePassesARefusedOneStopsWithTheMessage) {
+    RequireHostService(SERVICE_PATH_COUNT);
+    RequireHostService(SERVICE_GET_PATH);
+    EXPECT_TRUE(driver.Boxes().empty());
+
+    host.Offer(SERVICE_GET_PATH, false);
+    std::optional<int> code;
+    try {
+        RequireHostService(SERVICE_GET_PATH);
+    } catch (const ExportFinished& end) {
+        code = end.code;
+    }
+    EXPECT_EQ(code, RESULT_STOPPED);
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].text, "Sorry, path export requires Tintorama 2.5 specific features");
+    EXPECT_EQ(driver.Boxes()[0].caption, "Paths");
+    EXPECT_EQ(driver.Boxes()[0].style, 0x0010);
+    EXPECT_EQ(driver.Boxes()[0].owner, host.Window());
+    // The host sees the number asked about, sign-extended to 32 bits.
+    code.reset();
+    try {
+        RequireHostService(-2);
+    } catch (const ExportFinished& end) {
+        code = end.code;
+    }
+    EXPECT_EQ(code, RESULT_STOPPED);
+    const std::vector<std::string> expected = {"query 5", "query 6", "query 6", "query -2"};
+    EXPECT_EQ(host.Log(), expected);
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// The walk over the host's paths and records, with a host that can lie
+// about sizes and move its data. Not tested here: the stand-in host and the
+// whole document (export_e2e_tests), and the text of single lines
+// (path_lines_test).
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "entry/module_globals.h"
+#include "export/path_writer.h"
+#include "output/out_file.h"
+#include "platform/driver.h"
+#include "support/fake_host.h"
+#include "support/output_capture.h"
+
+namespace {
+
+using exporttest::CaptureOutput;
+using exporttest::Coord;
+using exporttest::FakeHost;
+using exporttest::RecordBuilder;
+
+// Record types.
+constexpr INT16 CLOSED = 0;
+constexpr INT16 OPEN = 3;
+constexpr INT16 CLOSED_SMOOTH = 1;
+constexpr INT16 CLOSED_CORNER = 2;
+constexpr INT16 OPEN_SMOOTH = 4;
+constexpr INT16 OPEN_CORNER = 5;
+
+// A document of 100 x 100 points, so a coordinate of 0.25 is 25 points.
+class PathWalkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        exporttest::UseModuleStrings();
+        host.Install();
+        SetUserDriver(&driver);
+        moduleGlobals.documentWidth = 100 * 65536;
+        moduleGlobals.documentHeight = 100 * 65536;
+    }
+    void TearDown() override { SetUserDriver(nullptr); }
+
+    std::string WriteAll() {
+        return CaptureOutput([] { WriteAllPaths(); });
+    }
+
+    FakeHost host;
+    ScriptedDriver driver;
+};
+
+// The square of the worked example: four corners on their control points.
+RecordBuilder Square() {
+    RecordBuilder r;
+    r.Length(CLOSED, 4)
+        .Corner(CLOSED_CORNER, Coord(0.25), Coord(0.25))
+        .Corner(CLOSED_CORNER, Coord(0.25), Coord(0.75))
+        .Corner(CLOSED_CORNER, Coord(0.75), Coord(0.75))
+        .Corner(CLOSED_CORNER, Coord(0.75), Coord(0.25));
+    return r;
+}
+
+const char* const SQUARE_LINES =
+    "25 75 m\r\n75 75 L\r\n75 25 L\r\n25 25 L\r\n25 75 L\r\nn\r\n";
+
+TEST_F(PathWalkTest, ANullPathIsSkippedButItsProgressIsReported) {
+    host.AddPath(Square().bytes);
+    host.AddPath(std::nullopt);
+    RecordBuilder open;
+    open.Length(OPEN, 2)
+        .Corner(OPEN_CORNER, Coord(0.5), 0)
+        .Corner(OPEN_CORNER, Coord(0.5), Coord(1.0));
+    host.AddPath(open.bytes);
+
+    EXPECT_EQ(WriteAll(), std::string(SQUARE_LINES) + "0 50 m\r\n100 50 L\r\nN\r\n");
+    const std::vector<std::string> expected = {
+        "path-count", "abort", "get-path 1", "data-size", "progress 1 3",
+        "abort", "get-path 2", "progress 2 3",
+        "abort", "get-path 3", "data-size", "progress 3 3"};
+    EXPECT_EQ(host.Log(), expected);
+}
+
+TEST_F(PathWalkTest, NoPathsWritesNothingAndCallsNeitherProcedure) {
+    for (INT16 count : {INT16{0}, INT16{-1}, INT16{-32768}}) {
+        FakeHost empty;
+        empty.Install();
+        empty.ReportPathCount(count);
+        EXPECT_EQ(WriteAll(), "");
+        EXPECT_EQ(empty.Log(), std::vector<std::string>{"path-count"});
+    }
+}
+
+TEST_F(PathWalkTest, DataShorterThanOneRecordWritesNothing) {
+    std::vector<BYTE> shortData = Square().bytes;
+    shortData.resize(25);
+    host.AddPath(shortData);
+    host.AddPath(std::vector<BYTE>{});
+    EXPECT_EQ(WriteAll(), "");
+    EXPECT_EQ(host.Log().back(), "progress 2 2");
+}
+
+TEST_F(PathWalkTest, OtherRecordsAreSkippedOneAtATime) {
+    RecordBuilder r;
+    r.Other(6).Other(2).Other(-1);
+    r.bytes.insert(r.bytes.end(), Square().bytes.begin(), Square().bytes.end());
+    r.Other(8).Other(1);
+    r.Length(OPEN, 1).Corner(OPEN_CORNER, Coord(0.5), Coord(0.5));
+    r.Other(7);
+    host.AddPath(r.bytes);
+    EXPECT_EQ(WriteAll(), std::string(SQUARE_LINES) + "50 50 m\r\nN\r\n");
+}
+
+TEST_F(PathWalkTest, OnlyTheEndKnotDecidesTheCase) {
+    // Inside a subpath's count, types 0 and 3 are knots too (lower case);
+    // the closing segment ends on the first knot, whose type decides.
+    RecordBuilder r;
+    r.Length(CLOSED, 4)
+        .Corner(OPEN_CORNER, 0, 0)
+        .Corner(CLOSED, 0, Coord(0.5))
+        .Corner(OPEN, Coord(0.5), Coord(0.5))
+        .Corner(CLOSED_CORNER, Coord(0.5), 0);
+    host.AddPath(r.bytes);
+    EXPECT_EQ(WriteAll(), "0 100 m\r\n50 100 l\r\n50 50 l\r\n0 50 L\r\n0 100 L\r\nn\r\n");
+}
+
+TEST_F(PathWalkTest, OneKnotSubpaths) {
+    RecordBuilder r;
+    r.Length(OPEN, 1).Knot(OPEN_SMOOTH, Coord(0.125), 0, Coord(0.25), 0, Coord(0.375), 0);
+    // Closed: the closing segment runs from the knot to itself.
+    r.Length(CLOSED, 1).Knot(CLOSED_SMOOTH, Coord(0.125), 0, Coord(0.25), 0, Coord(0.375), 0);
+    r.Length(CLOSED, 1).Corner(CLOSED_CORNER, Coord(0.5), Coord(0.5));
+    host.AddPath(r.bytes);
+    EXPECT_EQ(WriteAll(),
+              "0 75 m\r\nN\r\n"
+              "0 75 m\r\n0 62.5 0 87.5 0 75 c\r\nn\r\n"
+              "50 50 m\r\n50 50 L\r\nn\r\n");
+}
+
+TEST_F(PathWalkTest, SubpathsWithoutKnotsWriteNothing) {
+    RecordBuilder r;
+    r.Length(CLOSED, 0);
+    r.Length(OPEN, -3);
+    r.Length(OPEN, -32768);
+    r.bytes.insert(r.bytes.end(), Square().bytes.begin(), Square().bytes.end());
+    r.Length(OPEN, 0);
+    host.AddPath(r.bytes);
+    EXPECT_EQ(WriteAll(), SQUARE_LINES);
+}
+
+TEST_F(PathWalkTest, ASubpathReachingPastTheLastRecordTakesTheKnotsThatExist) {
+    // Closed, four knots announced, two there: the closing segment runs from
+    // the last knot that exists.
+    RecordBuilder closed;
+    closed.Length(CLOSED, 4)
+        .Corner(CLOSED_CORNER, Coord(0.25), Coord(0.25))
+        .Corner(CLOSED_CORNER, Coord(0.25), Coord(0.75));
+    host.AddPath(closed.bytes);
+    RecordBuilder open;
+    open.Length(OPEN, 32767).Corner(OPEN_CORNER, 0, 0).Corner(OPEN_CORNER, 0, Coord(1.0));
+    host.AddPath(open.bytes);
+    RecordBuilder lengthLast;
+    lengthLast.Length(OPEN, 5);
+    host.AddPath(lengthLast.bytes);
+    EXPECT_EQ(WriteAll(),
+              "25 75 m\r\n75 75 L\r\n25 75 L\r\nn\r\n"
+              "0 100 m\r\n100 100 L\r\nN\r\n");
+}
+
+TEST_F(PathWalkTest, BytesPastTheLastWholeRecordAreIgnored) {
+    std::vector<BYTE> data = Square().bytes;
+    data.resize(data.size() + 25, 0);
+    data[Square().bytes.size() + 1] = OPEN;  // half a length record
+    host.AddPath(data);
+    EXPECT_EQ(WriteAll(), SQUARE_LINES);
+}
+
+TEST_F(PathWalkTest, ASizeLargerThanTheDataReadsOnlyTheData) {
+    // The host claims more bytes than its block holds; the walk stays inside
+    // the block (the sanitizer build would see a stray read).
+    RecordBuilder r = Square();
+    r.Length(OPEN, 100).Corner(OPEN_CORNER, 0, 0);
+    for (LONG claimed : {LONG{26 * 100}, LONG{65535}, LONG{INT32_MAX}}) {
+        FakeHost liar;
+        liar.Install();
+        liar.AddPath(r.bytes);
+        liar.ReportSize(0, claimed);
+        EXPECT_EQ(WriteAll(), std::string(SQUARE_LINES) + "0 100 m\r\nN\r\n") << claimed;
+    }
+}
+
+TEST_F(PathWalkTest, ASizeSmallerThanTheDataEndsTheWalkThere) {
+    host.AddPath(Square().bytes);
+    host.ReportSize(0, 26 * 3);  // the length record and two knots
+    EXPECT_EQ(WriteAll(), "25 75 m\r\n75 75 L\r\n25 75 L\r\nn\r\n");
+    FakeHost negative;
+    negative.Install();
+    negative.AddPath(Square().bytes);
+    negative.ReportSize(0, -26);
+    EXPECT_EQ(WriteAll(), "");
+}
+
+TEST_F(PathWalkTest, TheRecordCountUsesAllOfTheByteCount) {
+    // 2520 records (65520 bytes), the most a path can hold. A byte count of
+    // 65588 cut to 16 bits would be 52, two records; taken whole it is 2522,
+    // of which the 2520 that exist are read.
+    RecordBuilder r;
+    r.Length(OPEN, 2519);
+    for (int knot = 0; knot < 2519; ++knot) {
+        r.Corner(OPEN_CORNER, Coord((knot % 8) / 8.0), Coord((knot % 5) / 8.0));
+    }
+    ASSERT_EQ(r.bytes.size(), 65520u);
+    host.AddPath(r.bytes);
+    host.ReportSize(0, 65536 + 52);
+    const std::string text = WriteAll();
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 2520u);  // the move, 2518 segments, the closing line
+    EXPECT_EQ(text.substr(text.size() - 3), "N\r\n");
+}
+
+TEST_F(PathWalkTest, TheInnerPointerIsReadAfresh) {
+    // The host moves the data while it answers the size query; the walk
+    // reads the records where they are now.
+    host.AddPath(Square().bytes);
+    host.MoveDataWhenSized(0);
+    EXPECT_EQ(WriteAll(), SQUARE_LINES);
+}
+
+TEST_F(PathWalkTest, APointOutOfRangeStopsWhereItIs) {
+    RecordBuilder r;
+    r.Length(OPEN, 3)
+        .Corner(OPEN_CORNER, 0, 0)
+        .Corner(OPEN_CORNER, 0, Coord(1.0))
+        .Corner(OPEN_CORNER, 0, 0x7FFFFFFF);  // 127.99 x 100 passes; x does not fit
+    moduleGlobals.documentWidth = 300 * 65536;
+    host.AddPath(r.bytes);
+    int code = 0;
+    const std::string text = CaptureOutput([] { WriteAllPaths(); }, &code);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(text, "0 100 m\r\n100 100 L\r\n");
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].text, "The document is too big for Vectorsmith's coordinate space");
+    // No progress for the path that stopped.
+    EXPECT_EQ(host.Log().back(), "data-size");
+}
+
+}  // namespace
