@@ -60,16 +60,14 @@ DWORD Swap32(DWORD value) {
 }
 
 FIX PixelsToPoints(INT16 pixels, FIX resolution) {
+    // A resolution of 0 or below, or a negative pixel count, gives no size
+    // in the output's space: refused like a side that is too long.
+    if (resolution <= 0 || pixels < 0) StopTooBig(MSG_DOCUMENT_TOO_BIG);
     // Points = pixels / (pixels per inch) x 72, in double precision; the
     // resolution's raw value times 2^-16 is exact.
     const double pixelsPerInch = static_cast<double>(resolution) * 0x1p-16;
     const double points = static_cast<double>(pixels) / pixelsPerInch * 72.0;
-    // A resolution of 0 or below, or a negative pixel count, gives no size in
-    // the output's space (infinite, NaN or negative): refused like a side
-    // that is too long. !(points <= ...) also catches NaN.
-    if (resolution <= 0 || !(points >= 0.0) || !(points <= LARGEST_SIDE)) {
-        StopTooBig(MSG_DOCUMENT_TOO_BIG);
-    }
+    if (points > LARGEST_SIDE) StopTooBig(MSG_DOCUMENT_TOO_BIG);
     // Round to whole points, halves up, through the single-precision steps
     // that decide the values just below a half.
     const float single = static_cast<float>(points);

@@ -6,13 +6,19 @@
 // True when the 16-bit form is to run. After the first test this is one
 // comparison of cpuClass; while it is 0 the test runs and the class is read
 // again. The caller keeps whatever it worked out before asking.
-inline bool UseWordForm() {
+// The slow path (a 286, or the test still to run) is out of line, so that
+// the 386 path is the one comparison and no register saving.
+[[gnu::noinline]] inline bool UseWordFormAfterTest() {
     for (;;) {
         const INT16 cls = cpuClass;
-        if (cls > 0) [[likely]] return false;
+        if (cls > 0) return false;
         if (cls < 0) return true;
         DetectCpuClass();
     }
+}
+inline bool UseWordForm() {
+    if (cpuClass > 0) [[likely]] return false;
+    return UseWordFormAfterTest();
 }
 
 #include <cstdint>
@@ -36,3 +42,16 @@ struct DispatchedOps {
     }
     static std::int32_t FRACSQRT(std::int32_t x) { return fixmath::detail::FracSqrt<DispatchedWideSqrt>(x); }
 };
+
+// A two-form routine's whole dispatch: the 32-bit form inline behind the one
+// comparison (a tail of the exported function, no register saving), all else
+// out of line.
+template <auto Form32, auto Form16, class... Args>
+[[gnu::noinline]] auto DispatchAfterTest(Args... args) {
+    return UseWordFormAfterTest() ? Form16(args...) : Form32(args...);
+}
+template <auto Form32, auto Form16, class... Args>
+inline auto Dispatch(Args... args) {
+    if (cpuClass > 0) [[likely]] return Form32(args...);
+    return DispatchAfterTest<Form32, Form16>(args...);
+}

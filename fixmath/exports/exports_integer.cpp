@@ -6,9 +6,9 @@
 
 extern "C" {
 
-LONG FIX2FRAC(LONG x) { return UseWordForm() ? fixmath::form16::FIX2FRAC(x) : fixmath::form32::FIX2FRAC(x); }
+LONG FIX2FRAC(LONG x) { return Dispatch<fixmath::form32::FIX2FRAC, fixmath::form16::FIX2FRAC>(x); }
 
-LONG FRAC2FIX(LONG x) { return UseWordForm() ? fixmath::form16::FRAC2FIX(x) : fixmath::form32::FRAC2FIX(x); }
+LONG FRAC2FIX(LONG x) { return Dispatch<fixmath::form32::FRAC2FIX, fixmath::form16::FRAC2FIX>(x); }
 
 LONG FIX2LONG(LONG x) { return fixmath::FIX2LONG(x); }
 

@@ -13,31 +13,30 @@ LONG SHORTMUL(INT16 a, INT16 b) { return fixmath::SHORTMUL(a, b); }
 
 void LONGMUL(LONG a, LONG b, FARPTR dest) {
     const fixmath::Comp product =
-        UseWordForm() ? fixmath::form16::LONGMUL(a, b) : fixmath::form32::LONGMUL(a, b);
+        Dispatch<fixmath::form32::LONGMUL, fixmath::form16::LONGMUL>(a, b);
     if (void* target = ResolveFar(dest, sizeof product.bytes)) {
         std::memcpy(target, product.bytes, sizeof product.bytes);
     }
 }
 
 LONG FIXMUL(LONG a, LONG b) {
-    return UseWordForm() ? fixmath::form16::FIXMUL(a, b) : fixmath::form32::FIXMUL(a, b);
+    return Dispatch<fixmath::form32::FIXMUL, fixmath::form16::FIXMUL>(a, b);
 }
 
 LONG FRACMUL(LONG a, LONG b) {
-    return UseWordForm() ? fixmath::form16::FRACMUL(a, b) : fixmath::form32::FRACMUL(a, b);
+    return Dispatch<fixmath::form32::FRACMUL, fixmath::form16::FRACMUL>(a, b);
 }
 
 LONG FIXRATIO(INT16 numerator, INT16 denominator) {
-    return UseWordForm() ? fixmath::form16::FIXRATIO(numerator, denominator)
-                         : fixmath::form32::FIXRATIO(numerator, denominator);
+    return Dispatch<fixmath::form32::FIXRATIO, fixmath::form16::FIXRATIO>(numerator, denominator);
 }
 
 LONG FIXDIV(LONG a, LONG b) {
-    return UseWordForm() ? fixmath::form16::FIXDIV(a, b) : fixmath::form32::FIXDIV(a, b);
+    return Dispatch<fixmath::form32::FIXDIV, fixmath::form16::FIXDIV>(a, b);
 }
 
 LONG FRACDIV(LONG a, LONG b) {
-    return UseWordForm() ? fixmath::form16::FRACDIV(a, b) : fixmath::form32::FRACDIV(a, b);
+    return Dispatch<fixmath::form32::FRACDIV, fixmath::form16::FRACDIV>(a, b);
 }
 
 }  // extern "C"

@@ -15,13 +15,20 @@ namespace {
 // the area's far address. Nothing is written when the area does not lie in the
 // stack segment.
 FARPTR StoreAsX(LONG v, WORD area, unsigned k) {
-    const X x = UseWordForm() ? fixmath::detail::ToX16(v, k) : fixmath::detail::ToX32(v, k);
+    const fixmath::X x = UseWordForm() ? fixmath::detail::ToX16(v, k) : fixmath::detail::ToX32(v, k);
     const FARPTR where = MAKEFARPTR(GetStackSelector(), area);
     if (void* target = ResolveFar(where, sizeof x.bytes)) std::memcpy(target, x.bytes, sizeof x.bytes);
     return where;
 }
 
-LONG ReadX(const X& x, unsigned k) {
+fixmath::X Native(const X& x) {
+    fixmath::X n;
+    std::memcpy(n.bytes, x.bytes, sizeof n.bytes);
+    return n;
+}
+
+LONG ReadX(const X& arg, unsigned k) {
+    const fixmath::X x = Native(arg);
     return UseWordForm() ? fixmath::detail::FromX16(x, k) : fixmath::detail::FromX32(x, k);
 }
 
@@ -41,7 +48,8 @@ LONG X2FIX(X x) { return ReadX(x, 16); }
 
 LONG X2FRAC(X x) { return ReadX(x, 30); }
 
-FARPTR NUM2COMP(X x, FARPTR dest) {
+FARPTR NUM2COMP(X arg, FARPTR dest) {
+    const fixmath::X x = Native(arg);
     const fixmath::Comp value = UseWordForm() ? fixmath::form16::NUM2COMP(x) : fixmath::form32::NUM2COMP(x);
     if (void* target = ResolveFar(dest, sizeof value.bytes)) std::memcpy(target, value.bytes, sizeof value.bytes);
     return dest;

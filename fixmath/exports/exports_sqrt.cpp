@@ -15,7 +15,7 @@ LONG FRACSQRT(LONG x) { return fixmath::detail::FracSqrt<DispatchedWideSqrt>(x);
 LONG SHORTHYPOT(INT16 a, INT16 b) { return fixmath::detail::ShortHypot<DispatchedWideSqrt>(a, b); }
 
 DWORD LONGHYPOT(LONG a, LONG b) {
-    return UseWordForm() ? fixmath::form16::LONGHYPOT(a, b) : fixmath::form32::LONGHYPOT(a, b);
+    return Dispatch<fixmath::form32::LONGHYPOT, fixmath::form16::LONGHYPOT>(a, b);
 }
 
 }  // extern "C"

@@ -14,10 +14,15 @@
 
 #include <cstdint>
 
-#include "fixmath/types.h"
 #include "platform/types.h"
 
-using X = fixmath::X;
+// An X as the exports take it: the 8 bytes of an IEEE 754 binary64 real,
+// least significant first. A type of its own (not fixmath::X), so that calls
+// of the exported names never pick up the native ones by argument lookup.
+struct X {
+    BYTE bytes[8];
+};
+static_assert(sizeof(X) == 8);
 
 #define PQ7_FIXMATH_EXPORT __attribute__((visibility("default")))
 

@@ -9,6 +9,7 @@
 #include "host/host.h"
 #include "platform/driver.h"
 #include "platform/faults.h"
+#include "platform/farptr.h"
 #include "platform/kernel.h"
 
 namespace {
@@ -123,7 +124,7 @@ TEST_F(Entry, FailedLaterLockRunsNoHandler) {
 }
 
 TEST_F(Entry, AStateHandleThatIsNoBlockRunsNoHandler) {
-    host_.SetStateSlot(0x0102);
+    host_.SetStateSlot(0x0101);
     EXPECT_EQ(host_.Call(SEL_FINISH), RESULT_NO_MEMORY);
     HGLOBAL tooSmall = GlobalAlloc(GMEM_MOVEABLE, 1);
     host_.SetStateSlot(tooSmall);

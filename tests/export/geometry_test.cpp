@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "entry/host_records.h"
 #include "entry/module_globals.h"
 #include "export/geometry.h"
 #include "output/out_file.h"
@@ -157,14 +158,18 @@ TEST_F(GeometryTest, RangeTestCountsWholeDocumentSizes) {
         {INT32_MIN, 256, false},                   // 128 x 256 = 32768
         {INT32_MAX, 256, true},                    // 127 x 256 = 32512
         {ONE - 1, 32767, true},                    // below one size passes
-        {ONE, 32767, false},
+        {ONE, 32767, true},                        // 1 x 32767
+        {2 * ONE, 16384, false},                   // 2 x 16384 = 32768
+        {2 * ONE, 16383, true},                    // 32766
         {INT32_MIN, 0, true},                      // a document of 0 points
     };
     for (const RangeCase& c : cases) {
         const auto code = StopCode([&] { CheckCoordinateRange(c.coordinate, Points(c.sizePoints)); });
         EXPECT_EQ(code.has_value(), !c.passes)
             << "coordinate 0x" << std::hex << c.coordinate << std::dec << " size " << c.sizePoints;
-        if (code) EXPECT_EQ(*code, RESULT_STOPPED);
+        if (code) {
+            EXPECT_EQ(*code, RESULT_STOPPED);
+        }
     }
     for (const MessageBoxView& box : driver.Boxes()) {
         EXPECT_EQ(box.text, "The document is too big for Vectorsmith's coordinate space");

@@ -103,7 +103,8 @@ TEST_F(PathWalkTest, DataShorterThanOneRecordWritesNothing) {
 TEST_F(PathWalkTest, OtherRecordsAreSkippedOneAtATime) {
     RecordBuilder r;
     r.Other(6).Other(2).Other(-1);
-    r.bytes.insert(r.bytes.end(), Square().bytes.begin(), Square().bytes.end());
+    const std::vector<BYTE> square = Square().bytes;
+    r.bytes.insert(r.bytes.end(), square.begin(), square.end());
     r.Other(8).Other(1);
     r.Length(OPEN, 1).Corner(OPEN_CORNER, Coord(0.5), Coord(0.5));
     r.Other(7);
@@ -142,7 +143,8 @@ TEST_F(PathWalkTest, SubpathsWithoutKnotsWriteNothing) {
     r.Length(CLOSED, 0);
     r.Length(OPEN, -3);
     r.Length(OPEN, -32768);
-    r.bytes.insert(r.bytes.end(), Square().bytes.begin(), Square().bytes.end());
+    const std::vector<BYTE> square = Square().bytes;
+    r.bytes.insert(r.bytes.end(), square.begin(), square.end());
     r.Length(OPEN, 0);
     host.AddPath(r.bytes);
     EXPECT_EQ(WriteAll(), SQUARE_LINES);
@@ -240,7 +242,7 @@ TEST_F(PathWalkTest, APointOutOfRangeStopsWhereItIs) {
     int code = 0;
     const std::string text = CaptureOutput([] { WriteAllPaths(); }, &code);
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(text, "0 100 m\r\n100 100 L\r\n");
+    EXPECT_EQ(text, "0 100 m\r\n300 100 L\r\n");
     ASSERT_EQ(driver.Boxes().size(), 1u);
     EXPECT_EQ(driver.Boxes()[0].text, "The document is too big for Vectorsmith's coordinate space");
     // No progress for the path that stopped.

@@ -13,8 +13,8 @@
 
 namespace fixmath_test::oracle {
 
-using i128 = __int128;
-using u128 = unsigned __int128;
+__extension__ typedef __int128 i128;
+__extension__ typedef unsigned __int128 u128;
 
 inline i128 Magnitude(i128 v) { return v < 0 ? -v : v; }
 
@@ -27,7 +27,8 @@ inline std::int32_t Product(std::int32_t a, std::int32_t b, int n, bool sixteenB
     if (t == 0) return 0;
     if (sixteenBit && p < 0 && (t % (static_cast<u128>(1) << 32)) == 0) return 0;
     const auto m = static_cast<std::uint32_t>(t % (static_cast<u128>(1) << 31));
-    return static_cast<std::int32_t>(p > 0 ? m : 0u - m);
+    if (p > 0) return static_cast<std::int32_t>(m);
+    return static_cast<std::int32_t>(m == 0 ? 0x80000000u : 0u - m);
 }
 
 // FIXDIV (n = 16) and FRACDIV (n = 30).

@@ -74,7 +74,9 @@ TEST(DosNames, MapToPosixPaths) {
     for (const Case& c : cases) {
         std::string posix;
         EXPECT_EQ(DosNameToPosix(c.dos, &posix), c.names) << c.dos;
-        if (c.names) EXPECT_EQ(posix, c.posix) << c.dos;
+        if (c.names) {
+            EXPECT_EQ(posix, c.posix) << c.dos;
+        }
     }
     EXPECT_EQ(PosixToDosName("/tmp/a/b.eps"), "Z:\\tmp\\a\\b.eps");
     EXPECT_EQ(PosixToDosName("/"), "Z:\\");

@@ -24,7 +24,9 @@ TEST(FarPointers, ResolveOnlyRangesInsideTheirBlock) {
     for (const Case& c : cases) {
         void* p = ResolveFar(selector.Far(c.offset), c.bytes);
         EXPECT_EQ(p != nullptr, c.resolves) << std::hex << "offset 0x" << c.offset << " bytes 0x" << c.bytes;
-        if (c.resolves) EXPECT_EQ(p, block + c.offset);
+        if (c.resolves) {
+            EXPECT_EQ(p, block + c.offset);
+        }
     }
 }
 

@@ -16,6 +16,23 @@ namespace fixmath::detail {
 
 constexpr std::int32_t Saturated(bool negative) { return negative ? INT32_MIN : INT32_MAX; }
 
+// The unsigned 64 / 32-bit division of the 32-bit form; the caller has made
+// sure that the quotient fits 32 bits (the upper half of the dividend is below
+// the divisor), so the processor's 64 / 32 divide instruction can be used.
+inline std::uint32_t Divide64By32(std::uint64_t dividend, std::uint32_t divisor) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    std::uint32_t quotient, remainder;
+    __asm__("divl %[d]"
+            : "=a"(quotient), "=d"(remainder)
+            : [d] "rm"(divisor), "a"(static_cast<std::uint32_t>(dividend)),
+              "d"(static_cast<std::uint32_t>(dividend >> 32))
+            : "cc");
+    return quotient;
+#else
+    return static_cast<std::uint32_t>(dividend / divisor);
+#endif
+}
+
 // 32-bit form: |a| x 2^n as a 64-bit dividend; its upper half not below |b|
 // means Q needs more than 32 bits. One unsigned 64 / 32 division gives Q.
 inline std::int32_t FixedQuotient32(std::int32_t a, std::int32_t b, unsigned n) {
@@ -25,7 +42,7 @@ inline std::int32_t FixedQuotient32(std::int32_t a, std::int32_t b, unsigned n) 
     const std::uint32_t ub = b < 0 ? 0u - static_cast<std::uint32_t>(b) : static_cast<std::uint32_t>(b);
     const std::uint64_t dividend = static_cast<std::uint64_t>(ua) << n;
     if (static_cast<std::uint32_t>(dividend >> 32) >= ub) return Saturated(negative);
-    const auto q = static_cast<std::uint32_t>(dividend / ub);
+    const std::uint32_t q = Divide64By32(dividend, ub);
     if (q & 0x80000000u) return Saturated(negative);
     return static_cast<std::int32_t>(negative ? 0u - q : q);
 }

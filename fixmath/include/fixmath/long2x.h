@@ -36,7 +36,8 @@ inline X ToX32(std::int32_t v, unsigned k) {
 
 // 16-bit form: the same normalisation on two words, moving a whole word when
 // the high word is 0 and a whole byte when the top byte is then 0 before the
-// one-bit shifts; the fraction bits then go right by 4 across three words,
+// one-bit shifts; the fraction bits, a byte lower, then go right by 4 across
+// three words,
 // E x 16 is added to the top word, the sign is or-ed into its bit 15, and the
 // lowest word of the X is 0.
 inline X ToX16(std::int32_t v, unsigned k) {
@@ -63,7 +64,9 @@ inline X ToX16(std::int32_t v, unsigned k) {
         if (carry) break;  // the leading 1 has left
         p = Sub(p, 1, borrow);
     }
-    Word w3 = mh, w2 = ml, w1 = 0;
+    // The 32 fraction bits, moved down a byte, lie at bits 24..55 of the X;
+    // four one-bit shifts right bring them to bits 20..51, the fraction field.
+    Word w3 = ByteUp(0, mh), w2 = ByteUp(mh, ml), w1 = ByteUp(ml, 0);
     for (int i = 0; i < 4; ++i) {
         w3 = Shr(w3, carry);
         w2 = Rcr(w2, carry);

@@ -20,8 +20,11 @@
 //
 // Leading zeros are skipped before the loop: each skipped step would decide a
 // 0 bit, shifting V left one bit and halving U. The 16-bit form skips whole
-// zero words (8 steps each); the 32-bit form skips one step for every two
-// leading zero bits. Both skip only steps that decide 0, so they agree.
+// zero words (8 steps each).
+//
+// The 32-bit form reaches the same root by a faster integer route (table and
+// Newton steps, see below); the tests hold the two forms and an exact root to
+// the same result for every argument.
 #pragma once
 
 #include <bit>
@@ -31,34 +34,55 @@
 
 namespace fixmath {
 
+namespace detail {
+
+// The rounded-down square root of a 64-bit value, bit by bit: used only to
+// build the table below at compile time.
+constexpr std::uint64_t ExactRootForTable(std::uint64_t n) {
+    std::uint64_t root = 0;
+    for (std::uint64_t bit = std::uint64_t{1} << 31; bit != 0; bit >>= 1) {
+        const std::uint64_t trial = root | bit;
+        if (trial * trial <= n) root = trial;
+    }
+    return root;
+}
+
+// First estimates of sqrt(M) for a normalised M in [2^62, 2^64), by its top
+// eight bits i (64 to 255): sqrt((i + 1/2) x 2^56) = sqrt((2i + 1) x 2^55),
+// rounded down; within 0.4 % of the root of every M with those top bits.
+struct RootEstimates {
+    std::uint32_t value[256];
+};
+constexpr RootEstimates MakeRootEstimates() {
+    RootEstimates t{};
+    for (std::uint64_t i = 64; i < 256; ++i) {
+        t.value[i] = static_cast<std::uint32_t>(ExactRootForTable((2 * i + 1) << 55));
+    }
+    return t;
+}
+inline constexpr RootEstimates kRootEstimates = MakeRootEstimates();
+
+}  // namespace detail
+
 namespace form32 {
+// The 32-bit form gives the same result as the step-by-step root (which the
+// 16-bit form below carries out) by another integer route, without one
+// data-dependent branch per bit: N is normalised by an even shift 2s into
+// M in [2^62, 2^64), a table gives sqrt(M) to about 8 bits, and two integer
+// Newton steps y = (y + M / y) / 2 bring it to more than 32 bits. An integer
+// Newton step never goes below the rounded-down root, so the result is that
+// root or just above it; the last correction steps down while y^2 > M.
+// floor(sqrt(N)) = floor(floor(sqrt(M)) / 2^s).
 inline std::uint32_t WIDESQRT(std::uint64_t n) {
     if (n == 0) return 0;
-    // Two leading zero bits of N per skipped step; at least one step is left
-    // so that the loop ends on U = 1 (2^30 is the unit of the first step).
-    unsigned skip = static_cast<unsigned>(std::countl_zero(n)) >> 1;
-    if (skip > 30) skip = 30;
-    std::uint64_t v = n << skip;
-    std::uint32_t u = (1u << 30) >> skip;
-    std::uint32_t t = u << 1;
-    std::uint32_t over = 0;
-    for (;;) {
-        t -= u;
-        const auto w = static_cast<std::uint32_t>(v >> 32);
-        // Branch-free: take = all ones when (over, W) >= T.
-        const std::uint32_t take = 0u - (over | static_cast<std::uint32_t>(w >= t));
-        v = (static_cast<std::uint64_t>(w - (t & take)) << 32) | static_cast<std::uint32_t>(v);
-        t += (u << 1) & take;
-        over = static_cast<std::uint32_t>(v >> 63);
-        v <<= 1;
-        if (u == 1) break;
-        u >>= 1;
-    }
-    const auto w = static_cast<std::uint32_t>(v >> 32);
-    const auto b = static_cast<std::uint32_t>(v >> 31) & 1u;
-    // (over, W) + b >= T, with the sum taken in 64 bits.
-    const std::uint64_t lhs = (static_cast<std::uint64_t>(over) << 32) + w + b;
-    return lhs >= t ? t : t - 1;
+    const unsigned shift = static_cast<unsigned>(std::countl_zero(n)) & ~1u;
+    const std::uint64_t m = n << shift;
+    std::uint64_t y = detail::kRootEstimates.value[m >> 56];
+    y = (y + m / y) >> 1;
+    y = (y + m / y) >> 1;
+    if (y > 0xFFFFFFFFu) y = 0xFFFFFFFFu;  // the root of M is below 2^32
+    while (y * y > m) --y;
+    return static_cast<std::uint32_t>(y >> (shift >> 1));
 }
 }  // namespace form32
 

@@ -27,6 +27,7 @@ using LPOFNHOOKPROC = DLGPROC;
 // The request, field for field as the platform defines it; the pointers are
 // the caller's own buffers. lStructSize holds the platform's size of the
 // record, 72.
+constexpr DWORD OPENFILENAME_PLATFORM_SIZE = 72;
 struct OPENFILENAME {
     DWORD lStructSize;
     HWND hwndOwner;
@@ -50,8 +51,49 @@ struct OPENFILENAME {
     LPCSTR lpTemplateName;
 };
 
-// Shows the dialog. The hook (with OFN_ENABLEHOOK) sees WM_INITDIALOG and
-// every WM_COMMAND first; a nonzero answer means the dialog does nothing
-// more with that message. Returns 1 when the user confirmed a name, which is
-// then in lpstrFile as a full DOS name; 0 on Cancel or failure.
+// Shows the dialog: caption lpstrTitle ("Open" without one), the name edit
+// control (FILEDLG_EDT1) holding lpstrFile, the current directory
+// (FILEDLG_STC1), the file types of lpstrFilter (FILEDLG_CMB1; the pair
+// nFilterIndex, the first for 0) and the files of the current directory
+// that match its pattern (FILEDLG_LST1, the view's listItems), OK and
+// Cancel. The dialog shows the current directory; lpstrInitialDir, when
+// given, is entered first.
+//
+// The hook (with OFN_ENABLEHOOK) sees every message first, WM_INITDIALOG
+// (lParam: a far pointer to the request, valid while the dialog runs) after
+// the dialog has filled its controls; a nonzero answer to any other message
+// means the dialog does nothing more with it.
+//
+// OK, the dialog's own processing: the typed name (blanks around it
+// dropped) is mapped to a POSIX path (DosNameToPosix) and made absolute.
+//  - A name with a wildcard in its last part becomes the list's pattern; a
+//    directory is entered (the current directory changes); either way the
+//    dialog stays open.
+//  - A default extension (lpstrDefExt) is added to a name without a point,
+//    unless it holds a wildcard (the name is then taken as typed).
+//  - With OFN_PATHMUSTEXIST the directory must exist, with
+//    OFN_FILEMUSTEXIST the file; the full DOS name (PosixToDosName of the
+//    absolute path, "Z:\WORK\SQUARE.EPS") and its NUL must fit nMaxFile.
+//    Otherwise a box owned by the dialog, captioned with its title, says why
+//    (MB_OK | MB_ICONEXCLAMATION) and the dialog stays open, even when the
+//    hook has already called EndDialog.
+//  - Then the full DOS name is left in lpstrFile (nFileOffset and
+//    nFileExtension set, the last part in lpstrFileTitle when given) and the
+//    dialog ends with 1.
+// Cancel ends it with 0.
+//
+// The current directory then follows the chosen file's directory, unless
+// OFN_NOCHANGEDIR is set; after Cancel or a failure it is the one the
+// dialog started in. OFN_ENABLETEMPLATE is not supported: the standard
+// layout is used.
+//
+// Returns 1 when the user confirmed a name, 0 on Cancel or failure (the
+// reason in CommDlgExtendedError).
 BOOL GetOpenFileName(OPENFILENAME* request);
+
+// Why the last GetOpenFileName failed; 0 after success or Cancel.
+constexpr DWORD CDERR_STRUCTSIZE = 0x0001;      // lStructSize is not 72
+constexpr DWORD CDERR_INITIALIZATION = 0x0002;  // the dialog could not be made
+constexpr DWORD CDERR_NOHOOK = 0x000B;          // OFN_ENABLEHOOK without a hook
+constexpr DWORD FNERR_INVALIDFILENAME = 0x3002; // no file buffer to work in
+DWORD CommDlgExtendedError();

@@ -6,6 +6,7 @@
 // for scripts (boxes go to standard error and are answered as configured).
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,15 @@ void ClearEventLog();
 //   box owner=<hwnd> style=0x<style4> caption="<caption>" text="<text>" -> <answer>
 //   dialog owner=<hwnd> caption="<caption>" style=0x<style8> at=<x>,<y> size=<w>x<h>
 //   dialog-end result=<n>
+// <hwnd> is 0x and four upper-case hex digits (0x0000 for none), the
+// styles upper-case hex; texts are in double quotes with ", \ and control
+// characters escaped as \", \\, \n, \r, \t or \xNN; <answer> is IDOK,
+// IDCANCEL, IDYES, IDNO, IDABORT, IDRETRY, IDIGNORE or the number; at and
+// size are the dialog's outer rectangle in screen pixels. The dialog line is
+// written once per dialog, when it is first shown (after WM_INITDIALOG, so
+// after the dialog procedure has placed it); <n> is the dialog's result.
+// With no answer queued a box is answered IDCANCEL; with no input queued a
+// dialog is given up (it ends with -1).
 class ScriptedDriver : public UserDriver {
 public:
     // Queue an answer for the next box (IDOK, IDCANCEL).
@@ -96,6 +106,7 @@ public:
     void PressEscape();
     void ClickAt(INT16 x, INT16 y);
     void ClickButton(int control);
+    void GiveUp();
     // Inputs and answers still queued.
     std::size_t PendingInputs() const;
     std::size_t PendingAnswers() const;
@@ -115,16 +126,37 @@ private:
     std::size_t nextAnswer_ = 0;
     std::vector<DialogView> dialogs_;
     std::vector<MessageBoxView> boxes_;
+    // The dialogs shown and not yet ended, as indices into dialogs_,
+    // innermost last.
+    std::vector<std::size_t> open_;
 };
 
 // The batch driver: no terminal. Boxes are printed to standard error and
 // answered with boxAnswer; dialogs are printed and answered by the inputs
 // given (for the file dialog: the name to type), then Enter. An about box
-// (a dialog without an edit control) is printed and closed with Enter.
+// (a dialog without an edit control) is printed and closed with Enter. A
+// dialog that is still open after that is given up (it ends with -1), so a
+// script never waits.
+//
+// What is printed: for a box its caption in brackets, its text, its buttons
+// and the one chosen; for a dialog, when first shown, its caption, then its
+// controls in order (a label ending in ":" joined with the control after
+// it), then each input given:
+//   [Paths]                          [Export paths to file:]
+//   The File exists. Overwrite it?   Directory: Z:\WORK
+//   <OK> <Cancel> -> Cancel          File name: [PHOTO.eps]
+//                                    <OK>
+//                                    Files: <2 items>
+//                                    ...
+//                                    > type "Z:\WORK\X.EPS"
+//                                    > Enter
+// A box whose buttons do not include boxAnswer is answered with its Cancel
+// (or No) button, a box with one button with that button.
 struct BatchOptions {
     int boxAnswer = 2;            // IDCANCEL unless the user said yes
     std::string fileName;         // typed into the file dialog's name control
     bool typeFileName = false;
+    std::FILE* stream = nullptr;  // where the texts go; null: standard error
 };
 std::unique_ptr<UserDriver> MakeBatchDriver(BatchOptions options);
 

@@ -1,12 +1,8 @@
 #include "output_capture.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "entry/module_globals.h"
 #include "platform/kernel.h"
@@ -17,35 +13,6 @@ void UseModuleStrings() {
     static HINSTANCE instance = LoadLibrary(PQ7_MODULE_PATH);
     ASSERT_GE(instance, 32) << "cannot load " << PQ7_MODULE_PATH;
     moduleGlobals.instance = instance;
-}
-
-ScratchDirectory::ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pq7-export-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    if (made == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = made;
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ScratchDirectory::DosName(const std::string& file) const {
-    return PosixToDosName(PosixName(file));
-}
-
-std::string ReadFile(const std::string& posixPath) {
-    std::ifstream in(posixPath, std::ios::binary);
-    if (!in) return "<missing>";
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteFile(const std::string& posixPath, const std::string& bytes) {
-    std::ofstream out(posixPath, std::ios::binary);
-    out << bytes;
 }
 
 std::string CaptureOutput(const std::function<void()>& write, int* finished) {
@@ -70,7 +37,9 @@ std::string CaptureOutput(const std::function<void()>& write, int* finished) {
         }
     }
     // A stop has closed the file already.
-    if (!stopped) EXPECT_EQ(_lclose(file), 0);
+    if (!stopped) {
+        EXPECT_EQ(_lclose(file), 0);
+    }
     out.fileOpen = 0;
     return ReadFile(directory.PosixName("OUT.EPS"));
 }

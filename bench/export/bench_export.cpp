@@ -1,0 +1,308 @@
+// The export's speed and memory, measured in one run beside two baselines:
+//   Export         the start selector through the stand-in host and the built
+//                  module (ENTRYPOINT1), the dialog answered by a script;
+//   SnprintfWriter the same lines from the same records, numbers and lines
+//                  made by snprintf and written through stdio;
+//   PlainWrite     the bytes of the exported file written to the same
+//                  directory in 64 KiB writes.
+// PeakMemory/N exports a document of N such paths and reports how far the
+// process's peak resident size rose during the export, beside the size of
+// the document's path data, which the host holds while it hands it over.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "entry/host_records.h"
+#include "host/host.h"
+#include "platform/driver.h"
+#include "support/documents.h"
+#include "support/files.h"
+
+namespace {
+
+constexpr int PATHS = 100;
+constexpr int RECORDS_PER_PATH = 2520;
+constexpr std::uint32_t SEED = 7919u;
+
+struct Fixture {
+    std::vector<exporttest::SourcePath> paths;
+    host::Document document;
+    std::size_t knots = 0;
+    std::unique_ptr<exporttest::ScratchDirectory> directory;
+    host::Host host;
+    std::string exported;  // the module's output, for the baselines
+};
+
+Fixture& Shared() {
+    static Fixture* fixture = [] {
+        auto* f = new Fixture;
+        f->paths = exporttest::GeneratedPaths(PATHS, RECORDS_PER_PATH, SEED);
+        f->document = exporttest::GeneratedDocument(f->paths);
+        for (const auto& path : f->paths) {
+            for (const auto& subpath : path) f->knots += subpath.knots.size();
+        }
+        f->directory = std::make_unique<exporttest::ScratchDirectory>();
+        std::string error;
+        if (!f->host.Load(PQ7_MODULE_PATH, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::exit(1);
+        }
+        f->host.SetDocument(f->document);
+        return f;
+    }();
+    return *fixture;
+}
+
+// One export of the host's document to name in the scratch directory.
+std::int16_t ExportOnce(Fixture& f, const std::string& name) {
+    std::remove(f.directory->PosixName(name).c_str());
+    ScriptedDriver driver;
+    SetUserDriver(&driver);
+    driver.Type(1152, f.directory->DosName(name));
+    driver.PressEnter();
+    const std::int16_t result = f.host.Call(SEL_START);
+    SetUserDriver(nullptr);
+    ClearEventLog();
+    return result;
+}
+
+void Export(benchmark::State& state) {
+    Fixture& f = Shared();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        if (ExportOnce(f, "BENCH.EPS") != RESULT_OK) {
+            state.SkipWithError("the export failed");
+            return;
+        }
+        state.PauseTiming();
+        f.exported = exporttest::ReadFile(f.directory->PosixName("BENCH.EPS"));
+        bytes += f.exported.size();
+        state.ResumeTiming();
+    }
+    state.counters["knots/s"] = benchmark::Counter(
+        static_cast<double>(f.knots * state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["bytes/s"] =
+        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kIsRate);
+    state.counters["file_MB"] = static_cast<double>(f.exported.size()) / 1e6;
+}
+
+// ---- The snprintf writer ----------------------------------------------------
+
+using Fix = std::int32_t;
+
+// The number as the export writes it (four decimals, trimmed), by snprintf.
+int FormatNumber(char* out, std::size_t room, Fix value) {
+    const bool negative = value < 0;
+    const std::uint32_t magnitude =
+        negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    double x = static_cast<double>(magnitude) / 65536.0;
+    for (int j = 0; j < 4; ++j) x = 10.0 * x;
+    const auto t = static_cast<long>(static_cast<float>(x));
+    int n = std::snprintf(out, room, "%s%ld.%04ld", negative ? "-" : "", t / 10000, t % 10000);
+    while (out[n - 1] == '0') --n;
+    if (out[n - 1] == '.') --n;
+    out[n] = '\0';
+    return n;
+}
+
+struct Mapped {
+    Fix x;
+    Fix y;
+    bool operator==(const Mapped&) const = default;
+};
+
+Mapped Map(exporttest::SourcePoint p, Fix width, Fix height) {
+    const std::int64_t x = static_cast<std::int64_t>(p.h) * (width >> 8);
+    const std::int64_t y = (0x01000000LL - p.v) * (height >> 8);
+    return {static_cast<Fix>(x / 65536), static_cast<Fix>(y / 65536)};
+}
+
+void PutSegment(std::FILE* out, const exporttest::SourceKnot& a, const exporttest::SourceKnot& b,
+                Fix width, Fix height) {
+    const Mapped p0 = Map(a.anchor, width, height);
+    const Mapped p1 = Map(a.leaving, width, height);
+    const Mapped p2 = Map(b.preceding, width, height);
+    const Mapped p3 = Map(b.anchor, width, height);
+    const bool first = !(p1 == p0);
+    const bool second = !(p2 == p3);
+    char n[6][24];
+    int count = 0;
+    if (first) {
+        FormatNumber(n[count++], 24, p1.x);
+        FormatNumber(n[count++], 24, p1.y);
+    }
+    if (second) {
+        FormatNumber(n[count++], 24, p2.x);
+        FormatNumber(n[count++], 24, p2.y);
+    }
+    FormatNumber(n[count++], 24, p3.x);
+    FormatNumber(n[count++], 24, p3.y);
+    char op = first ? (second ? 'C' : 'Y') : (second ? 'V' : 'L');
+    if (!b.corner) op = static_cast<char>(op + 32);
+    char line[200];
+    int length = 0;
+    for (int i = 0; i < count; ++i) {
+        length += std::snprintf(line + length, sizeof line - length, "%s ", n[i]);
+    }
+    length += std::snprintf(line + length, sizeof line - length, "%c\r\n", op);
+    std::fwrite(line, 1, static_cast<std::size_t>(length), out);
+}
+
+// The header, paths and trailer of the same document, by snprintf.
+void SnprintfExport(const Fixture& f, const std::string& file, const std::string& title) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    const Fix width = 1000 * 65536;
+    const Fix height = 800 * 65536;
+    const char* const before[] = {"%!PS-Zorvi-2.0 EPSF-1.2",
+                                  "%%Creator: Zorvi Tintorama(TM) Pen Path Export 2.0.1"};
+    for (const char* line : before) std::fprintf(out, "%s\r\n", line);
+    std::fprintf(out, "%%%%Title: (%s)\r\n", title.c_str());
+    std::fprintf(out, "%%%%DocumentProcSets: Zorvi_Vectorsmith_1.1 0 0\r\n");
+    std::fprintf(out, "%%%%ColorUsage: Black&White\r\n");
+    std::fprintf(out, "%%%%BoundingBox: 0 0 %d %d\r\n", width >> 16, height >> 16);
+    std::fprintf(out, "%%VQ3_Cropmarks: 0 0 %d %d\r\n", width >> 16, height >> 16);
+    const char* const after[] = {"%%DocumentPreview: None", "%%EndComments", "%%EndProlog",
+                                 "%%BeginSetup", "Zorvi_Vectorsmith_1.1 begin", "n",
+                                 "%%EndSetup", "0.0 0.0 0.0 1.0 k",
+                                 "0 i 0 J 0 j 1 w 4 M []0 d", "%%Note:"};
+    for (const char* line : after) std::fprintf(out, "%s\r\n", line);
+    for (const auto& path : f.paths) {
+        for (const auto& subpath : path) {
+            const auto& knots = subpath.knots;
+            const Mapped start = Map(knots[0].anchor, width, height);
+            char x[24];
+            char y[24];
+            FormatNumber(x, sizeof x, start.x);
+            FormatNumber(y, sizeof y, start.y);
+            std::fprintf(out, "%s %s m\r\n", x, y);
+            for (std::size_t j = 1; j < knots.size(); ++j) {
+                PutSegment(out, knots[j - 1], knots[j], width, height);
+            }
+            if (subpath.closed) PutSegment(out, knots.back(), knots.front(), width, height);
+            std::fprintf(out, "%s\r\n", subpath.closed ? "n" : "N");
+        }
+    }
+    std::fprintf(out, "%%%%Trailer\r\n%%%%EOF\r\n");
+    std::fclose(out);
+}
+
+void SnprintfWriter(benchmark::State& state) {
+    Fixture& f = Shared();
+    if (f.exported.empty() && ExportOnce(f, "BENCH.EPS") == RESULT_OK) {
+        f.exported = exporttest::ReadFile(f.directory->PosixName("BENCH.EPS"));
+    }
+    const std::string file = f.directory->PosixName("BENCH.EPS");
+    for (auto _ : state) SnprintfExport(f, file, "BENCH.EPS");
+    // Only a writer of the same bytes is a fair baseline.
+    if (exporttest::ReadFile(file) != f.exported) {
+        state.SkipWithError("the snprintf writer's file differs from the export's");
+        return;
+    }
+    state.counters["knots/s"] = benchmark::Counter(
+        static_cast<double>(f.knots * state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["bytes/s"] = benchmark::Counter(
+        static_cast<double>(f.exported.size() * state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void PlainWrite(benchmark::State& state) {
+    Fixture& f = Shared();
+    if (f.exported.empty() && ExportOnce(f, "BENCH.EPS") == RESULT_OK) {
+        f.exported = exporttest::ReadFile(f.directory->PosixName("BENCH.EPS"));
+    }
+    const std::string file = f.directory->PosixName("PLAIN.EPS");
+    for (auto _ : state) {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        for (std::size_t at = 0; at < f.exported.size(); at += 65536) {
+            const std::size_t n = std::min<std::size_t>(65536, f.exported.size() - at);
+            if (::write(fd, f.exported.data() + at, n) != static_cast<ssize_t>(n)) {
+                state.SkipWithError("write failed");
+            }
+        }
+        ::close(fd);
+    }
+    state.counters["knots/s"] = benchmark::Counter(
+        static_cast<double>(f.knots * state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["bytes/s"] = benchmark::Counter(
+        static_cast<double>(f.exported.size() * state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// ---- Peak memory --------------------------------------------------------------
+
+// A field of /proc/self/status in KiB (VmHWM: the peak resident size).
+long StatusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t length = std::strlen(field);
+    while (std::getline(status, line)) {
+        if (line.compare(0, length, field) == 0 && line[length] == ':') {
+            return std::stol(line.substr(length + 1));
+        }
+    }
+    return -1;
+}
+
+// Resets the peak resident size to the current one (Linux: clear_refs 5).
+bool ResetPeak() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    return static_cast<bool>(clear);
+}
+
+void PeakMemory(benchmark::State& state) {
+    const int paths = static_cast<int>(state.range(0));
+    Fixture& f = Shared();
+    host::Host host;
+    std::string error;
+    if (!host.Load(PQ7_MODULE_PATH, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    host::Document document = exporttest::GeneratedDocument(
+        exporttest::GeneratedPaths(paths, RECORDS_PER_PATH, SEED));
+    std::size_t pathBytes = 0;
+    for (const auto& path : document.paths) pathBytes += path.records->size();
+    host.SetDocument(std::move(document));
+    long growth = 0;
+    for (auto _ : state) {
+        std::remove(f.directory->PosixName("PEAK.EPS").c_str());
+        ScriptedDriver driver;
+        SetUserDriver(&driver);
+        driver.Type(1152, f.directory->DosName("PEAK.EPS"));
+        driver.PressEnter();
+        if (!ResetPeak()) {
+            state.SkipWithError("cannot reset the peak resident size");
+            return;
+        }
+        const long before = StatusKiB("VmRSS");
+        const std::int16_t result = host.Call(SEL_START);
+        const long peak = StatusKiB("VmHWM");
+        SetUserDriver(nullptr);
+        ClearEventLog();
+        if (result != RESULT_OK) {
+            state.SkipWithError("the export failed");
+            return;
+        }
+        growth = peak - before;
+    }
+    state.counters["peak_growth_KiB"] = static_cast<double>(growth);
+    state.counters["path_data_KiB"] = static_cast<double>(pathBytes) / 1024.0;
+    state.counters["growth_beyond_data_KiB"] =
+        static_cast<double>(growth) - static_cast<double>(pathBytes) / 1024.0;
+}
+
+}  // namespace
+
+BENCHMARK(Export)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(SnprintfWriter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(PlainWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(PeakMemory)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,67 @@
+// tintorama export: the document checked and loaded, then the prepare,
+// start and finish selectors as a host runs them, and one line on how it
+// ended.
+#include "entry/host_records.h"
+#include "host/cli/commands.h"
+#include "host/cli/exit_status.h"
+#include "host/cli/export_report.h"
+#include "host/cli/host_session.h"
+#include "host/cli/output_name.h"
+#include "host/cli/user_choice.h"
+#include "host/cli/watching_driver.h"
+#include "host/document_json.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+
+namespace tintorama {
+
+int RunExportCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    // The document is checked before anything is loaded or called.
+    host::Document document;
+    std::string error;
+    if (!host::ReadDocumentFile(line.document, &document, &error)) {
+        err << "tintorama: " << error << "\n";
+        return STATUS_BAD_INPUT;
+    }
+    BatchOptions options;
+    options.boxAnswer = line.yes ? IDOK : IDCANCEL;
+    OutputName output;
+    if (line.output) {
+        if (!CheckOutputName(*line.output, &output, &error)) {
+            err << "tintorama: " << error << "\n";
+            return STATUS_BAD_INPUT;
+        }
+        options.typeFileName = true;
+        options.fileName = output.dosName;
+    }
+
+    host::Host host;
+    if (int status = LoadChosenModule(line, &host, err); status != STATUS_OK) return status;
+    host.SetDocument(std::move(document));
+
+    // With --output the name is given: no one needs to be asked.
+    ChosenUser user = ChooseUser(line.batch || line.output.has_value(), options);
+    WatchingDriver watcher(user.driver.get(), user.batch);
+    SetUserDriver(&watcher);
+    ClearEventLog();
+    ClearPlatformLastError();
+    ExportFacts facts;
+    facts.batch = user.batch;
+    facts.prepareResult = host.Call(SEL_PREPARE);
+    if (facts.prepareResult == RESULT_OK) {
+        facts.startResult = host.Call(SEL_START);
+        if (*facts.startResult == RESULT_OK) facts.finishResult = host.Call(SEL_FINISH);
+    }
+    SetUserDriver(nullptr);
+    facts.boxes = watcher.Boxes();
+    facts.fileName = watcher.FileDialogName();
+    if (!facts.fileName && line.output) facts.fileName = output.posixPath;
+    facts.platformError = DescribePlatformLastError();
+
+    if (line.log) PrintEventLog(err);
+    ExportReport report = ReportExport(facts);
+    (report.isResult ? out : err) << (report.isResult ? "" : "tintorama: ") << report.message << "\n";
+    return report.status;
+}
+
+}  // namespace tintorama

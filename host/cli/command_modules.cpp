@@ -1,0 +1,30 @@
+// tintorama modules: the export modules of the plug-in directory, as the
+// host lists them.
+#include <vector>
+
+#include "host/cli/commands.h"
+#include "host/cli/exit_status.h"
+#include "host/cli/module_choice.h"
+#include "host/host.h"
+
+namespace tintorama {
+
+int RunModulesCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    std::string directory = PluginDirectory(line.plugins);
+    std::vector<std::string> warnings;
+    std::vector<host::ModuleListing> modules = host::FindModules(directory, &warnings);
+    for (const std::string& warning : warnings) err << "tintorama: " << warning << "\n";
+    if (modules.empty()) {
+        err << "tintorama: no export module in " << directory << "\n";
+        return STATUS_NO_MODULE;
+    }
+    for (const host::ModuleListing& module : modules) {
+        out << module.fileName << "\n"
+            << "  name:        " << module.moduleName << "\n"
+            << "  description: " << module.description << "\n"
+            << "  menu:        " << module.menuText << "\n";
+    }
+    return STATUS_OK;
+}
+
+}  // namespace tintorama

@@ -1,0 +1,34 @@
+// What tintorama says at the end of an export, from what happened.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/cli/watching_driver.h"
+
+namespace tintorama {
+
+struct ExportFacts {
+    std::int16_t prepareResult = 0;
+    std::optional<std::int16_t> startResult;   // none: not called
+    std::optional<std::int16_t> finishResult;  // none: not called
+    std::vector<WatchedBox> boxes;             // shown during the calls, in order
+    bool batch = false;                        // boxes were answered by the batch driver
+    std::optional<std::string> fileName;       // POSIX path named in the save dialog
+    std::string platformError;                 // the platform's last error in words, or ""
+};
+
+struct ExportReport {
+    int status = 0;
+    std::string message;  // one line, no line end
+    bool isResult = false;  // standard output (a result) or standard error (a message)
+};
+
+ExportReport ReportExport(const ExportFacts& facts);
+
+// "write error" for -20 and so on; "" for codes without a name.
+std::string ResultName(std::int16_t result);
+
+}  // namespace tintorama

@@ -1,0 +1,60 @@
+// Checks the --output name and gives its DOS form.
+#include "host/cli/output_name.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/kernel.h"
+
+namespace tintorama {
+
+bool CheckOutputName(const std::string& given, OutputName* name, std::string* error) {
+    if (given.empty()) {
+        *error = "the output name is empty";
+        return false;
+    }
+    for (char c : given) {
+        auto code = static_cast<unsigned char>(c);
+        if (code < 0x20 || code == 0x7F) {
+            *error = given + ": a file name with a control character cannot be saved by the module";
+            return false;
+        }
+        if (c == '\\') {
+            *error = given + ": a file name with a backslash cannot be saved by the module (it reads one as a "
+                             "directory separator)";
+            return false;
+        }
+    }
+    if (given.back() == '/') {
+        *error = given + ": names a directory, not a file";
+        return false;
+    }
+    std::error_code failure;
+    std::filesystem::path absolute = std::filesystem::absolute(given, failure);
+    if (failure) {
+        *error = given + ": " + failure.message();
+        return false;
+    }
+    std::string posix = absolute.lexically_normal().string();
+    if (std::filesystem::is_directory(posix, failure)) {
+        *error = given + ": is a directory";
+        return false;
+    }
+    std::string dos = PosixToDosName(posix);
+    std::string back;
+    if (!DosNameToPosix(dos.c_str(), &back) || back != posix) {
+        *error = given + ": the module cannot name this file (" + dos + ")";
+        return false;
+    }
+    if (dos.size() > DIALOG_MAX_NAME) {
+        *error = given + ": the full name is " + std::to_string(dos.size()) +
+                 " characters as the module sees it; the save dialog takes at most " +
+                 std::to_string(DIALOG_MAX_NAME);
+        return false;
+    }
+    name->posixPath = posix;
+    name->dosName = dos;
+    return true;
+}
+
+}  // namespace tintorama

@@ -1,0 +1,61 @@
+// A driver in front of the one that plays the user: it passes everything on
+// and keeps what tintorama reports afterwards (the boxes shown, the name in
+// the save dialog). For a batch run it also ends a dialog in which a box was
+// answered, which a batch driver would otherwise face again and again.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/driver.h"
+
+namespace tintorama {
+
+// The file dialog's file name control.
+constexpr int FILE_NAME_CONTROL = 1152;
+
+struct WatchedBox {
+    std::string text;
+    std::string caption;
+    UINT style = 0;
+    int answer = 0;
+    bool insideDialog = false;  // shown while a dialog was open (owned by it)
+};
+
+class WatchingDriver : public UserDriver {
+public:
+    // leaveDialogAfterBox: after a box shown inside a dialog, the dialog's
+    // next input is Escape. Also caps the inputs a dialog gets.
+    WatchingDriver(UserDriver* user, bool leaveDialogAfterBox);
+
+    const std::vector<WatchedBox>& Boxes() const { return boxes_; }
+    // The name in the last file dialog when it ended, as a POSIX path made
+    // absolute against the directory current then; none without one.
+    const std::optional<std::string>& FileDialogName() const { return fileDialogName_; }
+    // The result the last file dialog ended with.
+    int FileDialogResult() const { return fileDialogResult_; }
+
+    int AnswerMessageBox(const MessageBoxView& box) override;
+    void ShowDialog(const DialogView& dialog) override;
+    UserInput NextInput(const DialogView& dialog) override;
+    void DialogEnded(const DialogView& dialog, int result) override;
+
+private:
+    struct OpenDialog {
+        HWND dialog;
+        int inputs;          // inputs given so far
+        bool leave;          // a box was answered: leave at the next input
+        bool escapeGiven;
+    };
+    OpenDialog* Find(HWND dialog);
+
+    UserDriver* user_;
+    bool leaveDialogAfterBox_;
+    std::vector<OpenDialog> open_;
+    std::vector<WatchedBox> boxes_;
+    std::optional<std::string> fileDialogName_;
+    int fileDialogResult_ = 0;
+};
+
+}  // namespace tintorama

@@ -1,0 +1,398 @@
+// Reading document files: JSON text into a description, every field's
+// presence and type checked, each problem reported with its place.
+#include "host/document_json.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/document_build.h"
+
+namespace host {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Our documents nest seven levels deep; anything much deeper is no document.
+constexpr int MAX_NESTING = 32;
+// A document of 32767 paths of 2520 knots, written out, stays well below.
+constexpr std::uintmax_t MAX_FILE_BYTES = std::uintmax_t{1} << 30;
+// Whole numbers beyond this are not read as integers.
+constexpr double WHOLE_NUMBER_LIMIT = 4611686018427387904.0;  // 2^62
+
+// A problem found while reading, with its place already in the message.
+struct DocumentProblem {
+    std::string message;
+};
+
+[[noreturn]] void Refuse(const std::string& place, const std::string& reason) {
+    throw DocumentProblem{(place.empty() ? std::string("the document") : place) + ": " + reason};
+}
+
+std::string Field(const std::string& place, const char* name) {
+    return place.empty() ? std::string(name) : place + "." + name;
+}
+
+std::string Indexed(const std::string& place, std::size_t index) {
+    return place + "[" + std::to_string(index) + "]";
+}
+
+// Follows the parser through the text so that a repeated field, too deep a
+// nesting or a number too large for a double can be reported with its place.
+class PlaceTracker {
+public:
+    bool Event(int depth, Json::parse_event_t event, const Json& parsed) {
+        using E = Json::parse_event_t;
+        switch (event) {
+        case E::object_start:
+        case E::array_start:
+            if (depth >= MAX_NESTING) Refuse(Current(), "nested more than " + std::to_string(MAX_NESTING) + " deep");
+            frames_.push_back(Frame{event == E::array_start, 0, {}, {}});
+            break;
+        case E::key: {
+            Frame& frame = frames_.back();
+            const auto& key = parsed.get_ref<const std::string&>();
+            if (!frame.keys.insert(key).second) {
+                frame.key.clear();  // the place is the object that repeats it
+                Refuse(Current(), "the field \"" + key + "\" appears twice");
+            }
+            frame.key = key;
+            break;
+        }
+        case E::object_end:
+        case E::array_end:
+            frames_.pop_back();
+            CountElement();
+            break;
+        case E::value:
+            CountElement();
+            break;
+        }
+        return true;
+    }
+
+    // Where the parser is: the field or element being read.
+    std::string Current() const {
+        std::string place;
+        for (const Frame& frame : frames_) {
+            if (frame.array) {
+                place = Indexed(place, frame.count);
+            } else if (!frame.key.empty()) {
+                place = Field(place, frame.key.c_str());
+            }
+        }
+        return place;
+    }
+
+private:
+    struct Frame {
+        bool array;
+        std::size_t count;  // elements of an array read so far
+        std::string key;    // the field of an object being read
+        std::set<std::string> keys;
+    };
+
+    void CountElement() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().count;
+    }
+
+    std::vector<Frame> frames_;
+};
+
+// nlohmann's "[json.exception.parse_error.101] parse error at line 2,
+// column 10: syntax error ..." as "line 2, column 10: syntax error ...".
+std::string DescribeSyntaxError(const Json::parse_error& problem) {
+    static const std::regex pattern(R"(parse error at (line \d+, column \d+): (.*))");
+    std::string what = problem.what();
+    std::smatch found;
+    if (std::regex_search(what, found, pattern)) return found[1].str() + ": " + found[2].str();
+    return what;
+}
+
+void CheckFields(const Json& object, std::initializer_list<const char*> known, const std::string& place) {
+    for (const auto& [key, value] : object.items()) {
+        bool isKnown = false;
+        for (const char* name : known) isKnown = isKnown || key == name;
+        if (!isKnown) Refuse(place, "unknown field \"" + key + "\"");
+    }
+}
+
+const Json& Require(const Json& object, const char* name, const std::string& place) {
+    auto found = object.find(name);
+    if (found == object.end()) Refuse(place, "the field \"" + std::string(name) + "\" is missing");
+    return *found;
+}
+
+std::string Describe(const Json& value) {
+    switch (value.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::object: return "an object";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float: return "a number";
+    default: return std::string("a value of type ") + value.type_name();
+    }
+}
+
+void Expect(bool ok, const Json& value, const char* expected, const std::string& place) {
+    if (!ok) Refuse(place, std::string("expected ") + expected + ", found " + Describe(value));
+}
+
+const Json& ExpectObject(const Json& value, const std::string& place) {
+    Expect(value.is_object(), value, "an object", place);
+    return value;
+}
+
+const Json& ExpectArray(const Json& value, const std::string& place) {
+    Expect(value.is_array(), value, "an array", place);
+    return value;
+}
+
+std::string ReadString(const Json& value, const std::string& place) {
+    Expect(value.is_string(), value, "a string", place);
+    return value.get<std::string>();
+}
+
+bool ReadBool(const Json& value, const std::string& place) {
+    Expect(value.is_boolean(), value, "true or false", place);
+    return value.get<bool>();
+}
+
+double ReadNumber(const Json& value, const std::string& place) {
+    Expect(value.is_number(), value, "a number", place);
+    return value.get<double>();
+}
+
+// A pixel count: a whole number (written with or without a fraction).
+std::int64_t ReadPixelCount(const Json& value, const std::string& place) {
+    Expect(value.is_number(), value, "a whole number", place);
+    if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<std::int64_t>();
+    if (value.is_number_unsigned()) {
+        auto count = value.get<std::uint64_t>();
+        if (count <= static_cast<std::uint64_t>(DOCUMENT_MAX_PIXELS)) return static_cast<std::int64_t>(count);
+        Refuse(place, std::to_string(count) + " is outside 1 to " + std::to_string(DOCUMENT_MAX_PIXELS) + " pixels");
+    }
+    double number = value.get<double>();
+    if (number != std::trunc(number)) Refuse(place, FormatNumber(number) + " is not a whole number of pixels");
+    if (std::fabs(number) >= WHOLE_NUMBER_LIMIT) {
+        Refuse(place, FormatNumber(number) + " is outside 1 to " + std::to_string(DOCUMENT_MAX_PIXELS) + " pixels");
+    }
+    return static_cast<std::int64_t>(number);
+}
+
+PixelPoint ReadPoint(const Json& value, const std::string& place) {
+    Expect(value.is_array() && value.size() == 2, value, "a point [x, y]", place);
+    PixelPoint point;
+    point.x = ReadNumber(value[0], Indexed(place, 0));
+    point.y = ReadNumber(value[1], Indexed(place, 1));
+    return point;
+}
+
+KnotDescription ReadKnot(const Json& value, const std::string& place) {
+    ExpectObject(value, place);
+    CheckFields(value, {"anchor", "in", "out", "smooth"}, place);
+    KnotDescription knot;
+    knot.anchor = ReadPoint(Require(value, "anchor", place), Field(place, "anchor"));
+    if (value.contains("in")) knot.in = ReadPoint(value.at("in"), Field(place, "in"));
+    if (value.contains("out")) knot.out = ReadPoint(value.at("out"), Field(place, "out"));
+    if (value.contains("smooth")) knot.smooth = ReadBool(value.at("smooth"), Field(place, "smooth"));
+    return knot;
+}
+
+SubpathDescription ReadSubpath(const Json& value, const std::string& place) {
+    ExpectObject(value, place);
+    CheckFields(value, {"closed", "knots"}, place);
+    SubpathDescription subpath;
+    subpath.closed = ReadBool(Require(value, "closed", place), Field(place, "closed"));
+    std::string knotsPlace = Field(place, "knots");
+    const Json& knots = ExpectArray(Require(value, "knots", place), knotsPlace);
+    subpath.knots.reserve(knots.size());
+    for (std::size_t i = 0; i < knots.size(); ++i) subpath.knots.push_back(ReadKnot(knots[i], Indexed(knotsPlace, i)));
+    return subpath;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Hex digits in pairs, whitespace allowed anywhere between them. A digit
+// left over at the end of one string pairs with the first of the next.
+void AppendHexBytes(const std::string& text, const std::string& place, std::vector<std::uint8_t>* bytes,
+                    int* pendingDigit) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+        int digit = HexDigit(c);
+        if (digit < 0) {
+            auto code = static_cast<unsigned char>(c);
+            std::string shown = code >= 0x20 && code < 0x7F ? std::string("\"") + c + "\"" : "a control or non-ASCII byte";
+            Refuse(place, shown + " at character " + std::to_string(i + 1) + " is not a hex digit");
+        }
+        if (*pendingDigit < 0) {
+            *pendingDigit = digit;
+        } else {
+            bytes->push_back(static_cast<std::uint8_t>(*pendingDigit * 16 + digit));
+            *pendingDigit = -1;
+        }
+    }
+}
+
+std::vector<std::uint8_t> ReadRecords(const Json& value, const std::string& place) {
+    Expect(value.is_string() || value.is_array(), value, "a string of hex digits or an array of them", place);
+    std::vector<std::uint8_t> bytes;
+    int pendingDigit = -1;
+    if (value.is_string()) {
+        AppendHexBytes(value.get_ref<const std::string&>(), place, &bytes, &pendingDigit);
+    } else {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            AppendHexBytes(ReadString(value[i], Indexed(place, i)), Indexed(place, i), &bytes, &pendingDigit);
+        }
+    }
+    if (pendingDigit >= 0) Refuse(place, "an odd number of hex digits; each byte takes two");
+    return bytes;
+}
+
+PathDescription ReadPath(const Json& value, const std::string& place) {
+    ExpectObject(value, place);
+    CheckFields(value, {"name", "subpaths", "records", "null"}, place);
+    PathDescription path;
+    path.name = ReadString(Require(value, "name", place), Field(place, "name"));
+    int forms = int(value.contains("subpaths")) + int(value.contains("records")) + int(value.contains("null"));
+    if (forms != 1) Refuse(place, "give exactly one of \"subpaths\", \"records\" and \"null\"");
+    if (value.contains("subpaths")) {
+        std::string subpathsPlace = Field(place, "subpaths");
+        const Json& subpaths = ExpectArray(value.at("subpaths"), subpathsPlace);
+        path.form = PathForm::Knots;
+        for (std::size_t i = 0; i < subpaths.size(); ++i) {
+            path.subpaths.push_back(ReadSubpath(subpaths[i], Indexed(subpathsPlace, i)));
+        }
+    } else if (value.contains("records")) {
+        path.form = PathForm::Records;
+        path.records = ReadRecords(value.at("records"), Field(place, "records"));
+    } else {
+        if (!ReadBool(value.at("null"), Field(place, "null"))) {
+            Refuse(Field(place, "null"), "only true is meaningful; leave the field out otherwise");
+        }
+        path.form = PathForm::Null;
+    }
+    return path;
+}
+
+void ReadResolution(const Json& value, DocumentDescription* description) {
+    if (value.is_number()) {
+        description->hResolution = value.get<double>();
+        description->vResolution = description->hResolution;
+        return;
+    }
+    Expect(value.is_object(), value, "a number or {\"horizontal\": h, \"vertical\": v}", "resolution");
+    CheckFields(value, {"horizontal", "vertical"}, "resolution");
+    description->hResolution = ReadNumber(Require(value, "horizontal", "resolution"), "resolution.horizontal");
+    description->vResolution = ReadNumber(Require(value, "vertical", "resolution"), "resolution.vertical");
+}
+
+void ReadServices(const Json& value, DocumentDescription* description) {
+    ExpectObject(value, "services");
+    CheckFields(value, {"pathCount", "pathData"}, "services");
+    if (value.contains("pathCount")) description->offersPathCount = ReadBool(value.at("pathCount"), "services.pathCount");
+    if (value.contains("pathData")) description->offersPathData = ReadBool(value.at("pathData"), "services.pathData");
+}
+
+DocumentDescription ReadDescription(const Json& root) {
+    ExpectObject(root, "");
+    CheckFields(root, {"name", "rows", "columns", "resolution", "paths", "services"}, "");
+    DocumentDescription description;
+    description.name = ReadString(Require(root, "name", ""), "name");
+    description.rows = ReadPixelCount(Require(root, "rows", ""), "rows");
+    description.columns = ReadPixelCount(Require(root, "columns", ""), "columns");
+    ReadResolution(Require(root, "resolution", ""), &description);
+    const Json& paths = ExpectArray(Require(root, "paths", ""), "paths");
+    description.paths.reserve(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) description.paths.push_back(ReadPath(paths[i], Indexed("paths", i)));
+    if (root.contains("services")) ReadServices(root.at("services"), &description);
+    return description;
+}
+
+}  // namespace
+
+bool ParseDocumentJson(std::string_view text, DocumentDescription* description, std::string* error) {
+    PlaceTracker tracker;
+    try {
+        Json root = Json::parse(
+            text.begin(), text.end(),
+            [&tracker](int depth, Json::parse_event_t event, Json& parsed) {
+                return tracker.Event(depth, event, parsed);
+            },
+            /*allow_exceptions=*/true, /*ignore_comments=*/true);
+        *description = ReadDescription(root);
+        return true;
+    } catch (const DocumentProblem& problem) {
+        *error = problem.message;
+    } catch (const Json::parse_error& problem) {
+        *error = "not valid JSON: " + DescribeSyntaxError(problem);
+    } catch (const Json::out_of_range&) {
+        // The only one the parser throws: a number beyond a double's range.
+        std::string place = tracker.Current();
+        *error = (place.empty() ? std::string("the document") : place) + ": a number too large to read";
+    } catch (const Json::exception& problem) {
+        *error = std::string("not a readable document: ") + problem.what();
+    }
+    return false;
+}
+
+bool ParseDocument(std::string_view text, Document* document, std::string* error) {
+    DocumentDescription description;
+    return ParseDocumentJson(text, &description, error) && BuildDocument(description, document, error);
+}
+
+bool ReadDocumentFile(const std::string& path, Document* document, std::string* error) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        *error = path + ": cannot read the document: " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *error = path + ": cannot read the document: not a regular file";
+        return false;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > MAX_FILE_BYTES) {
+        *error = path + ": " + std::to_string(info.st_size) + " bytes is too large for a document (at most " +
+                 std::to_string(MAX_FILE_BYTES) + ")";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *error = path + ": cannot read the document: " + std::strerror(errno);
+        return false;
+    }
+    std::ostringstream content;
+    content << file.rdbuf();
+    if (file.bad()) {
+        *error = path + ": cannot read the document: " + std::strerror(errno);
+        return false;
+    }
+    std::string reason;
+    if (!ParseDocument(content.str(), document, &reason)) {
+        *error = path + ": " + reason;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,49 @@
+// The stand-in host's document files: JSON, in our own format.
+//
+//   { "name": "SQUARE.PSD", "rows": 100, "columns": 100,
+//     "resolution": 72,            // or {"horizontal": h, "vertical": v}
+//     "paths": [
+//       { "name": "Path 1", "subpaths": [
+//           { "closed": true, "knots": [
+//               { "anchor": [25, 25] },
+//               { "anchor": [75, 25], "in": [70, 20], "out": [80, 30], "smooth": true } ] } ] },
+//       { "name": "Raw", "records": "0000 0004 ..." },
+//       { "name": "Gone", "null": true } ],
+//     "services": { "pathCount": true, "pathData": true } }
+//
+// Points are [x, y] in pixels from the top-left corner; "in" and "out"
+// default to the anchor, "smooth" to false. "records" is a string of hex
+// digits, or an array of such strings, whitespace anywhere between digits.
+// "null": true makes the host answer the path with a null handle.
+// "services" (optional) says which path services the host offers.
+// Comments (// and /* */) are allowed; unknown and repeated fields are not.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/document.h"
+#include "host/document_description.h"
+
+namespace host {
+
+// Reads a description from JSON text. False, with "<place>: <reason>" (or
+// "not valid JSON: line L, column C: ...") in *error, when the text is not
+// valid JSON, lacks a field, has one it does not know, repeats one or holds a
+// value of the wrong type. Values are range-checked by BuildDocument.
+bool ParseDocumentJson(std::string_view text, DocumentDescription* description, std::string* error);
+
+// Writes a description as JSON text that ParseDocumentJson reads back to
+// the same description (points, resolutions and records exactly).
+std::string WriteDocumentJson(const DocumentDescription& description);
+
+// Reads, parses and builds the document in file path. False, with
+// "<path>: <reason>" in *error, when the file cannot be read or the document
+// is refused.
+bool ReadDocumentFile(const std::string& path, Document* document, std::string* error);
+
+// Parses and builds a document from JSON text (errors as above, without the
+// file's name).
+bool ParseDocument(std::string_view text, Document* document, std::string* error);
+
+}  // namespace host

@@ -1,0 +1,127 @@
+// Texts shared by the user drivers.
+#include "driver_text.h"
+
+#include <cstdio>
+
+#include "platform/user.h"
+
+namespace drivers {
+
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (u < 0x20 || u == 0x7F) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
+                out += escaped;
+            } else {
+                out.push_back(c);
+            }
+        }
+    }
+    out += "\"";
+    return out;
+}
+
+std::string HandleText(HWND handle) { return Hex4(handle); }
+
+std::string Hex4(DWORD value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(value & 0xFFFFu));
+    return text;
+}
+
+std::string Hex8(DWORD value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
+    return text;
+}
+
+std::vector<BoxButton> ButtonsOf(UINT style) {
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, "Abort"}, {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"}};
+    case MB_YESNOCANCEL: return {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO: return {{IDYES, "Yes"}, {IDNO, "No"}};
+    case MB_RETRYCANCEL: return {{IDRETRY, "Retry"}, {IDCANCEL, "Cancel"}};
+    default: return {{IDOK, "OK"}};
+    }
+}
+
+int DefaultAnswerOf(UINT style) {
+    const std::vector<BoxButton> buttons = ButtonsOf(style);
+    const bool second = (style & MB_DEFBUTTON2) != 0 && buttons.size() > 1;
+    return buttons[second ? 1 : 0].answer;
+}
+
+int CancelAnswerOf(UINT style) {
+    const std::vector<BoxButton> buttons = ButtonsOf(style);
+    for (int wanted : {IDCANCEL, IDNO}) {
+        for (const BoxButton& b : buttons) {
+            if (b.answer == wanted) return wanted;
+        }
+    }
+    return buttons.front().answer;
+}
+
+std::string AnswerName(int answer) {
+    switch (answer) {
+    case IDOK: return "IDOK";
+    case IDCANCEL: return "IDCANCEL";
+    case IDABORT: return "IDABORT";
+    case IDRETRY: return "IDRETRY";
+    case IDIGNORE: return "IDIGNORE";
+    case IDYES: return "IDYES";
+    case IDNO: return "IDNO";
+    default: return std::to_string(answer);
+    }
+}
+
+std::vector<std::string> WrapText(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines;
+    if (width == 0) return lines;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find('\n', start);
+        std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+        std::string line;
+        std::size_t at = 0;
+        while (at < paragraph.size()) {
+            while (at < paragraph.size() && paragraph[at] == ' ') ++at;
+            std::size_t wordEnd = paragraph.find(' ', at);
+            if (wordEnd == std::string::npos) wordEnd = paragraph.size();
+            std::string word = paragraph.substr(at, wordEnd - at);
+            at = wordEnd;
+            if (word.empty()) break;
+            if (!line.empty() && line.size() + 1 + word.size() > width) {
+                lines.push_back(line);
+                line.clear();
+            }
+            while (word.size() > width) {
+                if (!line.empty()) {
+                    lines.push_back(line);
+                    line.clear();
+                }
+                lines.push_back(word.substr(0, width));
+                word.erase(0, width);
+            }
+            if (word.empty()) continue;
+            line += (line.empty() ? "" : " ") + word;
+        }
+        lines.push_back(line);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace drivers

@@ -1,0 +1,39 @@
+// Texts that the drivers share: quoted texts for log lines, handles, the
+// buttons of a message box and the names of answers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace drivers {
+
+// text in double quotes; a quote, a backslash and control characters are
+// written as \", \\, \n, \r, \t or \xNN.
+std::string Quoted(const std::string& text);
+// "0x0104".
+std::string HandleText(HWND handle);
+// "0x0021" (four digits) or "0x80C800C0" (eight).
+std::string Hex4(DWORD value);
+std::string Hex8(DWORD value);
+
+struct BoxButton {
+    int answer;         // IDOK, IDCANCEL, ...
+    std::string label;  // "OK", "Cancel", ...
+};
+// The buttons a message box style shows, left to right. The first is the
+// default unless MB_DEFBUTTON2 says the second.
+std::vector<BoxButton> ButtonsOf(UINT style);
+int DefaultAnswerOf(UINT style);
+// The answer that stands for "no" or "close": Cancel, else No, else the
+// only button.
+int CancelAnswerOf(UINT style);
+// "IDOK", "IDCANCEL", ... or the number.
+std::string AnswerName(int answer);
+
+// The lines of a text: split at line breaks, then at spaces so that no
+// line is wider than width (a word wider than that is cut).
+std::vector<std::string> WrapText(const std::string& text, std::size_t width);
+
+}  // namespace drivers

@@ -1,0 +1,302 @@
+// The common file dialog (the Open variant): a dialog built from a template
+// of the layer's own, a hook that sees every message first, and the
+// dialog's own processing of OK that leaves a full DOS name in the caller's
+// buffer.
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <map>
+
+#include "dialog_loop.h"
+#include "file_names.h"
+#include "platform/commdlg.h"
+#include "platform/farptr.h"
+#include "platform/kernel.h"
+#include "template_writer.h"
+
+namespace {
+
+constexpr const char* DEFAULT_TITLE = "Open";
+// Room for a typed name: more than any DOS name the caller can take.
+constexpr int TYPED_NAME_ROOM = 1024;
+constexpr UINT COMPLAINT_STYLE = MB_OK | MB_ICONEXCLAMATION;
+
+DWORD& LastError() {
+    static DWORD error = 0;
+    return error;
+}
+
+struct FileDialog {
+    OPENFILENAME* request = nullptr;
+    FARPTR requestFar = 0;     // what the hook gets with WM_INITDIALOG
+    std::string title;
+    std::vector<user::FilterPair> filters;
+    std::string pattern;       // the pattern the list shows
+    std::string chosenDirectory;  // POSIX, set when OK succeeds
+    bool made = false;            // the dialog got as far as WM_INITDIALOG
+};
+
+// The dialog being made (until its WM_INITDIALOG) and the running ones.
+FileDialog*& Starting() {
+    static FileDialog* starting = nullptr;
+    return starting;
+}
+std::map<HWND, FileDialog*>& Running() {
+    static std::map<HWND, FileDialog*> running;
+    return running;
+}
+
+// The standard layout, in dialog units: the directory on top, the name and
+// OK beside each other, the file list with Cancel beside it, the file types
+// below.
+std::vector<BYTE> MakeTemplate(const std::string& title) {
+    using user::ControlClass;
+    constexpr DWORD DIALOG_STYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+    constexpr DWORD CHILD = WS_CHILD | WS_VISIBLE;
+    user::TemplateWriter t(DIALOG_STYLE, 0, 0, 268, 136, title);
+    t.AddControl(ControlClass::Static, "Directory:", 0xFFFF, CHILD | SS_LEFT, 6, 4, 44, 8);
+    t.AddControl(ControlClass::Static, "", FILEDLG_STC1, CHILD | SS_LEFT, 52, 4, 210, 8);
+    t.AddControl(ControlClass::Static, "File name:", 0xFFFF, CHILD | SS_LEFT, 6, 16, 60, 8);
+    t.AddControl(ControlClass::Edit, "", FILEDLG_EDT1, CHILD | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 6, 24,
+                 200, 12);
+    t.AddControl(ControlClass::Button, "OK", IDOK, CHILD | WS_TABSTOP | BS_DEFPUSHBUTTON, 212, 24, 50, 14);
+    t.AddControl(ControlClass::Static, "Files:", 0xFFFF, CHILD | SS_LEFT, 6, 40, 60, 8);
+    t.AddControl(ControlClass::ListBox, "", FILEDLG_LST1, CHILD | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_SORT,
+                 6, 48, 200, 64);
+    t.AddControl(ControlClass::Button, "Cancel", IDCANCEL, CHILD | WS_TABSTOP | BS_PUSHBUTTON, 212, 48, 50, 14);
+    t.AddControl(ControlClass::Static, "Type:", 0xFFFF, CHILD | SS_LEFT, 6, 120, 30, 8);
+    t.AddControl(ControlClass::ComboBox, "", FILEDLG_CMB1, CHILD | WS_BORDER | WS_TABSTOP | CBS_DROPDOWNLIST, 40,
+                 120, 166, 12);
+    return t.Bytes();
+}
+
+std::string CurrentDirectory() {
+    char buffer[PATH_MAX];
+    if (getcwd(buffer, sizeof buffer) == nullptr) return "";
+    return buffer;
+}
+
+// The directory text and the file list, for the current directory.
+void ShowDirectory(HWND dialog, const FileDialog& state) {
+    SetDlgItemText(dialog, FILEDLG_STC1, GetCurrentDosDirectory().c_str());
+    user::SetListItems(GetDlgItem(dialog, FILEDLG_LST1), user::ListMatchingFiles(".", state.pattern));
+}
+
+void FillControls(HWND dialog, FileDialog& state) {
+    const OPENFILENAME& request = *state.request;
+    // The caller's buffer may lack its NUL: no more than nMaxFile is read.
+    const std::string initial(request.lpstrFile, strnlen(request.lpstrFile, request.nMaxFile));
+    SetDlgItemText(dialog, FILEDLG_EDT1, initial.c_str());
+    std::vector<std::string> descriptions;
+    for (const user::FilterPair& pair : state.filters) descriptions.push_back(pair.description);
+    const HWND types = GetDlgItem(dialog, FILEDLG_CMB1);
+    user::SetListItems(types, descriptions);
+    std::size_t chosen = 0;
+    if (request.nFilterIndex >= 1 && request.nFilterIndex <= state.filters.size()) chosen = request.nFilterIndex - 1;
+    if (!state.filters.empty()) {
+        SetWindowText(types, state.filters[chosen].description.c_str());
+        state.pattern = state.filters[chosen].pattern;
+    }
+    // A wildcard name in the buffer is a pattern of its own.
+    if (user::HasWildcard(initial) && initial.find_first_of("\\/:") == std::string::npos) state.pattern = initial;
+    if (state.pattern.empty()) state.pattern = "*.*";
+    ShowDirectory(dialog, state);
+}
+
+void Complain(HWND dialog, const FileDialog& state, const std::string& text) {
+    MessageBox(dialog, text.c_str(), state.title.c_str(), COMPLAINT_STYLE);
+}
+
+std::string Trimmed(const char* text) {
+    std::string s = text;
+    const std::size_t first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    s.erase(0, first);
+    s.erase(s.find_last_not_of(" \t") + 1);
+    return s;
+}
+
+// Enters a POSIX directory: the current directory changes and the dialog
+// shows it.
+bool EnterDirectory(HWND dialog, const FileDialog& state, const std::string& directory) {
+    if (chdir(directory.c_str()) != 0) return false;
+    ShowDirectory(dialog, state);
+    return true;
+}
+
+// Leaves the full DOS name in the caller's buffers.
+void StoreName(OPENFILENAME& request, const std::string& dosName) {
+    std::memcpy(request.lpstrFile, dosName.c_str(), dosName.size() + 1);
+    const std::size_t lastSeparator = dosName.find_last_of('\\');
+    const std::size_t nameStart = lastSeparator == std::string::npos ? 0 : lastSeparator + 1;
+    const std::size_t point = dosName.find_last_of('.');
+    request.nFileOffset = static_cast<UINT>(nameStart);
+    request.nFileExtension =
+        static_cast<UINT>(point != std::string::npos && point >= nameStart ? point + 1 : 0);
+    if (request.lpstrFileTitle != nullptr && request.nMaxFileTitle > 0) {
+        const std::string title = dosName.substr(nameStart);
+        const std::size_t n = std::min<std::size_t>(title.size(), request.nMaxFileTitle - 1);
+        std::memcpy(request.lpstrFileTitle, title.data(), n);
+        request.lpstrFileTitle[n] = '\0';
+    }
+}
+
+// The dialog's own processing of OK. Whatever keeps the dialog open also
+// takes back an EndDialog that the hook may have given.
+void ConfirmName(HWND dialog, FileDialog& state) {
+    OPENFILENAME& request = *state.request;
+    user::WithdrawEndDialog(dialog);
+    char typedText[TYPED_NAME_ROOM];
+    GetDlgItemText(dialog, FILEDLG_EDT1, typedText, sizeof typedText);
+    const std::string typed = Trimmed(typedText);
+    if (typed.empty()) return;
+
+    std::string posix;
+    if (!DosNameToPosix(typed.c_str(), &posix)) {
+        Complain(dialog, state, typed + "\nThis is not a valid file name.");
+        return;
+    }
+    std::string absolute = user::AbsolutePath(posix);
+    const std::string directory = user::DirectoryOf(absolute);
+    const std::string last = user::LastPartOf(absolute);
+
+    if (user::HasWildcard(last)) {
+        // A pattern: list the matching files (of the named directory).
+        if (!user::IsDirectory(directory)) {
+            Complain(dialog, state, typed + "\nPath does not exist.");
+            return;
+        }
+        state.pattern = last;
+        EnterDirectory(dialog, state, directory);
+        SetDlgItemText(dialog, FILEDLG_EDT1, last.c_str());
+        return;
+    }
+    if (user::IsDirectory(absolute)) {
+        if (!EnterDirectory(dialog, state, absolute)) {
+            Complain(dialog, state, typed + "\nThis directory cannot be entered.");
+            return;
+        }
+        SetDlgItemText(dialog, FILEDLG_EDT1, state.pattern.c_str());
+        return;
+    }
+
+    // A default extension goes on a name without one, unless it is a
+    // pattern itself: then the name stays as typed.
+    const std::string extension = request.lpstrDefExt != nullptr ? request.lpstrDefExt : "";
+    if (!extension.empty() && !user::HasWildcard(extension) && last.find('.') == std::string::npos) {
+        absolute += "." + extension;
+    }
+    if ((request.Flags & OFN_PATHMUSTEXIST) && !user::IsDirectory(directory)) {
+        Complain(dialog, state, typed + "\nPath does not exist.\nCheck that the directory is named correctly.");
+        return;
+    }
+    if ((request.Flags & OFN_FILEMUSTEXIST) && !user::IsRegularFile(absolute)) {
+        Complain(dialog, state, typed + "\nFile not found.\nCheck that the file is named correctly.");
+        return;
+    }
+    const std::string dosName = PosixToDosName(absolute);
+    if (dosName.size() + 1 > request.nMaxFile) {
+        Complain(dialog, state,
+                 dosName + "\nThe full name is too long: it has " + std::to_string(dosName.size()) +
+                     " characters, and this dialog takes at most " +
+                     std::to_string(request.nMaxFile > 0 ? request.nMaxFile - 1 : 0) + ".");
+        return;
+    }
+    StoreName(request, dosName);
+    state.chosenDirectory = directory;
+    EndDialog(dialog, 1);
+}
+
+BOOL CallHook(const FileDialog& state, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    const OPENFILENAME& request = *state.request;
+    if ((request.Flags & OFN_ENABLEHOOK) == 0 || request.lpfnHook == nullptr) return FALSE;
+    return request.lpfnHook(dialog, message, wParam, lParam);
+}
+
+BOOL FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG && Starting() != nullptr) {
+        Running()[dialog] = Starting();
+        Starting() = nullptr;
+        FileDialog& state = *Running()[dialog];
+        state.made = true;
+        FillControls(dialog, state);
+        CallHook(state, dialog, message, wParam, static_cast<LPARAM>(state.requestFar));
+        return TRUE;
+    }
+    auto found = Running().find(dialog);
+    if (found == Running().end()) return FALSE;
+    FileDialog& state = *found->second;
+    if (CallHook(state, dialog, message, wParam, lParam) != 0) return TRUE;
+    if (message != WM_COMMAND) return FALSE;
+    switch (wParam) {
+    case IDOK:
+        ConfirmName(dialog, state);
+        return TRUE;
+    case IDCANCEL:
+        EndDialog(dialog, 0);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+// Validates the request; 0 when it can be shown.
+DWORD CheckRequest(const OPENFILENAME* request) {
+    if (request == nullptr || request->lStructSize != OPENFILENAME_PLATFORM_SIZE) return CDERR_STRUCTSIZE;
+    if ((request->Flags & OFN_ENABLEHOOK) && request->lpfnHook == nullptr) return CDERR_NOHOOK;
+    if (request->lpstrFile == nullptr || request->nMaxFile == 0) return FNERR_INVALIDFILENAME;
+    return 0;
+}
+
+}  // namespace
+
+BOOL GetOpenFileName(OPENFILENAME* request) {
+    LastError() = CheckRequest(request);
+    if (LastError() != 0) return FALSE;
+
+    const std::string startDirectory = CurrentDirectory();
+    if (request->lpstrInitialDir != nullptr && request->lpstrInitialDir[0] != '\0') {
+        std::string initial;
+        if (DosNameToPosix(request->lpstrInitialDir, &initial) && user::IsDirectory(initial)) {
+            if (chdir(initial.c_str()) != 0) {
+                // The dialog simply starts where the process is.
+            }
+        }
+    }
+
+    FileDialog state;
+    state.request = request;
+    state.title = request->lpstrTitle != nullptr ? request->lpstrTitle : DEFAULT_TITLE;
+    state.filters = user::ParseFilter(request->lpstrFilter);
+    // The request is the caller's; a far pointer to it lives as long as the
+    // dialog.
+    ScopedSelector requestSelector(request, sizeof(OPENFILENAME));
+    state.requestFar = requestSelector.Selector() != 0 ? requestSelector.Far() : 0;
+
+    const std::vector<BYTE> form = MakeTemplate(state.title);
+    Starting() = &state;
+    const int result = DialogBoxIndirectParam(request->hInstance, form.data(), static_cast<DWORD>(form.size()),
+                                              request->hwndOwner, FileDialogProc, 0);
+    Starting() = nullptr;
+    for (auto it = Running().begin(); it != Running().end();) {
+        it = it->second == &state ? Running().erase(it) : std::next(it);
+    }
+    if (!state.made) LastError() = CDERR_INITIALIZATION;
+
+    // A hook that handles OK itself and ends the dialog with 1 confirms
+    // whatever it left in the buffer.
+    const bool confirmed = result == 1;
+    // The current directory follows the chosen file unless the caller says
+    // no; otherwise it is where the dialog started.
+    const bool follow = confirmed && !state.chosenDirectory.empty() && (request->Flags & OFN_NOCHANGEDIR) == 0;
+    const std::string finalDirectory = follow ? state.chosenDirectory : startDirectory;
+    if (!finalDirectory.empty() && finalDirectory != CurrentDirectory()) {
+        if (chdir(finalDirectory.c_str()) != 0) {
+            // A directory that has gone away leaves the process where it is.
+        }
+    }
+    return confirmed ? TRUE : FALSE;
+}
+
+DWORD CommDlgExtendedError() { return LastError(); }

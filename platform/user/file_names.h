@@ -1,0 +1,48 @@
+// File names for the file dialog: the filter of a request, wildcard
+// patterns, the files of a directory that match them, and absolute paths.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace user {
+
+struct FilterPair {
+    std::string description;  // "EPS (*.EPS)"
+    std::string pattern;      // "*.EPS", or several joined by ";"
+};
+
+// The pairs of a filter: NUL-terminated strings, description then pattern,
+// ended by an empty string. At most MAX_FILTER_PAIRS pairs are read and a
+// string longer than MAX_FILTER_TEXT ends the list, so a filter without its
+// ending is not read without bound.
+constexpr std::size_t MAX_FILTER_PAIRS = 64;
+constexpr std::size_t MAX_FILTER_TEXT = 1024;
+std::vector<FilterPair> ParseFilter(LPCSTR filter);
+
+bool HasWildcard(const std::string& text);
+// Whether name matches pattern ("*" any run, "?" any one character),
+// without regard to case. Several patterns may be joined by ";". "*.*"
+// matches every name, with or without a point, as on the platform.
+bool MatchesPattern(const std::string& pattern, const std::string& name);
+
+// The regular files of a POSIX directory whose names match pattern, sorted
+// without regard to case; names with control characters are left out,
+// since no DOS name can name them. At most MAX_LISTED_FILES.
+constexpr std::size_t MAX_LISTED_FILES = 4096;
+std::vector<std::string> ListMatchingFiles(const std::string& directory, const std::string& pattern);
+
+// A POSIX path made absolute (from the current directory) and cleaned of
+// ".", ".." and repeated separators, without following links.
+std::string AbsolutePath(const std::string& path);
+// The directory part and the last part of an absolute path ("/a/b" ->
+// "/a", "b"; "/a" -> "/", "a").
+std::string DirectoryOf(const std::string& absolute);
+std::string LastPartOf(const std::string& absolute);
+
+bool IsDirectory(const std::string& path);
+bool IsRegularFile(const std::string& path);
+
+}  // namespace user

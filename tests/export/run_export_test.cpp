@@ -1,0 +1,76 @@
+// RunExport in the test's own process with a host block that is not zero
+// around the six words a completed export clears. Not tested here: the
+// document's text and the dialog's roads (export_e2e_tests), where the
+// stand-in host's zero-filled block cannot show the clearing.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "entry/host_records.h"
+#include "entry/module_globals.h"
+#include "export/document_writer.h"
+#include "output/out_file.h"
+#include "platform/driver.h"
+#include "platform/farptr.h"
+#include "support/fake_host.h"
+#include "support/output_capture.h"
+
+namespace {
+
+using exporttest::FakeHost;
+
+class RunExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        exporttest::UseModuleStrings();
+        host.Install();
+        host.SetSize(100, 100, 72 * 65536, 72 * 65536);
+        host.SetDocumentName("SQUARE.PSD");
+        for (unsigned offset = 790; offset < 822; ++offset) host.Block()[offset] = 0xA5;
+        SetUserDriver(&driver);
+    }
+    void TearDown() override { SetUserDriver(nullptr); }
+
+    // RunExport as the dispatcher runs it: the code it stopped with, or none
+    // when it returned.
+    std::optional<int> Run() {
+        moduleGlobals.result = 0;
+        moduleGlobals.outFile.fileOpen = 0;
+        moduleGlobals.outFile.fileCreated = 0;
+        try {
+            RunExport();
+        } catch (const ExportFinished& end) {
+            return end.code;
+        }
+        return std::nullopt;
+    }
+
+    int Word(unsigned offset) { return GetLE16(host.Block().data() + offset); }
+
+    exporttest::CurrentDirectoryKeeper keeper;
+    FakeHost host;
+    ScriptedDriver driver;
+    exporttest::ScratchDirectory directory;
+};
+
+TEST_F(RunExportTest, ACompletedExportClearsExactlyTheSixWords) {
+    driver.Type(1152, directory.DosName("SQUARE.EPS"));
+    driver.PressEnter();
+    EXPECT_EQ(Run(), RESULT_OK);
+    for (unsigned offset = 802; offset < 814; offset += 2) EXPECT_EQ(Word(offset), 0) << offset;
+    EXPECT_EQ(host.Block()[801], 0xA5);
+    EXPECT_EQ(host.Block()[814], 0xA5);
+    EXPECT_NE(exporttest::ReadFile(directory.PosixName("SQUARE.EPS")), "<missing>");
+}
+
+TEST_F(RunExportTest, OtherRoadsLeaveTheWordsAlone) {
+    driver.PressEscape();
+    EXPECT_EQ(Run(), std::nullopt);  // a cancel returns
+    EXPECT_EQ(moduleGlobals.result, RESULT_STOPPED);
+    host.Offer(6, false);
+    EXPECT_EQ(Run(), RESULT_STOPPED);
+    for (unsigned offset = 802; offset < 814; offset += 2) EXPECT_EQ(Word(offset), 0xA5A5);
+    EXPECT_TRUE(directory.Files().empty());
+}
+
+}  // namespace

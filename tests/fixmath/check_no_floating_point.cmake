@@ -1,0 +1,26 @@
+# Fails when the disassembly of LIBRARY uses an x87, SSE or AVX register or
+# instruction, or when it holds too little code to mean anything.
+# Run as: cmake -DOBJDUMP=... -DLIBRARY=... -P this
+execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${LIBRARY}
+    OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "objdump failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "\n[ \t]*[0-9a-f]+:\t[^\n]*" lines "${listing}")
+list(LENGTH lines count)
+if(count LESS 2000)
+    message(FATAL_ERROR "only ${count} instructions in ${LIBRARY}: the forms are missing")
+endif()
+set(bad "")
+foreach(line IN LISTS lines)
+    if(line MATCHES "%[xyz]mm[0-9]|%st(\\(|[^a-z])|\tf[a-z]+[ \t]|\t(cvt|movs[sd]|movap|movup|movq[ \t]+%xmm|pxor|xorp|adds[sd]|muls[sd]|divs[sd]|sqrts|ucomis|comis)")
+        list(APPEND bad "${line}")
+    endif()
+endforeach()
+if(bad)
+    list(LENGTH bad n)
+    list(SUBLIST bad 0 10 shown)
+    string(REPLACE ";" "\n" shown "${shown}")
+    message(FATAL_ERROR "${n} floating-point instructions in ${LIBRARY}:\n${shown}")
+endif()
+message(STATUS "${count} instructions, none floating-point")

@@ -1,0 +1,271 @@
+// The output file's lifecycle through the platform's fault injection: each
+// failed create, open, write (whole or partial), close or replace ends the
+// export with -20 through FinishExport, leaves no new file, and leaves an
+// existing file of the chosen name as it was; a completed export replaces
+// it. Not tested here: the whole export through the host (its own tests).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "entry/host_records.h"
+#include "output_fixture.h"
+
+namespace {
+
+using moduletest::HandlerEnd;
+using moduletest::RunAsHandler;
+
+const std::string OLD_TEXT = "the file as it was before the export\r\n";
+const std::string NEW_TEXT = "%!PS-Zorvi-2.0 EPSF-1.2\r\n";
+
+class OutFileTest : public moduletest::OutputDirectory {
+protected:
+    // Writes NEW_TEXT in pieces of 5 bytes.
+    static void WriteNewText() {
+        for (std::size_t i = 0; i < NEW_TEXT.size(); i += 5) {
+            const std::string piece = NEW_TEXT.substr(i, 5);
+            EXPECT_EQ(WriteBytes(static_cast<LONG>(piece.size()), piece.data()), 0);
+        }
+    }
+    // An export of NEW_TEXT to TARGET.EPS, over an existing file of that
+    // name; armBefore runs before the file is created, armAfter after.
+    HandlerEnd Export(const std::function<void()>& armBefore,
+                      const std::function<void()>& armAfter, INT16 code = 0) {
+        Put(Path("TARGET.EPS"), OLD_TEXT);
+        Target("TARGET.EPS");
+        return RunAsHandler([&] {
+            armBefore();
+            CreateOutputFile();
+            armAfter();
+            WriteNewText();
+            reachedTheEnd_ = true;
+            FinishExport(code);
+        });
+    }
+    bool reachedTheEnd_ = false;
+};
+
+TEST_F(OutFileTest, CompletedExportReplacesTheTarget) {
+    HandlerEnd end = Export([] {}, [] {});
+    EXPECT_TRUE(end.finished);
+    EXPECT_EQ(end.result, RESULT_OK);
+    EXPECT_EQ(end.thrownCode, RESULT_OK);
+    EXPECT_EQ(Get(Path("TARGET.EPS")), NEW_TEXT);
+    EXPECT_EQ(Names(), std::set<std::string>{"TARGET.EPS"});
+    // The flags keep their values until the next call clears them.
+    EXPECT_EQ(moduleGlobals.outFile.fileCreated, 1);
+    EXPECT_EQ(moduleGlobals.outFile.fileOpen, 1);
+}
+
+TEST_F(OutFileTest, CompletedExportWithoutAnEarlierFileCreatesIt) {
+    Target("NEW.EPS");
+    HandlerEnd end = RunAsHandler([] {
+        CreateOutputFile();
+        WriteNewText();
+        FinishExport(0);
+    });
+    EXPECT_EQ(end.result, RESULT_OK);
+    EXPECT_EQ(Get(Path("NEW.EPS")), NEW_TEXT);
+    EXPECT_EQ(Names(), std::set<std::string>{"NEW.EPS"});
+}
+
+TEST_F(OutFileTest, TheTargetStaysUntouchedWhileTheExportWrites) {
+    HandlerEnd end = Export([] {}, [this] {
+        EXPECT_EQ(moduleGlobals.outFile.fileCreated, 1);
+        EXPECT_EQ(moduleGlobals.outFile.fileOpen, 1);
+        EXPECT_EQ(Get(Path("TARGET.EPS")), OLD_TEXT);
+        EXPECT_EQ(Names(), (std::set<std::string>{"TARGET.EPS", WORK_FILE_NAME}));
+    });
+    EXPECT_EQ(end.result, RESULT_OK);
+}
+
+TEST_F(OutFileTest, EveryFailureEndsWithWriteErrorAndKeepsTheTarget) {
+    struct Case {
+        const char* name;
+        std::function<void()> armBefore;
+        std::function<void()> armAfter;
+        bool reachesTheEnd;
+    };
+    const auto nothing = [] {};
+    const Case cases[] = {
+        {"create fails", [] { FailNextCreate(); }, nothing, false},
+        {"open fails", [] { FailNextOpen(); }, nothing, false},
+        // The empty file's own close, right after the create.
+        {"close after create fails", [] { FailNextClose(); }, nothing, false},
+        {"write fails after 7 bytes", nothing, [] { FailWritesAfter(7); }, false},
+        {"write fails at once", nothing, [] { FailWritesAfter(0); }, false},
+        {"write stores only part", nothing, [] { FailWritesAfter(12, true); }, false},
+        {"close fails", nothing, [] { FailNextClose(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reachedTheEnd_ = false;
+        ClearFaults();
+        HandlerEnd end = Export(c.armBefore, c.armAfter);
+        EXPECT_TRUE(end.finished);
+        EXPECT_EQ(end.thrownCode, RESULT_WRITE_ERROR);
+        EXPECT_EQ(end.result, RESULT_WRITE_ERROR);
+        EXPECT_EQ(reachedTheEnd_, c.reachesTheEnd);
+        EXPECT_EQ(Get(Path("TARGET.EPS")), OLD_TEXT);
+        EXPECT_EQ(Names(), std::set<std::string>{"TARGET.EPS"});
+    }
+}
+
+TEST_F(OutFileTest, AFailedReplaceEndsWithWriteError) {
+    // A directory of the chosen name cannot be replaced by a file.
+    ASSERT_EQ(mkdir(Path("TARGET.EPS").c_str(), 0755), 0);
+    Target("TARGET.EPS");
+    HandlerEnd end = RunAsHandler([] {
+        CreateOutputFile();
+        WriteNewText();
+        FinishExport(0);
+    });
+    EXPECT_EQ(end.result, RESULT_WRITE_ERROR);
+    EXPECT_EQ(Names(), std::set<std::string>{"TARGET.EPS"});
+    EXPECT_TRUE(Exists(Path("TARGET.EPS") + "/."));
+}
+
+TEST_F(OutFileTest, AStoppedExportRemovesItsFileAndKeepsTheTarget) {
+    for (INT16 code : {RESULT_STOPPED, RESULT_WRITE_ERROR, INT16{-30200}, INT16{SHRT_MIN}}) {
+        SCOPED_TRACE(code);
+        HandlerEnd end = Export([] {}, [] {}, code);
+        EXPECT_EQ(end.result, code);
+        EXPECT_EQ(end.thrownCode, code);
+        EXPECT_EQ(Get(Path("TARGET.EPS")), OLD_TEXT);
+        EXPECT_EQ(Names(), std::set<std::string>{"TARGET.EPS"});
+    }
+}
+
+TEST_F(OutFileTest, FinishWithoutAFileTouchesNothing) {
+    Put(Path("TARGET.EPS"), OLD_TEXT);
+    Put(Path(WORK_FILE_NAME), "somebody's");
+    Target("TARGET.EPS");
+    for (INT16 code : {RESULT_STOPPED, RESULT_OK}) {
+        HandlerEnd end = RunAsHandler([&] { FinishExport(code); });
+        EXPECT_TRUE(end.finished);
+        EXPECT_EQ(end.result, code);
+    }
+    EXPECT_EQ(Get(Path("TARGET.EPS")), OLD_TEXT);
+    EXPECT_EQ(Get(Path(WORK_FILE_NAME)), "somebody's");
+}
+
+TEST_F(OutFileTest, AWorkFileLeftBehindIsReplaced) {
+    Put(Path(WORK_FILE_NAME), std::string(1000, 'j'));
+    EXPECT_EQ(Export([] {}, [] {}).result, RESULT_OK);
+    EXPECT_EQ(Get(Path("TARGET.EPS")), NEW_TEXT);
+    EXPECT_EQ(Names(), std::set<std::string>{"TARGET.EPS"});
+}
+
+TEST_F(OutFileTest, TheWorkFileLiesBesideTheTargetUnderAnotherName) {
+    struct Case {
+        std::string target;
+        std::string work;
+    };
+    const std::string dir = DosName("");  // ends in a backslash
+    const Case cases[] = {
+        {dir + "X.EPS", dir + WORK_FILE_NAME},
+        {dir + WORK_FILE_NAME, dir + WORK_FILE_NAME_ALTERNATE},
+        {dir + "~pq7work.tmp", dir + WORK_FILE_NAME_ALTERNATE},
+        {dir + WORK_FILE_NAME_ALTERNATE, dir + WORK_FILE_NAME},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        PStrFromText(c.target.c_str(), moduleGlobals.outFile.fileName, 254);
+        HandlerEnd end = RunAsHandler([] {
+            CreateOutputFile();
+            WriteNewText();
+            FinishExport(0);
+        });
+        EXPECT_EQ(std::string(moduleGlobals.outFile.workName), c.work);
+        EXPECT_EQ(end.result, RESULT_OK);
+        std::string path;
+        ASSERT_TRUE(DosNameToPosix(c.target.c_str(), &path));
+        EXPECT_EQ(Get(path), NEW_TEXT);
+        unlink(path.c_str());
+        EXPECT_TRUE(Names().empty());
+    }
+}
+
+TEST_F(OutFileTest, ANameWithoutADirectoryWorksInTheCurrentOne) {
+    char saved[PATH_MAX];
+    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+    ASSERT_EQ(chdir(directory_.c_str()), 0);
+    PStrFromText("REL.EPS", moduleGlobals.outFile.fileName);
+    HandlerEnd end = RunAsHandler([] {
+        CreateOutputFile();
+        WriteNewText();
+        FinishExport(0);
+    });
+    EXPECT_STREQ(moduleGlobals.outFile.workName, WORK_FILE_NAME);
+    ASSERT_EQ(chdir(saved), 0);
+    EXPECT_EQ(end.result, RESULT_OK);
+    EXPECT_EQ(Get(Path("REL.EPS")), NEW_TEXT);
+}
+
+TEST_F(OutFileTest, NamesTheWorkFileCannotAccompanyAreRefused) {
+    // An empty name, and a directory part too long for a work name beside it.
+    const std::string tooLong = "Z:\\" + std::string(246, 'd') + "\\X";
+    for (const std::string& name : {std::string(), tooLong}) {
+        PStrFromText(name.c_str(), moduleGlobals.outFile.fileName, 254);
+        HandlerEnd end = RunAsHandler([] { CreateOutputFile(); });
+        EXPECT_EQ(end.result, RESULT_WRITE_ERROR);
+        EXPECT_EQ(moduleGlobals.outFile.fileCreated, 0);
+    }
+}
+
+TEST_F(OutFileTest, WritingWithNoFileOpenEndsTheExport) {
+    HandlerEnd end = RunAsHandler([] { WriteBytes(3, "abc"); });
+    EXPECT_TRUE(end.finished);
+    EXPECT_EQ(end.result, RESULT_WRITE_ERROR);
+}
+
+TEST_F(OutFileTest, SingleOperationsReportTheirFailures) {
+    const std::string name = DosName("ONE.EPS");
+    // Deleting a file that is not there is no failure.
+    EXPECT_EQ(DeleteOutputFile(name.c_str()), 0);
+    FailNextCreate();
+    EXPECT_EQ(CreateEmptyFile(name.c_str()), RESULT_WRITE_ERROR);
+    EXPECT_FALSE(Exists(Path("ONE.EPS")));
+    EXPECT_EQ(OpenForWrite(name.c_str()), RESULT_WRITE_ERROR);  // no such file
+    EXPECT_EQ(CreateEmptyFile(name.c_str()), 0);
+    EXPECT_EQ(Get(Path("ONE.EPS")), "");
+    EXPECT_EQ(OpenForWrite(name.c_str()), 0);
+    FailNextClose();
+    EXPECT_EQ(CloseOutputFile(), RESULT_WRITE_ERROR);
+    EXPECT_EQ(DeleteOutputFile(name.c_str()), 0);
+    EXPECT_FALSE(Exists(Path("ONE.EPS")));
+}
+
+TEST_F(OutFileTest, FinishIfErrorReturnsOnZero) {
+    bool returned = false;
+    HandlerEnd end = RunAsHandler([&] {
+        FinishIfError(0);
+        returned = true;
+        FinishIfError(RESULT_STOPPED);
+        returned = false;
+    });
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(end.result, RESULT_STOPPED);
+}
+
+// A destructor between the dispatcher and FinishExport still runs.
+TEST_F(OutFileTest, FinishExportSkipsNoDestructor) {
+    bool destroyed = false;
+    struct Guard {
+        bool* flag;
+        ~Guard() { *flag = true; }
+    };
+    HandlerEnd end = RunAsHandler([&] {
+        Guard guard{&destroyed};
+        FinishExport(RESULT_STOPPED);
+    });
+    EXPECT_TRUE(end.finished);
+    EXPECT_TRUE(destroyed);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// Dialog templates for tests, written byte by byte in the 32-bit compiled
+// resource format (independently of the layer's own template writer).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace usertest {
+
+struct ItemSpec {
+    DWORD style = 0x50000000;   // WS_CHILD | WS_VISIBLE
+    INT16 x = 0, y = 0, cx = 10, cy = 10;
+    WORD id = 0;
+    WORD classOrdinal = 0x0082; // STATIC; 0 to use className
+    std::string className;
+    std::string title;
+    std::vector<BYTE> extra;
+};
+
+struct DialogSpec {
+    DWORD style = 0x800000C0;   // WS_POPUP | DS_MODALFRAME | DS_SETFONT
+    INT16 x = 0, y = 0, cx = 100, cy = 50;
+    std::string caption;
+    WORD pointSize = 8;
+    std::string face = "Helv";
+    std::vector<ItemSpec> items;
+    std::optional<WORD> countOverride;  // an item count that lies
+};
+
+std::vector<BYTE> BuildTemplate(const DialogSpec& spec);
+
+// The about box of the module's resources, as numbers: three centred
+// static texts in a 115 x 64 dialog.
+DialogSpec AboutLikeDialog();
+
+}  // namespace usertest
