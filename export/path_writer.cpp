@@ -13,6 +13,7 @@
 #include "entry/host_records.h"
 #include "entry/host_services.h"
 #include "export/number_format.h"
+#include "export/pstr.h"
 #include "export/write_primitives.h"
 #include "platform/farptr.h"
 
@@ -92,6 +93,30 @@ int CountRecords(FARPTR pathHandle) {
 
 bool SamePoint(OutputPoint a, OutputPoint b) { return a.x == b.x && a.y == b.y; }
 
+// The numbers and the operator of one line are gathered in a PStr and
+// written in one piece, then the line end: the same bytes as writing each
+// number, blank and character on its own, with two writes a line instead of
+// up to fourteen. The longest line, six numbers of at most 11 characters
+// with their blanks and the operator, has 73 characters.
+void AppendChar(BYTE* line, char c) {
+    const BYTE n = line[0];
+    line[1 + n] = static_cast<BYTE>(c);
+    line[2 + n] = 0;
+    line[0] = static_cast<BYTE>(n + 1);
+}
+
+// x and y with up to four decimals (trimmed, as WriteFixed writes them),
+// each followed by a blank.
+void AppendPoint(BYTE* line, FIX x, FIX y) {
+    BYTE number[PSTR_BUFFER_SIZE];
+    for (FIX value : {x, y}) {
+        FormatFixed(value, 4, 1, number);
+        std::memcpy(line + 1 + line[0], number + 1, number[0]);
+        line[0] = static_cast<BYTE>(line[0] + number[0]);
+        AppendChar(line, ' ');
+    }
+}
+
 }  // namespace
 
 void WriteAllPaths() {
@@ -167,25 +192,31 @@ void WriteSegment(FARPTR pathHandle, INT16 from, INT16 to) {
 void WriteCurveOp(OutputPoint p0, OutputPoint p1, OutputPoint p2, OutputPoint p3, bool upper) {
     const bool first = !SamePoint(p1, p0);
     const bool second = !SamePoint(p2, p3);
-    if (first) WritePoint(p1.x, p1.y);
-    if (second) WritePoint(p2.x, p2.y);
-    WritePoint(p3.x, p3.y);
+    BYTE line[PSTR_BUFFER_SIZE];
+    line[0] = 0;
+    if (first) AppendPoint(line, p1.x, p1.y);
+    if (second) AppendPoint(line, p2.x, p2.y);
+    AppendPoint(line, p3.x, p3.y);
     char op = first ? (second ? 'C' : 'Y') : (second ? 'V' : 'L');
     if (!upper) op = static_cast<char>(op + 32);
-    WriteChar(static_cast<BYTE>(op));
+    AppendChar(line, op);
+    WritePStr(line);
     WriteLineEnd();
 }
 
 void WritePoint(FIX x, FIX y) {
-    WriteFixed(x, 4);
-    WriteSpace();
-    WriteFixed(y, 4);
-    WriteSpace();
+    BYTE text[PSTR_BUFFER_SIZE];
+    text[0] = 0;
+    AppendPoint(text, x, y);
+    WritePStr(text);
 }
 
 void WriteMoveTo(FIX x, FIX y) {
-    WritePoint(x, y);
-    WriteChar('m');
+    BYTE line[PSTR_BUFFER_SIZE];
+    line[0] = 0;
+    AppendPoint(line, x, y);
+    AppendChar(line, 'm');
+    WritePStr(line);
     WriteLineEnd();
 }
 

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -113,11 +112,15 @@ private:
 // nlohmann's "[json.exception.parse_error.101] parse error at line 2,
 // column 10: syntax error ..." as "line 2, column 10: syntax error ...".
 std::string DescribeSyntaxError(const Json::parse_error& problem) {
-    static const std::regex pattern(R"(parse error at (line \d+, column \d+): (.*))");
     std::string what = problem.what();
-    std::smatch found;
-    if (std::regex_search(what, found, pattern)) return found[1].str() + ": " + found[2].str();
-    return what;
+    const std::string lead = "parse error at ";
+    std::size_t at = what.find(lead);
+    if (at == std::string::npos) return what;
+    std::string rest = what.substr(at + lead.size());
+    std::size_t column = rest.find("column ");
+    std::size_t colon = column == std::string::npos ? std::string::npos : rest.find(": ", column);
+    if (colon == std::string::npos) return what;
+    return rest;
 }
 
 void CheckFields(const Json& object, std::initializer_list<const char*> known, const std::string& place) {

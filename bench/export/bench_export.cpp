@@ -5,14 +5,17 @@
 //                  made by snprintf and written through stdio;
 //   PlainWrite     the bytes of the exported file written to the same
 //                  directory in 64 KiB writes.
-// PeakMemory/N exports a document of N such paths and reports how far the
-// process's peak resident size rose during the export, beside the size of
-// the document's path data, which the host holds while it hands it over.
+// PeakMemory/N exports a document of N such paths in a fresh process and
+// reports how far the peak resident size rose during the export, beside the
+// size of the document's path data. The module allocates nothing; the
+// stand-in host copies each path it hands over (into memory the document's
+// construction freed) and keeps the copies until the call ends.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -255,46 +258,51 @@ bool ResetPeak() {
     return static_cast<bool>(clear);
 }
 
-void PeakMemory(benchmark::State& state) {
-    const int paths = static_cast<int>(state.range(0));
-    Fixture& f = Shared();
+// In a process of its own (so that no memory freed by earlier runs is
+// reused): builds a document of paths paths, then exports it, and prints
+// the rise of the peak resident size during the export and the size of the
+// path data, both in KiB.
+int PeakChild(int paths) {
+    exporttest::ScratchDirectory directory;
     host::Host host;
     std::string error;
-    if (!host.Load(PQ7_MODULE_PATH, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!host.Load(PQ7_MODULE_PATH, &error)) return 1;
     host::Document document = exporttest::GeneratedDocument(
         exporttest::GeneratedPaths(paths, RECORDS_PER_PATH, SEED));
     std::size_t pathBytes = 0;
     for (const auto& path : document.paths) pathBytes += path.records->size();
     host.SetDocument(std::move(document));
+    ScriptedDriver driver;
+    SetUserDriver(&driver);
+    driver.Type(1152, directory.DosName("PEAK.EPS"));
+    driver.PressEnter();
+    if (!ResetPeak()) return 1;
+    const long before = StatusKiB("VmRSS");
+    const std::int16_t result = host.Call(SEL_START);
+    const long peak = StatusKiB("VmHWM");
+    SetUserDriver(nullptr);
+    if (result != RESULT_OK) return 1;
+    std::printf("%ld %.1f\n", peak - before, static_cast<double>(pathBytes) / 1024.0);
+    return 0;
+}
+
+void PeakMemory(benchmark::State& state) {
+    const std::string command =
+        "PQ7_PEAK_CHILD=" + std::to_string(state.range(0)) + " /proc/" +
+        std::to_string(getpid()) + "/exe";
     long growth = 0;
+    double pathKiB = 0;
     for (auto _ : state) {
-        std::remove(f.directory->PosixName("PEAK.EPS").c_str());
-        ScriptedDriver driver;
-        SetUserDriver(&driver);
-        driver.Type(1152, f.directory->DosName("PEAK.EPS"));
-        driver.PressEnter();
-        if (!ResetPeak()) {
-            state.SkipWithError("cannot reset the peak resident size");
+        FILE* child = popen(command.c_str(), "r");
+        if (child == nullptr || std::fscanf(child, "%ld %lf", &growth, &pathKiB) != 2) {
+            if (child != nullptr) pclose(child);
+            state.SkipWithError("the measuring process failed");
             return;
         }
-        const long before = StatusKiB("VmRSS");
-        const std::int16_t result = host.Call(SEL_START);
-        const long peak = StatusKiB("VmHWM");
-        SetUserDriver(nullptr);
-        ClearEventLog();
-        if (result != RESULT_OK) {
-            state.SkipWithError("the export failed");
-            return;
-        }
-        growth = peak - before;
+        pclose(child);
     }
     state.counters["peak_growth_KiB"] = static_cast<double>(growth);
-    state.counters["path_data_KiB"] = static_cast<double>(pathBytes) / 1024.0;
-    state.counters["growth_beyond_data_KiB"] =
-        static_cast<double>(growth) - static_cast<double>(pathBytes) / 1024.0;
+    state.counters["path_data_KiB"] = pathKiB;
 }
 
 }  // namespace
@@ -305,4 +313,10 @@ BENCHMARK(PlainWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(PeakMemory)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (const char* paths = std::getenv("PQ7_PEAK_CHILD")) return PeakChild(std::atoi(paths));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

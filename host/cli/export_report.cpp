@@ -21,6 +21,22 @@ std::string Failure(const char* selector, std::int16_t result, const std::string
            (platformError.empty() ? "" : ": " + platformError);
 }
 
+// A box's text, whose lines may be several, as one line.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    bool pendingSpace = false;
+    for (char c : text) {
+        if (c == '\r' || c == '\n') {
+            pendingSpace = !line.empty();
+            continue;
+        }
+        if (pendingSpace && c != ' ') line += ' ';
+        pendingSpace = false;
+        line += c;
+    }
+    return line;
+}
+
 bool IsQuestion(const WatchedBox& box) { return (box.style & MB_TYPEMASK) == MB_OKCANCEL; }
 
 }  // namespace
@@ -61,12 +77,12 @@ ExportReport ReportExport(const ExportFacts& facts) {
             message = &box;
         }
     }
-    if (message != nullptr) return {STATUS_REFUSED, "refused: " + message->text, false};
+    if (message != nullptr) return {STATUS_REFUSED, "refused: " + OneLine(message->text), false};
     if (facts.batch && inDialog != nullptr) {
         if (IsQuestion(*inDialog) && inDialog->answer != IDOK) {
             return {STATUS_CANCELLED, "cancelled: " + file + " exists; use --yes to replace it", false};
         }
-        return {STATUS_FAILED, "failed: the save dialog did not take " + file + ": " + inDialog->text, false};
+        return {STATUS_FAILED, "failed: the save dialog did not take " + file + ": " + OneLine(inDialog->text), false};
     }
     return {STATUS_CANCELLED, "cancelled: the save dialog was closed; nothing written", false};
 }

@@ -34,8 +34,7 @@ std::optional<std::string> PosixPathOf(const std::string& dosName) {
 
 }  // namespace
 
-WatchingDriver::WatchingDriver(UserDriver* user, bool leaveDialogAfterBox)
-    : user_(user), leaveDialogAfterBox_(leaveDialogAfterBox) {}
+WatchingDriver::WatchingDriver(UserDriver* user, bool capInputs) : user_(user), capInputs_(capInputs) {}
 
 WatchingDriver::OpenDialog* WatchingDriver::Find(HWND dialog) {
     for (OpenDialog& open : open_) {
@@ -46,28 +45,18 @@ WatchingDriver::OpenDialog* WatchingDriver::Find(HWND dialog) {
 
 int WatchingDriver::AnswerMessageBox(const MessageBoxView& box) {
     int answer = user_ != nullptr ? user_->AnswerMessageBox(box) : IDCANCEL;
-    bool inside = !open_.empty();
-    boxes_.push_back(WatchedBox{box.text, box.caption, box.style, answer, inside});
-    if (inside && leaveDialogAfterBox_) open_.back().leave = true;
+    boxes_.push_back(WatchedBox{box.text, box.caption, box.style, answer, !open_.empty()});
     return answer;
 }
 
 void WatchingDriver::ShowDialog(const DialogView& dialog) {
-    if (Find(dialog.dialog) == nullptr) open_.push_back(OpenDialog{dialog.dialog, 0, false, false});
+    if (Find(dialog.dialog) == nullptr) open_.push_back(OpenDialog{dialog.dialog, 0});
     if (user_ != nullptr) user_->ShowDialog(dialog);
 }
 
 UserInput WatchingDriver::NextInput(const DialogView& dialog) {
     OpenDialog* open = Find(dialog.dialog);
-    if (open != nullptr && leaveDialogAfterBox_) {
-        if (open->escapeGiven || ++open->inputs > MAX_BATCH_INPUTS) return UserInput{};  // GiveUp
-        if (open->leave) {
-            open->escapeGiven = true;
-            UserInput escape;
-            escape.kind = UserInput::Kind::PressEscape;
-            return escape;
-        }
-    }
+    if (open != nullptr && capInputs_ && ++open->inputs > MAX_BATCH_INPUTS) return UserInput{};  // GiveUp
     if (user_ == nullptr) return UserInput{};
     return user_->NextInput(dialog);
 }

@@ -1,7 +1,7 @@
 // A driver in front of the one that plays the user: it passes everything on
 // and keeps what tintorama reports afterwards (the boxes shown, the name in
-// the save dialog). For a batch run it also ends a dialog in which a box was
-// answered, which a batch driver would otherwise face again and again.
+// the save dialog). For a batch run it also ends a dialog that has had more
+// inputs than any of the module's dialogs needs.
 #pragma once
 
 #include <optional>
@@ -25,9 +25,8 @@ struct WatchedBox {
 
 class WatchingDriver : public UserDriver {
 public:
-    // leaveDialogAfterBox: after a box shown inside a dialog, the dialog's
-    // next input is Escape. Also caps the inputs a dialog gets.
-    WatchingDriver(UserDriver* user, bool leaveDialogAfterBox);
+    // capInputs: a dialog still open after many inputs is given up.
+    WatchingDriver(UserDriver* user, bool capInputs);
 
     const std::vector<WatchedBox>& Boxes() const { return boxes_; }
     // The name in the last file dialog when it ended, as a POSIX path made
@@ -44,14 +43,12 @@ public:
 private:
     struct OpenDialog {
         HWND dialog;
-        int inputs;          // inputs given so far
-        bool leave;          // a box was answered: leave at the next input
-        bool escapeGiven;
+        int inputs;  // inputs given so far
     };
     OpenDialog* Find(HWND dialog);
 
     UserDriver* user_;
-    bool leaveDialogAfterBox_;
+    bool capInputs_;
     std::vector<OpenDialog> open_;
     std::vector<WatchedBox> boxes_;
     std::optional<std::string> fileDialogName_;

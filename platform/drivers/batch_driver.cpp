@@ -12,7 +12,7 @@ namespace {
 // A dialog's texts in the order of its controls.
 std::vector<std::string> DescribeDialog(const DialogView& dialog) {
     std::vector<std::string> lines;
-    lines.push_back("[" + dialog.caption + "]");
+    if (!dialog.caption.empty()) lines.push_back("[" + dialog.caption + "]");
     std::string pendingLabel;
     bool listSeen = false;
     for (const ControlView& control : dialog.controls) {

@@ -60,9 +60,9 @@ TEST(DocumentParse, TheRicherExampleReadsWithEveryPathForm) {
     std::string error;
     ASSERT_TRUE(host::ReadDocumentFile(ExampleFile("paths.json"), &rich, &error)) << error;
     ASSERT_TRUE(host::ReadDocumentFile(ExampleFile("square.json"), &square, &error)) << error;
-    EXPECT_EQ(rich.rows, 480);
-    EXPECT_EQ(rich.columns, 640);
-    EXPECT_EQ(rich.hResolution, 72 << 16);
+    EXPECT_EQ(rich.rows, 512);
+    EXPECT_EQ(rich.columns, 1024);
+    EXPECT_EQ(rich.hResolution, 144 << 16);
     EXPECT_EQ(rich.vResolution, 96 << 16);
     ASSERT_EQ(rich.paths.size(), 5u);
     EXPECT_EQ(rich.paths[3].name, "Square records");

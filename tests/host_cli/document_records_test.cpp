@@ -4,6 +4,7 @@
 // of the records (the export tests).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "template_bytes.h"
 
+#include "platform/user.h"
+
 namespace usertest {
 
 namespace {
@@ -21,8 +23,16 @@ void Utf16(std::vector<BYTE>& out, const std::string& text) {
 
 std::vector<BYTE> BuildTemplate(const DialogSpec& spec) {
     std::vector<BYTE> out;
-    DoubleWord(out, spec.style);
-    DoubleWord(out, 0);
+    if (spec.extended) {
+        Word(out, 1);
+        Word(out, 0xFFFF);
+        DoubleWord(out, 0);  // help id
+        DoubleWord(out, 0);  // extended style
+        DoubleWord(out, spec.style);
+    } else {
+        DoubleWord(out, spec.style);
+        DoubleWord(out, 0);
+    }
     Word(out, spec.countOverride ? *spec.countOverride : static_cast<WORD>(spec.items.size()));
     Word(out, static_cast<WORD>(spec.x));
     Word(out, static_cast<WORD>(spec.y));
@@ -33,17 +43,32 @@ std::vector<BYTE> BuildTemplate(const DialogSpec& spec) {
     Utf16(out, spec.caption);
     if (spec.style & 0x40) {
         Word(out, spec.pointSize);
+        if (spec.extended) {
+            Word(out, 400);  // weight
+            out.push_back(0);  // italic
+            out.push_back(1);  // character set
+        }
         Utf16(out, spec.face);
     }
     for (const ItemSpec& item : spec.items) {
         while (out.size() % 4 != 0) out.push_back(0);
-        DoubleWord(out, item.style);
-        DoubleWord(out, 0);
+        if (spec.extended) {
+            DoubleWord(out, 0);  // help id
+            DoubleWord(out, 0);  // extended style
+            DoubleWord(out, item.style);
+        } else {
+            DoubleWord(out, item.style);
+            DoubleWord(out, 0);
+        }
         Word(out, static_cast<WORD>(item.x));
         Word(out, static_cast<WORD>(item.y));
         Word(out, static_cast<WORD>(item.cx));
         Word(out, static_cast<WORD>(item.cy));
-        Word(out, item.id);
+        if (spec.extended) {
+            DoubleWord(out, item.id);
+        } else {
+            Word(out, item.id);
+        }
         if (item.classOrdinal != 0) {
             Word(out, 0xFFFF);
             Word(out, item.classOrdinal);
@@ -68,6 +93,41 @@ DialogSpec AboutLikeDialog() {
         {centred, 5, 48, 105, 12, 0xFFFF, 0, "STATIC", "version 1.0", {}},
     };
     return spec;
+}
+
+namespace {
+Behaviour& CurrentBehaviour() {
+    static Behaviour behaviour = nullptr;
+    return behaviour;
+}
+}  // namespace
+
+std::vector<Message>& Messages() {
+    static std::vector<Message> messages;
+    return messages;
+}
+
+void SetBehaviour(Behaviour behaviour) { CurrentBehaviour() = behaviour; }
+
+BOOL RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    Messages().push_back(Message{dialog, message, wParam, lParam});
+    return CurrentBehaviour() != nullptr ? CurrentBehaviour()(dialog, message, wParam, lParam) : FALSE;
+}
+
+std::vector<std::string> CommandsAndClicks() {
+    std::vector<std::string> seen;
+    for (const Message& m : Messages()) {
+        const std::string low = std::to_string(LOWORD(static_cast<DWORD>(m.lParam)));
+        const std::string high = std::to_string(HIWORD(static_cast<DWORD>(m.lParam)));
+        if (m.message == WM_COMMAND) {
+            seen.push_back("command " + std::to_string(m.wParam) + " " + (low == "0" ? "0" : "ctl") + " " + high);
+        } else if (m.message == WM_LBUTTONDOWN) {
+            seen.push_back("click " + low + "," + high + " wParam=" + std::to_string(m.wParam));
+        } else if (m.message != WM_INITDIALOG) {
+            seen.push_back("message " + std::to_string(m.message));
+        }
+    }
+    return seen;
 }
 
 }  // namespace usertest

@@ -28,9 +28,25 @@ struct DialogSpec {
     std::string face = "Helv";
     std::vector<ItemSpec> items;
     std::optional<WORD> countOverride;  // an item count that lies
+    bool extended = false;              // the form that starts with 1, 0xFFFF
 };
 
 std::vector<BYTE> BuildTemplate(const DialogSpec& spec);
+
+// Every message a dialog procedure got, and what it does with them.
+struct Message {
+    HWND dialog;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Message>& Messages();
+// The procedure's behaviour (default: handles nothing, returns 0).
+using Behaviour = BOOL (*)(HWND, UINT, WPARAM, LPARAM);
+void SetBehaviour(Behaviour behaviour);
+BOOL RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// The messages other than WM_INITDIALOG, as "WM_COMMAND 1 lo=<0|ctl>" etc.
+std::vector<std::string> CommandsAndClicks();
 
 // The about box of the module's resources, as numbers: three centred
 // static texts in a 115 x 64 dialog.

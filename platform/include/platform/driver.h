@@ -139,7 +139,8 @@ private:
 // script never waits.
 //
 // What is printed: for a box its caption in brackets, its text, its buttons
-// and the one chosen; for a dialog, when first shown, its caption, then its
+// and the one chosen; for a dialog, when first shown, its caption (if it
+// has one), then its
 // controls in order (a label ending in ":" joined with the control after
 // it), then each input given:
 //   [Paths]                          [Export paths to file:]

@@ -1,0 +1,134 @@
+// Decoding what the terminal sends: plain bytes, CSI and SS3 sequences for
+// the arrows and Shift-Tab, and SGR mouse reports (ESC [ < b ; x ; y M).
+#include "terminal_keys.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace drivers {
+
+namespace {
+
+// How long the bytes of one sequence may be apart.
+constexpr int SEQUENCE_WAIT_MS = 40;
+// Longer sequences than this are not ours: they are read and dropped.
+constexpr std::size_t LONGEST_SEQUENCE = 32;
+
+// One byte; -1 when the terminal has gone or, with a wait, none came.
+int ReadByte(int fd, int waitMs) {
+    if (waitMs >= 0) {
+        pollfd p{fd, POLLIN, 0};
+        int ready;
+        do {
+            ready = poll(&p, 1, waitMs);
+        } while (ready < 0 && errno == EINTR);
+        if (ready <= 0) return -1;
+    }
+    unsigned char byte;
+    for (;;) {
+        const ssize_t n = read(fd, &byte, 1);
+        if (n == 1) return byte;
+        if (n < 0 && errno == EINTR) continue;
+        return -1;
+    }
+}
+
+Key Make(Key::Kind kind) {
+    Key key;
+    key.kind = kind;
+    return key;
+}
+
+// ESC [ < b ; x ; y M: a press (M) of button b at 1-based cell x, y.
+Key DecodeMouse(const std::string& body, char final) {
+    int numbers[3] = {0, 0, 0};
+    int which = 0;
+    for (char c : body) {
+        if (c >= '0' && c <= '9') {
+            if (numbers[which] < 100000) numbers[which] = numbers[which] * 10 + (c - '0');
+        } else if (c == ';' && which < 2) {
+            ++which;
+        } else {
+            return Make(Key::Kind::Other);
+        }
+    }
+    // Button 0 without motion or wheel bits, pressed.
+    if (final != 'M' || which != 2 || (numbers[0] & ~0x1C) != 0) return Make(Key::Kind::Other);
+    Key key = Make(Key::Kind::Click);
+    key.column = numbers[1] - 1;
+    key.row = numbers[2] - 1;
+    return key;
+}
+
+Key DecodeEscape(int fd) {
+    const int second = ReadByte(fd, SEQUENCE_WAIT_MS);
+    if (second < 0) return Make(Key::Kind::Escape);
+    if (second == 'O') {
+        switch (ReadByte(fd, SEQUENCE_WAIT_MS)) {
+        case 'A': return Make(Key::Kind::Up);
+        case 'B': return Make(Key::Kind::Down);
+        case 'C': return Make(Key::Kind::Right);
+        case 'D': return Make(Key::Kind::Left);
+        default: return Make(Key::Kind::Other);
+        }
+    }
+    if (second != '[') return Make(Key::Kind::Other);
+    // Parameters and intermediates up to the final byte (0x40 to 0x7E).
+    std::string body;
+    for (;;) {
+        const int c = ReadByte(fd, SEQUENCE_WAIT_MS);
+        if (c < 0) return Make(Key::Kind::Other);
+        if (c >= 0x40 && c <= 0x7E) {
+            const char final = static_cast<char>(c);
+            if (!body.empty() && body[0] == '<') return DecodeMouse(body.substr(1), final);
+            if (!body.empty()) return Make(Key::Kind::Other);
+            switch (final) {
+            case 'A': return Make(Key::Kind::Up);
+            case 'B': return Make(Key::Kind::Down);
+            case 'C': return Make(Key::Kind::Right);
+            case 'D': return Make(Key::Kind::Left);
+            case 'Z': return Make(Key::Kind::BackTab);
+            default: return Make(Key::Kind::Other);
+            }
+        }
+        if (body.size() == LONGEST_SEQUENCE) return Make(Key::Kind::Other);
+        body.push_back(static_cast<char>(c));
+    }
+}
+
+}  // namespace
+
+Key ReadKey(int fd) {
+    const int byte = ReadByte(fd, -1);
+    switch (byte) {
+    case -1:
+    case 0x03:  // Ctrl-C
+    case 0x04:  // Ctrl-D
+        return Make(Key::Kind::Interrupt);
+    case '\r':
+    case '\n':
+        return Make(Key::Kind::Enter);
+    case 0x1B:
+        return DecodeEscape(fd);
+    case 0x7F:
+    case 0x08:
+        return Make(Key::Kind::Backspace);
+    case 0x15:
+        return Make(Key::Kind::ClearLine);
+    case '\t':
+        return Make(Key::Kind::Tab);
+    default:
+        break;
+    }
+    if (byte >= 0x20 && byte < 0x7F) {
+        Key key = Make(Key::Kind::Character);
+        key.character = static_cast<char>(byte);
+        return key;
+    }
+    return Make(Key::Kind::Other);
+}
+
+}  // namespace drivers

@@ -1,0 +1,34 @@
+// Keys and mouse clicks read from the terminal, decoded from the bytes
+// that terminals (and tmux) send.
+#pragma once
+
+namespace drivers {
+
+struct Key {
+    enum class Kind {
+        Character,  // a printable character, in `character`
+        Enter,
+        Escape,
+        Backspace,
+        ClearLine,  // Ctrl-U
+        Tab,
+        BackTab,    // Shift-Tab
+        Up,
+        Down,
+        Left,
+        Right,
+        Click,      // a left-button press at (column, row), 0-based cells
+        Interrupt,  // Ctrl-C, or the terminal went away
+        Other,      // anything else: ignored
+    };
+    Kind kind = Kind::Other;
+    char character = 0;
+    int column = 0;
+    int row = 0;
+};
+
+// Reads one key from a terminal in raw mode, waiting for it. A lone Escape
+// is told from the start of a sequence by a short wait for more bytes.
+Key ReadKey(int fd);
+
+}  // namespace drivers

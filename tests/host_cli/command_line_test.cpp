@@ -1,0 +1,183 @@
+// tintorama's command line, its output names and its closing reports of an
+// export, in-process.
+// Not tested here: running the commands (cli_run_test does, end to end).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "entry/host_records.h"
+#include "host/cli/command_line.h"
+#include "host/cli/exit_status.h"
+#include "host/cli/export_report.h"
+#include "host/cli/output_name.h"
+#include "platform/user.h"
+
+namespace {
+
+using namespace tintorama;
+
+TEST(CommandLine, CommandsArgumentsAndOptionsAreRead) {
+    CommandLine line = ParseCommandLine({"export", "--yes", "doc.json", "--output=out.eps", "--plugins", "dir",
+                                         "--module", "m.so", "--batch", "--log"});
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.command, Command::Export);
+    EXPECT_EQ(line.document, "doc.json");
+    EXPECT_EQ(line.output, "out.eps");
+    EXPECT_TRUE(line.yes);
+    EXPECT_TRUE(line.batch);
+    EXPECT_TRUE(line.log);
+    EXPECT_EQ(line.plugins, "dir");
+    EXPECT_EQ(line.module, "m.so");
+
+    line = ParseCommandLine({"export", "-o", "x.eps", "-y", "--", "-doc.json"});
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.document, "-doc.json");
+    EXPECT_EQ(line.output, "x.eps");
+    EXPECT_TRUE(line.yes);
+
+    line = ParseCommandLine({"modules"});
+    EXPECT_EQ(line.command, Command::Modules);
+    EXPECT_FALSE(line.output.has_value());
+    EXPECT_EQ(ParseCommandLine({"about", "--batch"}).command, Command::About);
+}
+
+TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
+    EXPECT_EQ(ParseCommandLine({"--help"}).command, Command::Help);
+    EXPECT_EQ(ParseCommandLine({"export", "--bogus", "-h"}).command, Command::Help);
+    EXPECT_EQ(ParseCommandLine({"--version"}).command, Command::Version);
+    EXPECT_EQ(ParseCommandLine({"modules", "--version"}).command, Command::Version);
+    EXPECT_EQ(VersionText().rfind("tintorama ", 0), 0u);
+}
+
+TEST(CommandLine, MistakesAreNamed) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{}, "no command given"},
+        {{"print"}, "unknown command \"print\""},
+        {{"export"}, "export needs a DOCUMENT"},
+        {{"export", "a.json", "b.json"}, "unexpected argument \"b.json\" for export"},
+        {{"modules", "extra"}, "unexpected argument \"extra\" for modules"},
+        {{"about", "--bogus"}, "unknown option --bogus"},
+        {{"about", "-x"}, "unknown option -x"},
+        {{"export", "a.json", "--output"}, "option --output needs a value"},
+        {{"export", "a.json", "--output="}, "option --output needs a value that is not empty"},
+        {{"export", "a.json", "-o", "x", "--output", "y"}, "option --output given twice"},
+        {{"export", "a.json", "--yes=no"}, "option --yes takes no value"},
+        {{"modules", "--yes"}, "option --yes does not apply to modules"},
+        {{"about", "--output", "x.eps"}, "option --output does not apply to about"},
+        {{"modules", "--batch"}, "option --batch does not apply to modules"},
+    };
+    for (const Case& c : cases) {
+        CommandLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.error, c.error) << (c.args.empty() ? "" : c.args[0]);
+    }
+}
+
+TEST(OutputName, AUsableNameGetsItsDosForm) {
+    OutputName name;
+    std::string error;
+    ASSERT_TRUE(CheckOutputName("/tmp/some dir/../X.EPS", &name, &error)) << error;
+    EXPECT_EQ(name.posixPath, "/tmp/X.EPS");
+    EXPECT_EQ(name.dosName, "Z:\\tmp\\X.EPS");
+    ASSERT_TRUE(CheckOutputName("rel.eps", &name, &error)) << error;
+    EXPECT_EQ(name.posixPath, (std::filesystem::current_path() / "rel.eps").string());
+}
+
+TEST(OutputName, NamesTheModuleCannotTakeAreRefused) {
+    struct Case {
+        std::string given;
+        std::string error;
+    };
+    const std::string longName = "/tmp/" + std::string(250, 'n');
+    const Case cases[] = {
+        {"", "the output name is empty"},
+        {"/tmp/a\\b.eps", "/tmp/a\\b.eps: a file name with a backslash cannot be saved by the module (it reads one "
+                          "as a directory separator)"},
+        {"/tmp/a\tb.eps", "/tmp/a\tb.eps: a file name with a control character cannot be saved by the module"},
+        {"/tmp/", "/tmp/: names a directory, not a file"},
+        {"/tmp", "/tmp: is a directory"},
+        {longName, longName + ": the full name is 257 characters as the module sees it; the save dialog takes at "
+                              "most 254"},
+    };
+    for (const Case& c : cases) {
+        OutputName name;
+        std::string error;
+        EXPECT_FALSE(CheckOutputName(c.given, &name, &error)) << c.given;
+        EXPECT_EQ(error, c.error) << c.given;
+    }
+    OutputName name;
+    std::string error;
+    EXPECT_TRUE(CheckOutputName("/tmp/" + std::string(247, 'n'), &name, &error)) << error;  // 254 as Z:\tmp\...
+}
+
+WatchedBox Box(const char* text, UINT style, int answer, bool insideDialog) {
+    return WatchedBox{text, "Paths", style, answer, insideDialog};
+}
+
+TEST(ExportReport, EachEndingHasItsStatusAndLine) {
+    struct Case {
+        const char* what;
+        ExportFacts facts;
+        int status;
+        const char* message;
+        bool isResult;
+    };
+    auto facts = [](std::int16_t start, std::vector<WatchedBox> boxes = {}, bool batch = true) {
+        ExportFacts f;
+        f.startResult = start;
+        if (start == RESULT_OK) f.finishResult = RESULT_OK;
+        f.boxes = std::move(boxes);
+        f.batch = batch;
+        f.fileName = "/work/X.EPS";
+        f.platformError = "File too large (write Z:\\work\\X.EPS)";
+        return f;
+    };
+    ExportFacts prepareFailed = facts(RESULT_OK);
+    prepareFailed.prepareResult = RESULT_NO_MEMORY;
+    prepareFailed.startResult.reset();
+    prepareFailed.platformError = "";
+    ExportFacts finishFailed = facts(RESULT_OK);
+    finishFailed.finishResult = RESULT_BAD_SELECTOR;
+    finishFailed.platformError = "";
+    const Case cases[] = {
+        {"exported", facts(RESULT_OK), STATUS_OK, "exported to /work/X.EPS", true},
+        {"cancelled", facts(RESULT_STOPPED), STATUS_CANCELLED, "cancelled: the save dialog was closed; nothing written",
+         false},
+        {"refused",
+         facts(RESULT_STOPPED, {Box("The document is too big for Vectorsmith's coordinate space", 0x30, IDOK, false)}),
+         STATUS_REFUSED, "refused: The document is too big for Vectorsmith's coordinate space", false},
+        {"replacement declined in batch",
+         facts(RESULT_STOPPED, {Box("The File exists. Overwrite it?", 0x21, IDCANCEL, true)}), STATUS_CANCELLED,
+         "cancelled: /work/X.EPS exists; use --yes to replace it", false},
+        {"replacement declined at the terminal, then cancelled",
+         facts(RESULT_STOPPED, {Box("The File exists. Overwrite it?", 0x21, IDCANCEL, true)}, false),
+         STATUS_CANCELLED, "cancelled: the save dialog was closed; nothing written", false},
+        {"the dialog's own refusal in batch",
+         facts(RESULT_STOPPED, {Box("Z:\\NO\\X.EPS\nPath does not exist.\r\nCheck it.", 0x30, IDOK, true)}),
+         STATUS_FAILED, "failed: the save dialog did not take /work/X.EPS: Z:\\NO\\X.EPS Path does not exist. Check it.",
+         false},
+        {"a write error", facts(RESULT_WRITE_ERROR), STATUS_FAILED,
+         "failed: the module answered the start selector with -20 (write error): File too large (write "
+         "Z:\\work\\X.EPS)",
+         false},
+        {"an unnamed code", facts(-7), STATUS_FAILED,
+         "failed: the module answered the start selector with -7: File too large (write Z:\\work\\X.EPS)", false},
+        {"prepare failed", prepareFailed, STATUS_FAILED,
+         "failed: the module answered the prepare selector with -108 (out of memory)", false},
+        {"finish failed", finishFailed, STATUS_FAILED,
+         "failed: the module answered the finish selector with -30200 (unknown selector)", false},
+    };
+    for (const Case& c : cases) {
+        ExportReport report = ReportExport(c.facts);
+        EXPECT_EQ(report.status, c.status) << c.what;
+        EXPECT_EQ(report.message, c.message) << c.what;
+        EXPECT_EQ(report.isResult, c.isResult) << c.what;
+    }
+}
+
+}  // namespace

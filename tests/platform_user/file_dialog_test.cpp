@@ -1,0 +1,392 @@
+// The file dialog: what it shows, the hook seeing messages first, the OK
+// processing (full DOS name, missing directory, a buffer too small, the
+// default extension, patterns and directories typed), Cancel, the current
+// directory afterwards, and refused requests. Not tested here: the module's
+// own hook and its overwrite question (the module's save dialog tests).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/commdlg.h"
+#include "platform/driver.h"
+#include "platform/farptr.h"
+#include "platform/kernel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* TITLE = "Export paths to file:";
+constexpr char FILTER[] = "EPS (*.EPS)\0*.EPS\0";
+constexpr DWORD MODULE_FLAGS = 0x0000C826;  // as the module asks
+
+struct HookCall {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    std::string fileBuffer;  // the request's file buffer at the time
+    std::string editText;
+};
+std::vector<HookCall>& HookCalls() {
+    static std::vector<HookCall> calls;
+    return calls;
+}
+OPENFILENAME*& CurrentRequest() {
+    static OPENFILENAME* request = nullptr;
+    return request;
+}
+// What the hook answers, by message and command.
+BOOL (*hookAnswer)(HWND, UINT, WPARAM) = nullptr;
+
+BOOL RecordingHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    char edit[300];
+    GetDlgItemText(dialog, FILEDLG_EDT1, edit, sizeof edit);
+    HookCalls().push_back({message, wParam, lParam, CurrentRequest()->lpstrFile, edit});
+    return hookAnswer != nullptr ? hookAnswer(dialog, message, wParam) : FALSE;
+}
+
+// Like the module's hook on OK: the typed text into the buffer, EndDialog
+// with 1, and 0 so that the dialog's own processing follows.
+BOOL EndLikeTheModule(HWND dialog, UINT message, WPARAM wParam) {
+    if (message == WM_COMMAND && wParam == IDOK) {
+        GetDlgItemText(dialog, FILEDLG_EDT1, CurrentRequest()->lpstrFile, 255);
+        EndDialog(dialog, 1);
+    }
+    return FALSE;
+}
+
+class FileDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char here[PATH_MAX];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        start_ = here;
+        std::string pattern = (fs::temp_directory_path() / "pq7-filedlg-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = fs::canonical(pattern).string();
+        for (const char* name : {"SQUARE.EPS", "round.eps", "notes.txt", "Eps", "x.EPS.bak"}) Touch(root_ + "/" + name);
+        fs::create_directory(root_ + "/sub");
+        fs::create_directory(root_ + "/dir.eps");
+        Touch(root_ + "/sub/INNER.EPS");
+        ASSERT_EQ(chdir(root_.c_str()), 0);
+
+        owner_ = CreateWindow("OWNER", "Owner", WS_OVERLAPPEDWINDOW, 100, 50, 640, 480, 0, 0, 0, nullptr);
+        SetUserDriver(&driver_);
+        HookCalls().clear();
+        hookAnswer = nullptr;
+        std::strcpy(file_, "PHOTO.eps");
+        request_ = OPENFILENAME{};
+        request_.lStructSize = 72;
+        request_.hwndOwner = owner_;
+        request_.lpstrFilter = FILTER;
+        request_.lpstrFile = file_;
+        request_.nMaxFile = 255;
+        request_.lpstrTitle = TITLE;
+        request_.Flags = MODULE_FLAGS;
+        request_.lpstrDefExt = "*.EPS";
+        request_.lpfnHook = RecordingHook;
+        CurrentRequest() = &request_;
+    }
+    void TearDown() override {
+        SetUserDriver(nullptr);
+        DestroyWindow(owner_);
+        EXPECT_EQ(chdir(start_.c_str()), 0);
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    static void Touch(const std::string& path) { std::ofstream(path) << "x"; }
+    static std::string Cwd() {
+        char here[PATH_MAX];
+        return getcwd(here, sizeof here) != nullptr ? here : "";
+    }
+    std::string Dos(const std::string& relative) const { return PosixToDosName(root_ + "/" + relative); }
+    const DialogView& LastView() const { return driver_.Dialogs().back(); }
+    static const ControlView* Control(const DialogView& view, int id) {
+        for (const ControlView& c : view.controls) {
+            if (c.id == id) return &c;
+        }
+        return nullptr;
+    }
+
+    std::string start_;
+    std::string root_;
+    HWND owner_ = 0;
+    ScriptedDriver driver_;
+    char file_[256] = {};
+    OPENFILENAME request_{};
+};
+
+TEST_F(FileDialogTest, TheDialogShowsTitleFilterDirectoryMatchingFilesAndTheDefaultName) {
+    driver_.PressEscape();
+    EXPECT_EQ(GetOpenFileName(&request_), 0);
+    ASSERT_EQ(driver_.Dialogs().size(), 1u);
+    const DialogView& view = driver_.Dialogs()[0];
+    EXPECT_EQ(view.caption, TITLE);
+    EXPECT_EQ(view.owner, owner_);
+    ASSERT_NE(Control(view, FILEDLG_EDT1), nullptr);
+    EXPECT_EQ(Control(view, FILEDLG_EDT1)->className, "EDIT");
+    EXPECT_EQ(Control(view, FILEDLG_EDT1)->text, "PHOTO.eps");
+    ASSERT_NE(Control(view, FILEDLG_STC1), nullptr);
+    EXPECT_EQ(Control(view, FILEDLG_STC1)->text, PosixToDosName(root_));
+    ASSERT_NE(Control(view, FILEDLG_CMB1), nullptr);
+    EXPECT_EQ(Control(view, FILEDLG_CMB1)->text, "EPS (*.EPS)");
+    ASSERT_NE(Control(view, FILEDLG_LST1), nullptr);
+    EXPECT_EQ(Control(view, FILEDLG_LST1)->className, "LISTBOX");
+    ASSERT_NE(Control(view, IDOK), nullptr);
+    ASSERT_NE(Control(view, IDCANCEL), nullptr);
+    // Files only, matched without regard to case, sorted the same way.
+    EXPECT_EQ(view.listItems, (std::vector<std::string>{"round.eps", "SQUARE.EPS"}));
+}
+
+TEST_F(FileDialogTest, TheHookSeesEveryMessageFirst) {
+    driver_.Type(FILEDLG_EDT1, "NEW.EPS");
+    driver_.PressEnter();
+    EXPECT_EQ(GetOpenFileName(&request_), 1);
+    ASSERT_EQ(HookCalls().size(), 3u);
+    const HookCall& init = HookCalls()[0];
+    EXPECT_EQ(init.message, WM_INITDIALOG);
+    // The dialog has filled its controls; lParam reaches the request.
+    EXPECT_EQ(init.editText, "PHOTO.eps");
+    EXPECT_EQ(ResolveFar(static_cast<FARPTR>(init.lParam), sizeof(OPENFILENAME)), &request_);
+    EXPECT_EQ(HookCalls()[1].message, WM_COMMAND);
+    EXPECT_EQ(HookCalls()[1].wParam, FILEDLG_EDT1);
+    // The OK reaches the hook before the dialog has touched the buffer.
+    EXPECT_EQ(HookCalls()[2].message, WM_COMMAND);
+    EXPECT_EQ(HookCalls()[2].wParam, IDOK);
+    EXPECT_EQ(HookCalls()[2].fileBuffer, "PHOTO.eps");
+    EXPECT_EQ(std::string(file_), Dos("NEW.EPS"));
+    // The far pointer lived as long as the dialog.
+    EXPECT_EQ(ResolveFar(static_cast<FARPTR>(init.lParam), 1), nullptr);
+}
+
+TEST_F(FileDialogTest, ANonzeroHookAnswerKeepsTheDialogFromProcessingTheMessage) {
+    hookAnswer = [](HWND, UINT message, WPARAM wParam) -> BOOL {
+        return message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL);
+    };
+    driver_.Type(FILEDLG_EDT1, "NEW.EPS");
+    driver_.PressEnter();
+    driver_.PressEscape();
+    // Neither OK nor Cancel did anything: the script ran out.
+    EXPECT_EQ(GetOpenFileName(&request_), 0);
+    EXPECT_EQ(driver_.PendingInputs(), 0u);
+    EXPECT_EQ(std::string(file_), "PHOTO.eps");
+    EXPECT_TRUE(driver_.Boxes().empty());
+}
+
+TEST_F(FileDialogTest, TheModulesEndDialogStillLeavesTheFullDosName) {
+    hookAnswer = EndLikeTheModule;
+    struct Case {
+        std::string typed;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"NEW.EPS", Dos("NEW.EPS")},
+        {"  sub\\A.EPS ", Dos("sub/A.EPS")},
+        {"sub/../B.EPS", Dos("B.EPS")},
+        {Dos("C.EPS"), Dos("C.EPS")},
+        {"z:" + Dos("D.EPS").substr(2), Dos("D.EPS")},
+        // The default extension holds a wildcard: the name stays as typed.
+        {"PLAIN", Dos("PLAIN")},
+        {"round.eps", Dos("round.eps")},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(chdir(root_.c_str()), 0);
+        std::strcpy(file_, "PHOTO.eps");
+        driver_.Type(FILEDLG_EDT1, c.typed);
+        driver_.PressEnter();
+        EXPECT_EQ(GetOpenFileName(&request_), 1) << c.typed;
+        EXPECT_EQ(std::string(file_), c.expected) << c.typed;
+        const std::string name = c.expected.substr(c.expected.find_last_of('\\') + 1);
+        EXPECT_EQ(std::string(file_ + request_.nFileOffset), name) << c.typed;
+    }
+    EXPECT_TRUE(driver_.Boxes().empty());
+}
+
+TEST_F(FileDialogTest, ADefaultExtensionWithoutWildcardGoesOnANameWithoutOne) {
+    request_.lpstrDefExt = "EPS";
+    const std::pair<std::string, std::string> cases[] = {
+        {"PLAIN", "PLAIN.EPS"}, {"NAME.TXT", "NAME.TXT"}, {"sub\\IN", "sub\\IN.EPS"}};
+    for (const auto& [typed, expected] : cases) {
+        ASSERT_EQ(chdir(root_.c_str()), 0);
+        driver_.Type(FILEDLG_EDT1, typed);
+        driver_.PressEnter();
+        EXPECT_EQ(GetOpenFileName(&request_), 1);
+        EXPECT_EQ(std::string(file_), PosixToDosName(root_) + "\\" + expected);
+    }
+    const std::string full = file_;
+    EXPECT_EQ(request_.nFileExtension, full.size() - 3);
+}
+
+TEST_F(FileDialogTest, AMissingDirectoryIsToldAndTheDialogStaysOpen) {
+    hookAnswer = EndLikeTheModule;
+    driver_.Type(FILEDLG_EDT1, "missing\\X.EPS");
+    driver_.PressEnter();
+    driver_.AnswerBox(IDOK);
+    driver_.Type(FILEDLG_EDT1, "sub\\X.EPS");
+    driver_.PressEnter();
+    EXPECT_EQ(GetOpenFileName(&request_), 1);
+    ASSERT_EQ(driver_.Boxes().size(), 1u);
+    const MessageBoxView& box = driver_.Boxes()[0];
+    EXPECT_EQ(box.owner, driver_.Dialogs().at(0).dialog);
+    EXPECT_EQ(box.caption, TITLE);
+    EXPECT_EQ(box.style, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_NE(box.text.find("missing\\X.EPS"), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find("Path does not exist."), std::string::npos) << box.text;
+    EXPECT_EQ(std::string(file_), Dos("sub/X.EPS"));
+
+    // Without OFN_PATHMUSTEXIST the name is taken.
+    ASSERT_EQ(chdir(root_.c_str()), 0);
+    request_.Flags &= ~OFN_PATHMUSTEXIST;
+    driver_.Type(FILEDLG_EDT1, "missing\\X.EPS");
+    driver_.PressEnter();
+    EXPECT_EQ(GetOpenFileName(&request_), 1);
+    EXPECT_EQ(std::string(file_), Dos("missing/X.EPS"));
+    EXPECT_EQ(Cwd(), root_);
+}
+
+TEST_F(FileDialogTest, AFullNameThatDoesNotFitTheBufferIsToldAndTheDialogStaysOpen) {
+    hookAnswer = EndLikeTheModule;
+    const std::string full = Dos("LONGNAME.EPS");
+    for (DWORD room : {static_cast<DWORD>(full.size()), static_cast<DWORD>(full.size() + 1)}) {
+        driver_ = ScriptedDriver();
+        request_.nMaxFile = room;
+        std::strcpy(file_, "PHOTO.eps");
+        driver_.Type(FILEDLG_EDT1, "LONGNAME.EPS");
+        driver_.PressEnter();
+        driver_.AnswerBox(IDOK);
+        driver_.PressEscape();
+        const bool fits = room > full.size();
+        EXPECT_EQ(GetOpenFileName(&request_), fits ? 1 : 0) << room;
+        EXPECT_EQ(driver_.Boxes().size(), fits ? 0u : 1u) << room;
+        if (fits) {
+            EXPECT_EQ(std::string(file_), full);
+        } else {
+            EXPECT_NE(driver_.Boxes()[0].text.find(full), std::string::npos);
+            // The hook's copy of the typed name is all the buffer holds.
+            EXPECT_EQ(std::string(file_), "LONGNAME.EPS");
+        }
+    }
+}
+
+TEST_F(FileDialogTest, CancelReturnsZeroAndLeavesBufferAndDirectory) {
+    driver_.Type(FILEDLG_EDT1, "sub");
+    driver_.PressEnter();  // enters sub
+    driver_.PressEscape();
+    EXPECT_EQ(GetOpenFileName(&request_), 0);
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    EXPECT_EQ(std::string(file_), "PHOTO.eps");
+    EXPECT_EQ(Cwd(), root_);
+}
+
+TEST_F(FileDialogTest, TheCurrentDirectoryFollowsTheChosenFile) {
+    hookAnswer = EndLikeTheModule;
+    driver_.Type(FILEDLG_EDT1, "sub\\OUT.EPS");
+    driver_.PressEnter();
+    ASSERT_EQ(GetOpenFileName(&request_), 1);
+    EXPECT_EQ(Cwd(), root_ + "/sub");
+    // A name relative to the current directory now lands beside the chosen
+    // file, as the module's names must.
+    OFSTRUCT info{};
+    const HFILE file = OpenFile("REL.EPS", &info, OF_CREATE);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(_lclose(file), 0);
+    EXPECT_TRUE(fs::exists(root_ + "/sub/REL.EPS"));
+
+    // With OFN_NOCHANGEDIR it stays where the dialog started.
+    ASSERT_EQ(chdir(root_.c_str()), 0);
+    request_.Flags |= OFN_NOCHANGEDIR;
+    driver_.Type(FILEDLG_EDT1, "sub\\OUT.EPS");
+    driver_.PressEnter();
+    ASSERT_EQ(GetOpenFileName(&request_), 1);
+    EXPECT_EQ(Cwd(), root_);
+}
+
+TEST_F(FileDialogTest, APatternOrADirectoryTypedChangesWhatTheListShows) {
+    hookAnswer = EndLikeTheModule;
+    struct ViewLog : ScriptedDriver {
+        void ShowDialog(const DialogView& d) override {
+            ScriptedDriver::ShowDialog(d);
+            views.push_back(d);
+        }
+        std::vector<DialogView> views;
+    };
+    ViewLog watcher;
+    watcher.Type(FILEDLG_EDT1, "*.TXT");
+    watcher.PressEnter();
+    watcher.Type(FILEDLG_EDT1, "sub");
+    watcher.PressEnter();
+    watcher.Type(FILEDLG_EDT1, "*.eps");
+    watcher.PressEnter();
+    watcher.Type(FILEDLG_EDT1, "HERE.EPS");
+    watcher.PressEnter();
+    SetUserDriver(&watcher);
+    ASSERT_EQ(GetOpenFileName(&request_), 1);
+    EXPECT_TRUE(watcher.Boxes().empty());
+    EXPECT_EQ(std::string(file_), Dos("sub/HERE.EPS"));
+
+    // After each Enter the view shows what the list holds then.
+    std::vector<std::vector<std::string>> lists;
+    std::vector<std::string> directories;
+    for (const DialogView& v : watcher.views) {
+        if (lists.empty() || lists.back() != v.listItems) lists.push_back(v.listItems);
+        const std::string dir = Control(v, FILEDLG_STC1)->text;
+        if (directories.empty() || directories.back() != dir) directories.push_back(dir);
+    }
+    EXPECT_EQ(lists, (std::vector<std::vector<std::string>>{
+                         {"round.eps", "SQUARE.EPS"}, {"notes.txt"}, {}, {"INNER.EPS"}}));
+    EXPECT_EQ(directories, (std::vector<std::string>{PosixToDosName(root_), PosixToDosName(root_ + "/sub")}));
+    EXPECT_EQ(Cwd(), root_ + "/sub");
+}
+
+TEST_F(FileDialogTest, AnInvalidNameIsToldAndTheDialogStaysOpen) {
+    hookAnswer = EndLikeTheModule;
+    driver_.Type(FILEDLG_EDT1, "Q:\\X.EPS");
+    driver_.PressEnter();
+    driver_.Type(FILEDLG_EDT1, "");
+    driver_.PressEnter();  // an empty name does nothing
+    driver_.PressEscape();
+    EXPECT_EQ(GetOpenFileName(&request_), 0);
+    ASSERT_EQ(driver_.Boxes().size(), 1u);
+    EXPECT_NE(driver_.Boxes()[0].text.find("Q:\\X.EPS"), std::string::npos);
+}
+
+TEST_F(FileDialogTest, ARequestTheDialogCannotServeIsRefusedWithItsReason) {
+    struct Case {
+        const char* what;
+        void (*spoil)(OPENFILENAME&);
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"size", [](OPENFILENAME& r) { r.lStructSize = sizeof(OPENFILENAME); }, CDERR_STRUCTSIZE},
+        {"hook", [](OPENFILENAME& r) { r.lpfnHook = nullptr; }, CDERR_NOHOOK},
+        {"buffer", [](OPENFILENAME& r) { r.lpstrFile = nullptr; }, FNERR_INVALIDFILENAME},
+        {"room", [](OPENFILENAME& r) { r.nMaxFile = 0; }, FNERR_INVALIDFILENAME},
+        {"owner", [](OPENFILENAME& r) { r.hwndOwner = 0xFFF0; }, CDERR_INITIALIZATION},
+    };
+    for (const Case& c : cases) {
+        OPENFILENAME spoilt = request_;
+        c.spoil(spoilt);
+        driver_.PressEnter();
+        EXPECT_EQ(GetOpenFileName(&spoilt), 0) << c.what;
+        EXPECT_EQ(CommDlgExtendedError(), c.error) << c.what;
+        driver_ = ScriptedDriver();
+    }
+    EXPECT_EQ(GetOpenFileName(nullptr), 0);
+    EXPECT_TRUE(driver_.Dialogs().empty());
+    EXPECT_TRUE(HookCalls().empty());
+}
+
+TEST_F(FileDialogTest, ADefaultNameWithoutItsNulIsReadOnlyUpToTheBuffersRoom) {
+    std::memset(file_, 'A', sizeof file_);
+    request_.nMaxFile = 8;
+    driver_.PressEscape();
+    EXPECT_EQ(GetOpenFileName(&request_), 0);
+    EXPECT_EQ(Control(LastView(), FILEDLG_EDT1)->text, "AAAAAAAA");
+}
+
+}  // namespace
