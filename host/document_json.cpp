@@ -4,12 +4,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
-#include <set>
 #include <sstream>
 #include <vector>
 
@@ -23,10 +23,12 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Our documents nest seven levels deep; anything much deeper is no document.
+// Our documents nest eight levels deep (down to a knot's point); anything
+// much deeper is no document.
 constexpr int MAX_NESTING = 32;
-// A document of 32767 paths of 2520 knots, written out, stays well below.
-constexpr std::uintmax_t MAX_FILE_BYTES = std::uintmax_t{1} << 30;
+// What is read into memory: far more than the largest generated documents
+// (100 paths of 2520 knots take some 20 MB).
+constexpr std::uintmax_t MAX_FILE_BYTES = std::uintmax_t{1} << 28;
 // Whole numbers beyond this are not read as integers.
 constexpr double WHOLE_NUMBER_LIMIT = 4611686018427387904.0;  // 2^62
 
@@ -62,10 +64,11 @@ public:
         case E::key: {
             Frame& frame = frames_.back();
             const auto& key = parsed.get_ref<const std::string&>();
-            if (!frame.keys.insert(key).second) {
+            if (std::find(frame.keys.begin(), frame.keys.end(), key) != frame.keys.end()) {
                 frame.key.clear();  // the place is the object that repeats it
                 Refuse(Current(), "the field \"" + key + "\" appears twice");
             }
+            frame.keys.push_back(key);
             frame.key = key;
             break;
         }
@@ -99,7 +102,7 @@ private:
         bool array;
         std::size_t count;  // elements of an array read so far
         std::string key;    // the field of an object being read
-        std::set<std::string> keys;
+        std::vector<std::string> keys;  // a few: a linear search is quickest
     };
 
     void CountElement() {
@@ -109,18 +112,25 @@ private:
     std::vector<Frame> frames_;
 };
 
-// nlohmann's "[json.exception.parse_error.101] parse error at line 2,
-// column 10: syntax error ..." as "line 2, column 10: syntax error ...".
-std::string DescribeSyntaxError(const Json::parse_error& problem) {
+// "line L, column C: syntax error ...", at the last character the parser
+// read (counted from 1; a line's end belongs to its line), with the
+// parser's own words for what it found.
+std::string DescribeSyntaxError(std::string_view text, const Json::parse_error& problem) {
     std::string what = problem.what();
-    const std::string lead = "parse error at ";
-    std::size_t at = what.find(lead);
-    if (at == std::string::npos) return what;
-    std::string rest = what.substr(at + lead.size());
-    std::size_t column = rest.find("column ");
-    std::size_t colon = column == std::string::npos ? std::string::npos : rest.find(": ", column);
-    if (colon == std::string::npos) return what;
-    return rest;
+    std::size_t column = what.find("column ");
+    std::size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
+    std::string words = colon == std::string::npos ? what : what.substr(colon + 2);
+    // problem.byte counts the characters read, the end of the text as one.
+    std::size_t last = problem.byte == 0 ? 0 : std::min<std::size_t>(problem.byte - 1, text.size());
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < last; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(last - lineStart + 1) + ": " + words;
 }
 
 void CheckFields(const Json& object, std::initializer_list<const char*> known, const std::string& place) {
@@ -348,7 +358,7 @@ bool ParseDocumentJson(std::string_view text, DocumentDescription* description, 
     } catch (const DocumentProblem& problem) {
         *error = problem.message;
     } catch (const Json::parse_error& problem) {
-        *error = "not valid JSON: " + DescribeSyntaxError(problem);
+        *error = "not valid JSON: " + DescribeSyntaxError(text, problem);
     } catch (const Json::out_of_range&) {
         // The only one the parser throws: a number beyond a double's range.
         std::string place = tracker.Current();

@@ -18,7 +18,7 @@ constexpr int SEQUENCE_WAIT_MS = 40;
 constexpr std::size_t LONGEST_SEQUENCE = 32;
 
 // One byte; -1 when the terminal has gone or, with a wait, none came.
-int ReadByte(int fd, int waitMs) {
+int ReadByteFrom(int fd, int waitMs) {
     if (waitMs >= 0) {
         pollfd p{fd, POLLIN, 0};
         int ready;
@@ -63,11 +63,13 @@ Key DecodeMouse(const std::string& body, char final) {
     return key;
 }
 
-Key DecodeEscape(int fd) {
-    const int second = ReadByte(fd, SEQUENCE_WAIT_MS);
+}  // namespace
+
+Key KeyReader::DecodeEscape() {
+    const int second = Byte(SEQUENCE_WAIT_MS);
     if (second < 0) return Make(Key::Kind::Escape);
     if (second == 'O') {
-        switch (ReadByte(fd, SEQUENCE_WAIT_MS)) {
+        switch (Byte(SEQUENCE_WAIT_MS)) {
         case 'A': return Make(Key::Kind::Up);
         case 'B': return Make(Key::Kind::Down);
         case 'C': return Make(Key::Kind::Right);
@@ -75,11 +77,15 @@ Key DecodeEscape(int fd) {
         default: return Make(Key::Kind::Other);
         }
     }
-    if (second != '[') return Make(Key::Kind::Other);
+    if (second != '[') {
+        // Escape, then a key of its own.
+        pending_ = second;
+        return Make(Key::Kind::Escape);
+    }
     // Parameters and intermediates up to the final byte (0x40 to 0x7E).
     std::string body;
     for (;;) {
-        const int c = ReadByte(fd, SEQUENCE_WAIT_MS);
+        const int c = Byte(SEQUENCE_WAIT_MS);
         if (c < 0) return Make(Key::Kind::Other);
         if (c >= 0x40 && c <= 0x7E) {
             const char final = static_cast<char>(c);
@@ -99,10 +105,17 @@ Key DecodeEscape(int fd) {
     }
 }
 
-}  // namespace
+int KeyReader::Byte(int waitMs) {
+    if (pending_ >= 0) {
+        const int byte = pending_;
+        pending_ = -1;
+        return byte;
+    }
+    return ReadByteFrom(fd_, waitMs);
+}
 
-Key ReadKey(int fd) {
-    const int byte = ReadByte(fd, -1);
+Key KeyReader::Read() {
+    const int byte = Byte(-1);
     switch (byte) {
     case -1:
     case 0x03:  // Ctrl-C
@@ -112,7 +125,7 @@ Key ReadKey(int fd) {
     case '\n':
         return Make(Key::Kind::Enter);
     case 0x1B:
-        return DecodeEscape(fd);
+        return DecodeEscape();
     case 0x7F:
     case 0x08:
         return Make(Key::Kind::Backspace);

@@ -27,8 +27,21 @@ struct Key {
     int row = 0;
 };
 
-// Reads one key from a terminal in raw mode, waiting for it. A lone Escape
-// is told from the start of a sequence by a short wait for more bytes.
-Key ReadKey(int fd);
+// Reads keys from a terminal in raw mode. A lone Escape is told from the
+// start of a sequence by a short wait for more bytes; a byte that follows
+// an Escape but starts no sequence is kept for the next key.
+class KeyReader {
+public:
+    explicit KeyReader(int fd) : fd_(fd) {}
+    // Waits for the next key.
+    Key Read();
+
+private:
+    int Byte(int waitMs);
+    Key DecodeEscape();
+
+    int fd_;
+    int pending_ = -1;
+};
 
 }  // namespace drivers

@@ -31,6 +31,7 @@ struct HookCall {
     LPARAM lParam;
     std::string fileBuffer;  // the request's file buffer at the time
     std::string editText;
+    const void* request;     // what lParam resolves to, for WM_INITDIALOG
 };
 std::vector<HookCall>& HookCalls() {
     static std::vector<HookCall> calls;
@@ -46,7 +47,9 @@ BOOL (*hookAnswer)(HWND, UINT, WPARAM) = nullptr;
 BOOL RecordingHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     char edit[300];
     GetDlgItemText(dialog, FILEDLG_EDT1, edit, sizeof edit);
-    HookCalls().push_back({message, wParam, lParam, CurrentRequest()->lpstrFile, edit});
+    const void* request =
+        message == WM_INITDIALOG ? ResolveFar(static_cast<FARPTR>(lParam), sizeof(OPENFILENAME)) : nullptr;
+    HookCalls().push_back({message, wParam, lParam, CurrentRequest()->lpstrFile, edit, request});
     return hookAnswer != nullptr ? hookAnswer(dialog, message, wParam) : FALSE;
 }
 
@@ -152,7 +155,7 @@ TEST_F(FileDialogTest, TheHookSeesEveryMessageFirst) {
     EXPECT_EQ(init.message, WM_INITDIALOG);
     // The dialog has filled its controls; lParam reaches the request.
     EXPECT_EQ(init.editText, "PHOTO.eps");
-    EXPECT_EQ(ResolveFar(static_cast<FARPTR>(init.lParam), sizeof(OPENFILENAME)), &request_);
+    EXPECT_EQ(init.request, &request_);
     EXPECT_EQ(HookCalls()[1].message, WM_COMMAND);
     EXPECT_EQ(HookCalls()[1].wParam, FILEDLG_EDT1);
     // The OK reaches the hook before the dialog has touched the buffer.
