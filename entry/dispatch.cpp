@@ -50,7 +50,9 @@ void DispatchSelector(INT16 selector, FARPTR block, FARPTR /*stateSlot*/, FARPTR
         // FinishExport has closed or removed the file and stored its code
         // in result; whatever was under way is abandoned.
     } catch (const std::bad_alloc&) {
-        moduleGlobals.result = RESULT_NO_MEMORY;
+        // Out of memory in a platform call: the output file, if any, is
+        // closed and removed as on every other stop.
+        moduleGlobals.result = SettleOutputFile(RESULT_NO_MEMORY);
     }
     moduleGlobals.jumpPoint.armed = false;
     void* slot = ResolveFar(resultSlot, 2);

@@ -38,11 +38,9 @@ bool DosNameToPosix(LPCSTR dosName, std::string* posixPath) {
         if (std::toupper(static_cast<unsigned char>(dosName[0])) != ROOT_DRIVE) return false;
         rest = dosName + 2;
     }
-    std::string path;
-    if (rest[0] == '\0') {
-        path = ".";
-    } else {
-        for (const char* p = rest; *p != '\0'; ++p) path.push_back(IsSeparator(*p) ? '/' : *p);
+    std::string path(rest[0] == '\0' ? "." : rest);
+    for (char& c : path) {
+        if (IsSeparator(c)) c = '/';
     }
     *posixPath = std::move(path);
     return true;
@@ -54,8 +52,9 @@ std::string PosixToDosName(const std::string& posixPath) {
         std::string cwd = CurrentDirectory();
         absolute = cwd + (cwd.back() == '/' ? "" : "/") + posixPath;
     }
-    std::string dos = std::string(1, ROOT_DRIVE) + ":";
-    for (char c : absolute) dos.push_back(c == '/' ? '\\' : c);
+    std::string dos(2 + absolute.size(), ':');
+    dos[0] = ROOT_DRIVE;
+    for (std::size_t i = 0; i < absolute.size(); ++i) dos[2 + i] = absolute[i] == '/' ? '\\' : absolute[i];
     return dos;
 }
 
