@@ -1,7 +1,8 @@
 // FIX to decimal text, step by step in double precision with one
-// single-precision rounding. Each step is its own statement on a volatile
-// value, so that every product is rounded where it stands and nothing is
-// fused or kept wider.
+// single-precision rounding. The build keeps every product rounded where it
+// stands (IEEE double and float, round to nearest even, no fused or wider
+// intermediate forms: SSE2 arithmetic, -ffp-contract=off, no fast-math), so
+// the steps below give the same bits as the format's definition.
 #include "export/number_format.h"
 
 #include <bit>
@@ -16,28 +17,46 @@ namespace {
 constexpr double TWO_TO_MINUS_16 = 1.0 / 65536.0;
 // 10.0: bits 0x4024000000000000.
 constexpr double TEN = 10.0;
-// The double nearest to one tenth: bits 0x3FB999999999999A.
-constexpr double ONE_TENTH = 0.1;
 static_assert(std::bit_cast<std::uint64_t>(TWO_TO_MINUS_16) == 0x3EF0000000000000u);
 static_assert(std::bit_cast<std::uint64_t>(TEN) == 0x4024000000000000u);
-static_assert(std::bit_cast<std::uint64_t>(ONE_TENTH) == 0x3FB999999999999Au);
 
-// |value| x 10^k / 65536 rounded to single precision and truncated. Steps
-// 3 and 4 are exact (the product has at most 31 + 14 significant bits);
-// the float conversion is the rounding that matters.
+// 10^k for the decimal counts FormatFixed takes.
+constexpr DWORD POWERS_OF_TEN[FIXED_MAX_DECIMALS + 1] = {1, 10, 100, 1000, 10000};
+
+// t div 10^k, each divisor written out so that the division is done by
+// multiplication.
+DWORD DivideByPowerOfTen(DWORD t, int k) {
+    switch (k) {
+    case 0: return t;
+    case 1: return t / 10;
+    case 2: return t / 100;
+    case 3: return t / 1000;
+    default: return t / 10000;
+    }
+}
+
+// |value| x 10^k / 65536 rounded to single precision and truncated. The
+// scaling is exact (the product has at most 32 + 14 significant bits); the
+// float conversion is the rounding that matters.
 LONG ScaledMagnitude(DWORD magnitude, int k) {
-    volatile double x = static_cast<double>(magnitude) * TWO_TO_MINUS_16;
+    double x = static_cast<double>(magnitude) * TWO_TO_MINUS_16;
     for (int j = 0; j < k; ++j) x = TEN * x;
-    volatile float single = static_cast<float>(x);
+    const float single = static_cast<float>(x);
     // The largest t, 32768 x 10^4, lies well inside the signed 32-bit range.
     return static_cast<LONG>(single);
 }
 
-void AppendChar(BYTE* out, char c) {
-    const BYTE n = out[0];
-    out[1 + n] = static_cast<BYTE>(c);
-    out[0] = static_cast<BYTE>(n + 1);
-    out[2 + n] = 0;
+// The decimal digits of value, without leading zeros ("0" for 0), at text;
+// returns how many were written (at most 10).
+int PutDigits(DWORD value, BYTE* text) {
+    BYTE reversed[10];
+    int count = 0;
+    do {
+        reversed[count++] = static_cast<BYTE>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int j = 0; j < count; ++j) text[j] = reversed[count - 1 - j];
+    return count;
 }
 
 }  // namespace
@@ -52,40 +71,43 @@ void FormatFixed(FIX value, INT16 decimals, BYTE trim, BYTE* out) {
         negative ? 0u - static_cast<DWORD>(value) : static_cast<DWORD>(value);
     const LONG t = ScaledMagnitude(magnitude, k);
 
-    // The integer part: t scaled down by tenths, in double precision.
-    volatile double y = static_cast<double>(t);
-    for (int j = 0; j < k; ++j) y = ONE_TENTH * y;
-    const LONG integerPart = static_cast<LONG>(y);
-    // The fraction: what the integer part, scaled back up, leaves of t.
-    y = static_cast<double>(integerPart);
-    for (int j = 0; j < k; ++j) y = TEN * y;
-    volatile double rest = static_cast<double>(t) - y;
-    LONG fraction = static_cast<LONG>(rest);
+    // The integer part and the fraction. Scaling t down by k tenths in
+    // double precision, truncating, and taking what that integer part scaled
+    // back up leaves of t gives exactly t div 10^k and t mod 10^k for every t
+    // the scaling above can produce (0 to 32768 x 10^4), so the two are
+    // taken by integer division.
+    const DWORD integerPart = DivideByPowerOfTen(static_cast<DWORD>(t), k);
+    DWORD fraction = static_cast<DWORD>(t) - integerPart * POWERS_OF_TEN[k];
 
-    LongToPStr(integerPart, out);
+    // The text is built in place: the sign (which follows the value, not the
+    // digits, so a negative value whose text is zero reads "-0"), the integer
+    // part, then the point and the fraction's digits.
+    BYTE* text = out + 1;
+    int n = 0;
+    if (negative) text[n++] = '-';
+    n += PutDigits(integerPart, text + n);
     if (k > 0) {
-        AppendChar(out, '.');
-        // The k digits of the fraction, most significant first, leading
-        // zeros included: reversed into r, then taken from r's low end.
-        LONG reversed = 0;
-        for (int j = 0; j < k; ++j) {
-            reversed = reversed * 10 + fraction % 10;
-            fraction /= 10;
-        }
-        for (int j = 0; j < k; ++j) {
-            AppendChar(out, static_cast<char>('0' + reversed % 10));
-            reversed /= 10;
-        }
+        // The fraction is a k-digit number, leading zeros included. Trimming
+        // drops its trailing zeros, and the point with them when no digit is
+        // left; the point stops the removal, so the integer part stays whole.
+        int kept = k;
         if (trim != 0) {
-            // The point stops the removal: the integer part is never touched.
-            while (out[out[0]] == '0') PStrDelete(out, out[0], 1);
-            if (out[out[0]] == '.') PStrDelete(out, out[0], 1);
+            while (kept > 0 && fraction % 10 == 0) {
+                fraction /= 10;
+                --kept;
+            }
+        }
+        if (kept > 0) {
+            text[n++] = '.';
+            for (int j = kept - 1; j >= 0; --j) {
+                text[n + j] = static_cast<BYTE>('0' + fraction % 10);
+                fraction /= 10;
+            }
+            n += kept;
         }
     }
-    if (negative) {
-        static constexpr BYTE MINUS[] = {1, '-', 0};
-        PStrInsert(MINUS, out, 1);
-    }
+    out[0] = static_cast<BYTE>(n);
+    text[n] = 0;
 }
 
 void WriteFixed(FIX value, INT16 decimals) {

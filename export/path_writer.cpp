@@ -105,16 +105,41 @@ void AppendChar(BYTE* line, char c) {
     line[0] = static_cast<BYTE>(n + 1);
 }
 
-// x and y with up to four decimals (trimmed, as WriteFixed writes them),
-// each followed by a blank.
+// value with up to four decimals (trimmed, as WriteFixed writes it) and a
+// blank, appended to line. FormatFixed writes straight into the line: the
+// length byte it puts in front of the text lands on the line's last byte
+// (the blank after the number before, or the line's own length byte when
+// the line is empty), which is put back afterwards.
+void AppendNumber(BYTE* line, FIX value) {
+    BYTE* slot = line + line[0];
+    const BYTE covered = *slot;
+    FormatFixed(value, 4, 1, slot);
+    const BYTE length = *slot;
+    *slot = covered;
+    slot[1 + length] = ' ';
+    slot[2 + length] = 0;
+    line[0] = static_cast<BYTE>(line[0] + length + 1);
+}
+
+// x and y, each followed by a blank.
 void AppendPoint(BYTE* line, FIX x, FIX y) {
-    BYTE number[PSTR_BUFFER_SIZE];
-    for (FIX value : {x, y}) {
-        FormatFixed(value, 4, 1, number);
-        std::memcpy(line + 1 + line[0], number + 1, number[0]);
-        line[0] = static_cast<BYTE>(line[0] + number[0]);
-        AppendChar(line, ' ');
-    }
+    AppendNumber(line, x);
+    AppendNumber(line, y);
+}
+
+// The segment from the knot of start, whose anchor maps to p0, to the knot
+// of end: maps the other three points in the segment's order (start's
+// leaving control, end's preceding control, end's anchor), writes the line
+// and returns end's mapped anchor. The end knot decides the case.
+OutputPoint WriteSegmentFrom(OutputPoint p0, const PathRecordBytes& start,
+                             const PathRecordBytes& end) {
+    const OutputPoint p1 = MapRecordPoint(start, PathRecordLayout::leavingControl);
+    const OutputPoint p2 = MapRecordPoint(end, PathRecordLayout::precedingControl);
+    const OutputPoint p3 = MapRecordPoint(end, PathRecordLayout::anchor);
+    const INT16 endType = RecordType(end);
+    const bool upper = endType == RECORD_CLOSED_CORNER || endType == RECORD_OPEN_CORNER;
+    WriteCurveOp(p0, p1, p2, p3, upper);
+    return p3;
 }
 
 }  // namespace
@@ -160,33 +185,40 @@ void WritePath(FARPTR pathHandle) {
 }
 
 void WriteSubpath(FARPTR pathHandle, INT16 first, INT16 last, bool closed) {
-    PathRecordBytes record;
-    if (!ReadPathRecord(pathHandle, first, &record)) return;
-    const OutputPoint start = MapRecordPoint(record, PathRecordLayout::anchor);
+    PathRecordBytes firstKnot;
+    if (!ReadPathRecord(pathHandle, first, &firstKnot)) return;
+    const OutputPoint start = MapRecordPoint(firstKnot, PathRecordLayout::anchor);
     WriteMoveTo(start.x, start.y);
+    // Each segment starts on the knot where the one before it ended: that
+    // knot's record and mapped anchor are kept, so every knot is read and
+    // mapped once on the way round.
+    PathRecordBytes from = firstKnot;
+    OutputPoint fromAnchor = start;
+    bool haveFrom = true;
     for (int knot = first + 1; knot <= last; ++knot) {
-        WriteSegment(pathHandle, static_cast<INT16>(knot - 1), static_cast<INT16>(knot));
+        PathRecordBytes to;
+        // Both knots lie inside the records counted for the path; a read can
+        // fail only if the host's data has shrunk since, and then the
+        // segments that end or start on the knot are left out.
+        const bool haveTo = ReadPathRecord(pathHandle, knot, &to);
+        OutputPoint toAnchor{};
+        if (haveFrom && haveTo) toAnchor = WriteSegmentFrom(fromAnchor, from, to);
+        else if (haveTo) toAnchor = MapRecordPoint(to, PathRecordLayout::anchor);
+        from = to;
+        fromAnchor = toAnchor;
+        haveFrom = haveTo;
     }
-    if (closed) WriteSegment(pathHandle, last, first);
+    if (closed && haveFrom) WriteSegmentFrom(fromAnchor, from, firstKnot);
     WritePaintOp(closed);
 }
 
 void WriteSegment(FARPTR pathHandle, INT16 from, INT16 to) {
     PathRecordBytes start;
     PathRecordBytes end;
-    // Both knots lie inside the records counted for the path; a read can
-    // fail only if the host's data has shrunk since, and then the segment is
-    // left out.
     if (!ReadPathRecord(pathHandle, from, &start) || !ReadPathRecord(pathHandle, to, &end)) {
         return;
     }
-    const OutputPoint p0 = MapRecordPoint(start, PathRecordLayout::anchor);
-    const OutputPoint p1 = MapRecordPoint(start, PathRecordLayout::leavingControl);
-    const OutputPoint p2 = MapRecordPoint(end, PathRecordLayout::precedingControl);
-    const OutputPoint p3 = MapRecordPoint(end, PathRecordLayout::anchor);
-    const INT16 endType = RecordType(end);
-    const bool upper = endType == RECORD_CLOSED_CORNER || endType == RECORD_OPEN_CORNER;
-    WriteCurveOp(p0, p1, p2, p3, upper);
+    WriteSegmentFrom(MapRecordPoint(start, PathRecordLayout::anchor), start, end);
 }
 
 void WriteCurveOp(OutputPoint p0, OutputPoint p1, OutputPoint p2, OutputPoint p3, bool upper) {

@@ -91,16 +91,21 @@ void Host::State::ReleasePaths() {
 
 FARPTR Host::State::HandOverPath(int number) {
     if (number < 1 || static_cast<std::size_t>(number) > document.paths.size()) return 0;
-    const DocumentPath& source = document.paths[static_cast<std::size_t>(number - 1)];
+    DocumentPath& source = document.paths[static_cast<std::size_t>(number - 1)];
     if (!source.records.has_value()) return 0;
     auto found = paths.find(number);
     if (found == paths.end()) {
         PathData& path = paths[number];
-        path.bytes = *source.records;
-        path.byteCount = static_cast<DWORD>(path.bytes.size());
-        // A selector covers at least one byte; an empty path still has one.
-        if (path.bytes.empty()) path.bytes.push_back(0);
-        path.dataSelector = AllocSelectorFor(path.bytes.data(), static_cast<DWORD>(path.bytes.size()));
+        // The selector covers the document's own records, as a host hands
+        // over its own memory: nothing is copied, and the document stays
+        // unchanged until the selectors are freed at the end of the call.
+        // A selector covers at least one byte, so an empty path gets a
+        // byte of its own.
+        std::vector<BYTE>& records = *source.records;
+        path.byteCount = static_cast<DWORD>(records.size());
+        if (records.empty()) path.bytes.push_back(0);
+        std::vector<BYTE>& data = records.empty() ? path.bytes : records;
+        path.dataSelector = AllocSelectorFor(data.data(), static_cast<DWORD>(data.size()));
         PutLE32(path.cell, MAKEFARPTR(path.dataSelector, 0));
         path.cellSelector = AllocSelectorFor(path.cell, sizeof path.cell);
         found = paths.find(number);

@@ -29,8 +29,10 @@ static_assert(sizeof(X) == 8);
 extern "C" {
 
 // The processor class: 0 until the first test, then 1 (386 or later) or -1
-// (286). Only DetectCpuClass writes it.
-extern INT16 cpuClass;
+// (286). Only DetectCpuClass writes it. Internal to the module (not
+// exported), so that the dispatch reads it directly rather than through the
+// global offset table.
+extern __attribute__((visibility("hidden"))) INT16 cpuClass;
 // Asks the kernel's GetWinFlags: WF_CPU286 set gives -1, anything else 1.
 void DetectCpuClass();
 

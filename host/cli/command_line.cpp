@@ -227,7 +227,7 @@ std::string UsageText() {
            "                 in the current directory, when there is no terminal)\n"
            "  -y, --yes      replace an existing file\n"
            "  --batch        answer the module's dialogs and boxes without a terminal\n"
-           "  --log          print the host's log of calls, services, boxes and dialogs\n"
+           "  --log          print the host's log of selector calls, services and callbacks\n"
            "\n"
            "exit status: 0 done, 1 failed, 2 usage, 3 cancelled (nothing written),\n"
            "             4 refused by the module, 5 document or output name refused,\n"

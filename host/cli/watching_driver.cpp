@@ -64,7 +64,6 @@ UserInput WatchingDriver::NextInput(const DialogView& dialog) {
 void WatchingDriver::DialogEnded(const DialogView& dialog, int result) {
     if (const ControlView* name = FindControl(dialog, FILE_NAME_CONTROL)) {
         fileDialogName_ = PosixPathOf(name->text);
-        fileDialogResult_ = result;
     }
     open_.erase(std::remove_if(open_.begin(), open_.end(),
                                [&](const OpenDialog& open) { return open.dialog == dialog.dialog; }),

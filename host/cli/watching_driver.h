@@ -32,8 +32,6 @@ public:
     // The name in the last file dialog when it ended, as a POSIX path made
     // absolute against the directory current then; none without one.
     const std::optional<std::string>& FileDialogName() const { return fileDialogName_; }
-    // The result the last file dialog ended with.
-    int FileDialogResult() const { return fileDialogResult_; }
 
     int AnswerMessageBox(const MessageBoxView& box) override;
     void ShowDialog(const DialogView& dialog) override;
@@ -52,7 +50,6 @@ private:
     std::vector<OpenDialog> open_;
     std::vector<WatchedBox> boxes_;
     std::optional<std::string> fileDialogName_;
-    int fileDialogResult_ = 0;
 };
 
 }  // namespace tintorama

@@ -77,6 +77,7 @@ public:
         }
         Print(labels + " -> " + chosen);
         std::fflush(options_.stream);
+        LogEvent(drivers::BoxLogLine(box, answer));
         return answer;
     }
 
@@ -84,6 +85,7 @@ public:
         // Printed once; later changes come from the inputs printed below.
         if (steps_.count(dialog.dialog) != 0) return;
         steps_[dialog.dialog] = 0;
+        LogEvent(drivers::DialogLogLine(dialog));
         for (const std::string& line : DescribeDialog(dialog)) Print(line);
         std::fflush(options_.stream);
     }
@@ -110,7 +112,10 @@ public:
         return input;
     }
 
-    void DialogEnded(const DialogView& dialog, int /*result*/) override { steps_.erase(dialog.dialog); }
+    void DialogEnded(const DialogView& dialog, int result) override {
+        steps_.erase(dialog.dialog);
+        LogEvent(drivers::DialogEndLogLine(result));
+    }
 
 private:
     void Print(const std::string& line) { std::fprintf(options_.stream, "%s\n", line.c_str()); }

@@ -85,6 +85,21 @@ std::string AnswerName(int answer) {
     }
 }
 
+std::string BoxLogLine(const MessageBoxView& box, int answer) {
+    return "box owner=" + HandleText(box.owner) + " style=" + Hex4(box.style) + " caption=" + Quoted(box.caption) +
+           " text=" + Quoted(box.text) + " -> " + AnswerName(answer);
+}
+
+std::string DialogLogLine(const DialogView& dialog) {
+    const int width = dialog.rect.right - dialog.rect.left;
+    const int height = dialog.rect.bottom - dialog.rect.top;
+    return "dialog owner=" + HandleText(dialog.owner) + " caption=" + Quoted(dialog.caption) +
+           " style=" + Hex8(dialog.style) + " at=" + std::to_string(dialog.rect.left) + "," +
+           std::to_string(dialog.rect.top) + " size=" + std::to_string(width) + "x" + std::to_string(height);
+}
+
+std::string DialogEndLogLine(int result) { return "dialog-end result=" + std::to_string(result); }
+
 std::vector<std::string> WrapText(const std::string& text, std::size_t width) {
     std::vector<std::string> lines;
     if (width == 0) return lines;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/driver.h"
 #include "platform/types.h"
 
 namespace drivers {
@@ -31,6 +32,12 @@ int DefaultAnswerOf(UINT style);
 int CancelAnswerOf(UINT style);
 // "IDOK", "IDCANCEL", ... or the number.
 std::string AnswerName(int answer);
+
+// The event log's lines for a box (with its answer), a dialog first shown
+// and a dialog's end; every driver writes them (formats in driver.h).
+std::string BoxLogLine(const MessageBoxView& box, int answer);
+std::string DialogLogLine(const DialogView& dialog);
+std::string DialogEndLogLine(int result);
 
 // The lines of a text: split at line breaks, then at spaces so that no
 // line is wider than width (a word wider than that is cut).

@@ -12,14 +12,6 @@ UserInput MakeInput(UserInput::Kind kind) {
     return input;
 }
 
-std::string DialogLine(const DialogView& dialog) {
-    const int width = dialog.rect.right - dialog.rect.left;
-    const int height = dialog.rect.bottom - dialog.rect.top;
-    return "dialog owner=" + drivers::HandleText(dialog.owner) + " caption=" + drivers::Quoted(dialog.caption) +
-           " style=" + drivers::Hex8(dialog.style) + " at=" + std::to_string(dialog.rect.left) + "," +
-           std::to_string(dialog.rect.top) + " size=" + std::to_string(width) + "x" + std::to_string(height);
-}
-
 }  // namespace
 
 void ScriptedDriver::AnswerBox(int answer) { answers_.push_back(answer); }
@@ -56,9 +48,7 @@ std::size_t ScriptedDriver::PendingAnswers() const { return answers_.size() - ne
 int ScriptedDriver::AnswerMessageBox(const MessageBoxView& box) {
     const int answer = nextAnswer_ < answers_.size() ? answers_[nextAnswer_++] : IDCANCEL;
     boxes_.push_back(box);
-    LogEvent("box owner=" + drivers::HandleText(box.owner) + " style=" + drivers::Hex4(box.style) +
-             " caption=" + drivers::Quoted(box.caption) + " text=" + drivers::Quoted(box.text) + " -> " +
-             drivers::AnswerName(answer));
+    LogEvent(drivers::BoxLogLine(box, answer));
     return answer;
 }
 
@@ -69,7 +59,7 @@ void ScriptedDriver::ShowDialog(const DialogView& dialog) {
     }
     open_.push_back(dialogs_.size());
     dialogs_.push_back(dialog);
-    LogEvent(DialogLine(dialog));
+    LogEvent(drivers::DialogLogLine(dialog));
 }
 
 UserInput ScriptedDriver::NextInput(const DialogView& /*dialog*/) {
@@ -82,5 +72,5 @@ void ScriptedDriver::DialogEnded(const DialogView& dialog, int result) {
         dialogs_[open_.back()] = dialog;
         open_.pop_back();
     }
-    LogEvent("dialog-end result=" + std::to_string(result));
+    LogEvent(drivers::DialogEndLogLine(result));
 }

@@ -227,6 +227,7 @@ OpenDialog& TerminalDriver::Track(const DialogView& view) {
     open.view = view;
     open.focus = InitialFocus(view);
     open_.push_back(std::move(open));
+    LogEvent(drivers::DialogLogLine(view));
     return open_.back();
 }
 
@@ -398,6 +399,7 @@ int TerminalDriver::AnswerMessageBox(const MessageBoxView& box) {
             break;
         }
         if (chosen != 0) {
+            LogEvent(drivers::BoxLogLine(box, chosen));
             if (open_.empty()) {
                 LeaveScreen();
             } else {
@@ -536,7 +538,8 @@ UserInput TerminalDriver::NextInput(const DialogView& dialog) {
     }
 }
 
-void TerminalDriver::DialogEnded(const DialogView& dialog, int /*result*/) {
+void TerminalDriver::DialogEnded(const DialogView& dialog, int result) {
+    LogEvent(drivers::DialogEndLogLine(result));
     open_.erase(std::remove_if(open_.begin(), open_.end(),
                                [&](const OpenDialog& o) { return o.view.dialog == dialog.dialog; }),
                 open_.end());

@@ -1,5 +1,15 @@
 // Selectors and far pointers: the one place where a far pointer becomes a
 // native address.
+//
+// Allocation and release take the table's lock. Resolving a data selector
+// (ResolveFar, SelectorLimit) takes none: each data selector's base and size
+// sit in a fixed table of atomics, published with release stores and read
+// with acquire loads, so any thread may resolve the selectors it holds while
+// another allocates or frees its own (the stack segments of other threads).
+// Resolving a selector while another thread frees that same selector is a
+// use after free on the platform too; here it gives the old block, the new
+// one or null, never one block's base checked against another's size.
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -19,12 +29,32 @@ constexpr DWORD MAX_SEGMENT_SIZE = 0x10000;
 
 enum class EntryKind { Free, Data, Procedure };
 
+// A selector's kind and, for a procedure, its body; a data selector's block
+// is in dataDescriptors.
 struct SelectorEntry {
     EntryKind kind = EntryKind::Free;
-    BYTE* base = nullptr;
-    DWORD size = 0;
     FarProcBody body;
 };
+
+// What ResolveFar reads of a data selector. size is 0 for every selector
+// that is not data; it is stored last when a selector is given out and
+// first when it is freed, and base changes only while size is 0.
+struct DataDescriptor {
+    std::atomic<BYTE*> base{nullptr};
+    std::atomic<DWORD> size{0};
+};
+
+constinit DataDescriptor dataDescriptors[MAX_SELECTORS + 1];
+
+void PublishData(WORD index, BYTE* base, DWORD size) {
+    DataDescriptor& d = dataDescriptors[index];
+    d.base.store(base, std::memory_order_release);
+    d.size.store(size, std::memory_order_release);
+}
+
+void WithdrawData(WORD index) {
+    dataDescriptors[index].size.store(0, std::memory_order_release);
+}
 
 struct SelectorTable {
     std::mutex lock;
@@ -68,8 +98,7 @@ WORD AllocSelectorFor(void* base, DWORD size) {
     if (index == 0) return 0;
     SelectorEntry& entry = table.entries[index];
     entry.kind = EntryKind::Data;
-    entry.base = static_cast<BYTE*>(base);
-    entry.size = size;
+    PublishData(index, static_cast<BYTE*>(base), size);
     return SelectorOf(index);
 }
 
@@ -80,6 +109,7 @@ void FreeSelectorFor(WORD selector) {
     std::lock_guard<std::mutex> guard(table.lock);
     SelectorEntry& entry = table.entries[index];
     if (entry.kind == EntryKind::Free) return;
+    if (entry.kind == EntryKind::Data) WithdrawData(index);
     entry = SelectorEntry{};
     table.freed.push_back(index);
 }
@@ -87,22 +117,24 @@ void FreeSelectorFor(WORD selector) {
 DWORD SelectorLimit(WORD selector) {
     WORD index = IndexOf(selector);
     if (index == 0) return 0;
-    SelectorTable& table = Table();
-    std::lock_guard<std::mutex> guard(table.lock);
-    const SelectorEntry& entry = table.entries[index];
-    return entry.kind == EntryKind::Data ? entry.size : 0;
+    return dataDescriptors[index].size.load(std::memory_order_acquire);
 }
 
 void* ResolveFar(FARPTR p, DWORD bytes) {
     WORD index = IndexOf(SELECTOROF(p));
     if (index == 0) return nullptr;
-    DWORD offset = OFFSETOF(p);
-    SelectorTable& table = Table();
-    std::lock_guard<std::mutex> guard(table.lock);
-    const SelectorEntry& entry = table.entries[index];
-    if (entry.kind != EntryKind::Data) return nullptr;
-    if (offset > entry.size || bytes > entry.size - offset) return nullptr;
-    return entry.base + offset;
+    const DWORD offset = OFFSETOF(p);
+    const DataDescriptor& d = dataDescriptors[index];
+    const DWORD size = d.size.load(std::memory_order_acquire);
+    if (size == 0) return nullptr;
+    BYTE* base = d.base.load(std::memory_order_acquire);
+    // Had another thread freed the selector and given it out again between
+    // the two loads, base would belong to the new block and size to the old
+    // one; the size read again tells (a new base is seen only with the 0 of
+    // the free, or a later size, behind it).
+    if (d.size.load(std::memory_order_relaxed) != size) return nullptr;
+    if (offset > size || bytes > size - offset) return nullptr;
+    return base + offset;
 }
 
 ScopedSelector::ScopedSelector(void* base, DWORD size) : selector_(AllocSelectorFor(base, size)) {}

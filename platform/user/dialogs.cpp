@@ -154,28 +154,33 @@ int RunDialog(RunningDialog& dialog, LPARAM initParam) {
     if (dialog.ending) return dialog.result;
 
     UserDriver* driver = GetUserDriver();
-    if (driver == nullptr) return RESULT_FAILED;
     const user::Window* window = user::FindWindow(dialog.handle);
+    // No driver, or a procedure that destroyed its own dialog: no user can
+    // answer.
+    if (driver == nullptr || window == nullptr) return RESULT_FAILED;
     unsigned shown = window->revision;
-    driver->ShowDialog(user::ViewOfDialog(dialog.handle));
+    DialogView view = user::ViewOfDialog(dialog.handle);
+    driver->ShowDialog(view);
     for (int inputs = 0; !dialog.ending; ++inputs) {
         if (inputs == MAX_DIALOG_INPUTS) {
             dialog.result = RESULT_FAILED;
             break;
         }
-        Deliver(dialog, driver->NextInput(user::ViewOfDialog(dialog.handle)));
-        // The dialog procedure may have destroyed its own window.
+        Deliver(dialog, driver->NextInput(view));
+        // The dialog procedure may have destroyed its own window; the driver
+        // is told of the end with the dialog's last look.
         window = user::FindWindow(dialog.handle);
         if (window == nullptr) {
             if (!dialog.ending) dialog.result = RESULT_FAILED;
-            return dialog.result;
+            break;
         }
+        view = user::ViewOfDialog(dialog.handle);
         if (!dialog.ending && window->revision != shown) {
             shown = window->revision;
-            driver->ShowDialog(user::ViewOfDialog(dialog.handle));
+            driver->ShowDialog(view);
         }
     }
-    driver->DialogEnded(user::ViewOfDialog(dialog.handle), dialog.result);
+    driver->DialogEnded(view, dialog.result);
     return dialog.result;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/driver.h"
 #include "support/fake_host.h"
 #include "support/output_capture.h"
+#include "tests/support/worked_example.h"
 
 namespace {
 
@@ -75,24 +76,7 @@ TEST_F(DocumentLinesTest, HeaderHasSeventeenLinesAndTheTrailerTwo) {
     SetFileName("Z:\\TMP\\SQUARE.EPS");
     moduleGlobals.documentWidth = 100 * 65536;
     moduleGlobals.documentHeight = 100 * 65536;
-    EXPECT_EQ(CaptureOutput([] { WriteHeader(); }),
-              "%!PS-Zorvi-2.0 EPSF-1.2\r\n"
-              "%%Creator: Zorvi Tintorama(TM) Pen Path Export 2.0.1\r\n"
-              "%%Title: (SQUARE.EPS)\r\n"
-              "%%DocumentProcSets: Zorvi_Vectorsmith_1.1 0 0\r\n"
-              "%%ColorUsage: Black&White\r\n"
-              "%%BoundingBox: 0 0 100 100\r\n"
-              "%VQ3_Cropmarks: 0 0 100 100\r\n"
-              "%%DocumentPreview: None\r\n"
-              "%%EndComments\r\n"
-              "%%EndProlog\r\n"
-              "%%BeginSetup\r\n"
-              "Zorvi_Vectorsmith_1.1 begin\r\n"
-              "n\r\n"
-              "%%EndSetup\r\n"
-              "0.0 0.0 0.0 1.0 k\r\n"
-              "0 i 0 J 0 j 1 w 4 M []0 d\r\n"
-              "%%Note:\r\n");
+    EXPECT_EQ(CaptureOutput([] { WriteHeader(); }), workedexample::HEADER);
     EXPECT_EQ(CaptureOutput([] { WriteTrailer(); }), "%%Trailer\r\n%%EOF\r\n");
 }
 

@@ -16,6 +16,7 @@
 #include "platform/user.h"
 #include "support/documents.h"
 #include "support/files.h"
+#include "tests/support/worked_example.h"
 
 namespace {
 
@@ -23,35 +24,6 @@ using exporttest::ReadFile;
 using exporttest::ScratchDirectory;
 using exporttest::WriteFile;
 
-const char* const WORKED_EXAMPLE =
-    "%!PS-Zorvi-2.0 EPSF-1.2\r\n"
-    "%%Creator: Zorvi Tintorama(TM) Pen Path Export 2.0.1\r\n"
-    "%%Title: (SQUARE.EPS)\r\n"
-    "%%DocumentProcSets: Zorvi_Vectorsmith_1.1 0 0\r\n"
-    "%%ColorUsage: Black&White\r\n"
-    "%%BoundingBox: 0 0 100 100\r\n"
-    "%VQ3_Cropmarks: 0 0 100 100\r\n"
-    "%%DocumentPreview: None\r\n"
-    "%%EndComments\r\n"
-    "%%EndProlog\r\n"
-    "%%BeginSetup\r\n"
-    "Zorvi_Vectorsmith_1.1 begin\r\n"
-    "n\r\n"
-    "%%EndSetup\r\n"
-    "0.0 0.0 0.0 1.0 k\r\n"
-    "0 i 0 J 0 j 1 w 4 M []0 d\r\n"
-    "%%Note:\r\n"
-    "25 75 m\r\n"
-    "75 75 L\r\n"
-    "75 25 L\r\n"
-    "25 25 L\r\n"
-    "25 75 L\r\n"
-    "n\r\n"
-    "0 50 m\r\n"
-    "12.5 75 87.5 25 100 50 c\r\n"
-    "N\r\n"
-    "%%Trailer\r\n"
-    "%%EOF\r\n";
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -123,7 +95,7 @@ protected:
 TEST_F(ExportTest, TheWorkedExampleComesOutByteForByte) {
     EXPECT_EQ(ExportAs(exporttest::WorkedExample(), "SQUARE.EPS"), RESULT_OK);
     const std::string text = ReadFile(directory.PosixName("SQUARE.EPS"));
-    EXPECT_EQ(text, WORKED_EXAMPLE);
+    EXPECT_EQ(text, workedexample::FILE_TEXT);
     EXPECT_EQ(Lines(text).size(), 28u);
     const std::vector<std::string> expected = {
         "call 1",
@@ -227,7 +199,7 @@ TEST_F(ExportTest, RefusalsBeforeTheDialogTouchNoFile) {
         EXPECT_FALSE(Logged("dialog"));
         EXPECT_FALSE(Logged("service path-count"));
         EXPECT_EQ(directory.Files(), filesBefore);
-        EXPECT_EQ(ReadFile(directory.PosixName("SQUARE.EPS")), WORKED_EXAMPLE);
+        EXPECT_EQ(ReadFile(directory.PosixName("SQUARE.EPS")), workedexample::FILE_TEXT);
         EXPECT_EQ(ReadFile(directory.PosixName("OTHER.EPS")), "other");
         // The unused answers are dropped for the next case.
         driver = ScriptedDriver();
@@ -273,7 +245,7 @@ TEST_F(ExportTest, ConfirmingTheOverwriteQuestionReplacesTheFile) {
     ASSERT_EQ(driver.Boxes().size(), 1u);
     const std::string text = ReadFile(directory.PosixName("OLD.EPS"));
     EXPECT_EQ(Lines(text)[2], "%%Title: (OLD.EPS)");
-    EXPECT_EQ(text.size(), std::string(WORKED_EXAMPLE).size() - 3);
+    EXPECT_EQ(text.size(), workedexample::FILE_TEXT.size() - 3);
     EXPECT_EQ(directory.Files(), std::vector<std::string>{"OLD.EPS"});
 }
 
@@ -329,7 +301,7 @@ TEST_F(ExportTest, TheRicherDocumentMatchesItsGoldenFile) {
 
 TEST_F(ExportTest, TheWorkedExampleMatchesItsGoldenFile) {
     // The golden file and the text above are one and the same.
-    EXPECT_EQ(ReadFile(std::string(PQ7_GOLDEN_DIR) + "/square.eps"), WORKED_EXAMPLE);
+    EXPECT_EQ(ReadFile(std::string(PQ7_GOLDEN_DIR) + "/square.eps"), workedexample::FILE_TEXT);
 }
 
 }  // namespace

@@ -16,40 +16,12 @@
 #include <vector>
 
 #include "run_program.h"
+#include "tests/support/worked_example.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const SQUARE_EPS =
-    "%!PS-Zorvi-2.0 EPSF-1.2\r\n"
-    "%%Creator: Zorvi Tintorama(TM) Pen Path Export 2.0.1\r\n"
-    "%%Title: (SQUARE.EPS)\r\n"
-    "%%DocumentProcSets: Zorvi_Vectorsmith_1.1 0 0\r\n"
-    "%%ColorUsage: Black&White\r\n"
-    "%%BoundingBox: 0 0 100 100\r\n"
-    "%VQ3_Cropmarks: 0 0 100 100\r\n"
-    "%%DocumentPreview: None\r\n"
-    "%%EndComments\r\n"
-    "%%EndProlog\r\n"
-    "%%BeginSetup\r\n"
-    "Zorvi_Vectorsmith_1.1 begin\r\n"
-    "n\r\n"
-    "%%EndSetup\r\n"
-    "0.0 0.0 0.0 1.0 k\r\n"
-    "0 i 0 J 0 j 1 w 4 M []0 d\r\n"
-    "%%Note:\r\n"
-    "25 75 m\r\n"
-    "75 75 L\r\n"
-    "75 25 L\r\n"
-    "25 25 L\r\n"
-    "25 75 L\r\n"
-    "n\r\n"
-    "0 50 m\r\n"
-    "12.5 75 87.5 25 100 50 c\r\n"
-    "N\r\n"
-    "%%Trailer\r\n"
-    "%%EOF\r\n";
 
 std::string Example(const std::string& name) { return std::string(PQ7_EXAMPLES_DIR) + "/" + name; }
 
@@ -160,7 +132,7 @@ TEST_F(TintoramaRun, TheWorkedExampleIsExportedByteForByte) {
     ProgramRun run = Run({"export", Example("square.json"), "--output", target.string()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "exported to " + target.string() + "\n");
-    EXPECT_EQ(ReadFile(target), SQUARE_EPS);
+    EXPECT_EQ(ReadFile(target), workedexample::FILE_TEXT);
     EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"SQUARE.EPS"});
 }
 
@@ -208,7 +180,7 @@ TEST_F(TintoramaRun, AnExistingFileIsReplacedOnlyWithYes) {
 
     ProgramRun replaced = Run({"export", Example("square.json"), "--output", target.string(), "--yes"});
     EXPECT_EQ(replaced.status, 0) << replaced.err;
-    EXPECT_EQ(ReadFile(target), SQUARE_EPS);
+    EXPECT_EQ(ReadFile(target), workedexample::FILE_TEXT);
 }
 
 TEST_F(TintoramaRun, TheDocumentIsCheckedBeforeTheModuleIsCalled) {

@@ -181,6 +181,23 @@ TEST_F(DialogLoopTest, ADialogEndedInItsInitialisationIsNeverShown) {
     EXPECT_EQ(driver_.PendingInputs(), 1u);
 }
 
+TEST_F(DialogLoopTest, AProcedureThatDestroysItsDialogEndsIt) {
+    usertest::SetBehaviour([](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+        if (message == WM_INITDIALOG && wParam == 0) DestroyWindow(dialog);
+        if (message == WM_COMMAND) DestroyWindow(dialog);
+        return FALSE;
+    });
+    // In WM_INITDIALOG (a dialog without controls gets wParam 0) and later.
+    DialogSpec empty;
+    driver_.PressEnter();
+    EXPECT_EQ(Run(empty), -1);
+    EXPECT_TRUE(driver_.Dialogs().empty());
+    EXPECT_EQ(Run(ControlsDialog()), -1);
+    EXPECT_EQ(driver_.PendingInputs(), 0u);
+    // The driver was told of its end.
+    EXPECT_EQ(GetEventLog().back(), "dialog-end result=-1");
+}
+
 TEST_F(DialogLoopTest, WithoutADriverTheDialogEndsAtOnce) {
     SetUserDriver(nullptr);
     EXPECT_EQ(Run(ControlsDialog()), -1);

@@ -148,6 +148,14 @@ TEST_F(DriversTest, TheBatchDriverClosesTheAboutBoxWithEnterAndPrintsIt) {
     SetUserDriver(driver.get());
     EXPECT_EQ(RunAbout(), 0);
     EXPECT_EQ(out.Text(), "Export Paths\nA copyright line that is long enough to wrap\nversion 1.0\n> Enter\n");
+    // The event log gets the same lines as from the scripted driver.
+    EXPECT_EQ(GetEventLog(), (std::vector<std::string>{"dialog owner=" + Hex4(owner_) +
+                                                           " caption=\"\" style=0x800000C0 at=320,240 size=238x136",
+                                                       "dialog-end result=0"}));
+    ClearEventLog();
+    MessageBox(owner_, "text", "Paths", MB_OK);
+    EXPECT_EQ(GetEventLog(), std::vector<std::string>{"box owner=" + Hex4(owner_) +
+                                                      " style=0x0000 caption=\"Paths\" text=\"text\" -> IDOK"});
 }
 
 BOOL NeverEnds(HWND, UINT, WPARAM, LPARAM) { return FALSE; }

@@ -1,3 +1,5 @@
+// Dialog templates built byte by byte for the tests, and a dialog
+// procedure that records what it is sent.
 #include "template_bytes.h"
 
 #include "platform/user.h"

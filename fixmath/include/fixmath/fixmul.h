@@ -34,19 +34,35 @@ constexpr std::int32_t SignProduct16(bool negative, m16::Word high, m16::Word lo
 }
 }  // namespace detail
 
-namespace form32 {
-// One signed 32 x 32 -> 64 multiplication. Adding 2^16 - 1 (0xFFFF) to a
-// negative product turns the floor of the following shift into truncation
-// toward zero; the bias is taken from the signs of the arguments, which is
-// harmless when the product is 0 (0xFFFF >> 16 is 0). Bits 16..46 of the sum
-// are result bits 0..30, its sign bit is result bit 31.
-inline std::int32_t FIXMUL(std::int32_t a, std::int32_t b) {
-    const std::int64_t product = static_cast<std::int64_t>(a) * b;
-    const std::uint64_t bias = static_cast<std::uint32_t>((a ^ b) >> 31) & 0xFFFFu;
-    const std::uint64_t q = static_cast<std::uint64_t>(product) + bias;
-    const std::uint32_t bits = static_cast<std::uint32_t>(q >> 16) & 0x7FFFFFFFu;
+namespace detail {
+// The last steps of the 32-bit FIXMUL and FRACMUL on the signed 64-bit
+// product p: a negative product gets 2^n - 1 added (the following shift, a
+// floor, then truncates toward zero; a product above -2^n becomes 0 or more,
+// so T = 0 gives 0); bits n to n + 30 of the sum become result bits 0 to 30
+// and its sign bit becomes result bit 31.
+template <unsigned n>
+inline std::int32_t ProductBits32(std::int64_t p) {
+    const std::int64_t biased = p < 0 ? p + ((std::int64_t{1} << n) - 1) : p;
+    auto q = static_cast<std::uint64_t>(biased);
+#if defined(__GNUC__) && defined(__x86_64__)
+    // Bits n..n+30 to the top, then one rotation through the carry brings the
+    // sign in above them: bits 32..63 are the result.
+    std::uint64_t field = q << (33 - n);
+    __asm__("addq %[sign], %[sign]\n\trcrq $1, %[field]" : [field] "+r"(field), [sign] "+r"(q) : : "cc");
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(field >> 32));
+#else
+    const std::uint32_t bits = static_cast<std::uint32_t>(q >> n) & 0x7FFFFFFFu;
     const std::uint32_t sign = static_cast<std::uint32_t>(q >> 32) & 0x80000000u;
     return static_cast<std::int32_t>(bits | sign);
+#endif
+}
+}  // namespace detail
+
+namespace form32 {
+// One signed 32 x 32 -> 64 multiplication, then the bits of the truncated
+// product with n = 16.
+inline std::int32_t FIXMUL(std::int32_t a, std::int32_t b) {
+    return detail::ProductBits32<16>(static_cast<std::int64_t>(a) * b);
 }
 }  // namespace form32
 

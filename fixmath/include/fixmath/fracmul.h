@@ -16,15 +16,10 @@
 namespace fixmath {
 
 namespace form32 {
-// As FIXMUL with n = 30: the bias is 2^30 - 1 (0x3FFFFFFF), and bits 30..60
-// of the biased product are result bits 0..30.
+// As FIXMUL with n = 30: the bias is 2^30 - 1, and bits 30..60 of the biased
+// product are result bits 0..30.
 inline std::int32_t FRACMUL(std::int32_t a, std::int32_t b) {
-    const std::int64_t product = static_cast<std::int64_t>(a) * b;
-    const std::uint64_t bias = static_cast<std::uint32_t>((a ^ b) >> 31) & 0x3FFFFFFFu;
-    const std::uint64_t q = static_cast<std::uint64_t>(product) + bias;
-    const std::uint32_t bits = static_cast<std::uint32_t>(q >> 30) & 0x7FFFFFFFu;
-    const std::uint32_t sign = static_cast<std::uint32_t>(q >> 32) & 0x80000000u;
-    return static_cast<std::int32_t>(bits | sign);
+    return detail::ProductBits32<30>(static_cast<std::int64_t>(a) * b);
 }
 }  // namespace form32
 

@@ -75,15 +75,15 @@ public:
 void SetUserDriver(UserDriver* driver);
 UserDriver* GetUserDriver();
 
-// One ordered log of what happened: boxes and dialogs shown (written by the
-// scripted driver) and the host's service calls and callbacks (written by the
-// host), one line each.
+// One ordered log of what happened: boxes and dialogs shown (written by
+// every user driver below, in the formats given with ScriptedDriver) and the
+// host's service calls and callbacks (written by the host), one line each.
 void LogEvent(std::string line);
 const std::vector<std::string>& GetEventLog();
 void ClearEventLog();
 
 // The scripted driver: answers from a queue, logs every box and dialog.
-// Log lines:
+// Log lines (the batch and terminal drivers write the same):
 //   box owner=<hwnd> style=0x<style4> caption="<caption>" text="<text>" -> <answer>
 //   dialog owner=<hwnd> caption="<caption>" style=0x<style8> at=<x>,<y> size=<w>x<h>
 //   dialog-end result=<n>

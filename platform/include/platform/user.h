@@ -113,7 +113,6 @@ BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text);
 
 // ---- Message boxes and dialogs ---------------------------------------------
 // Shows a box and returns the button the user chose (IDOK, IDCANCEL, ...).
-
 // With no user driver set the answer is IDCANCEL.
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
 
@@ -134,24 +133,27 @@ using DLGPROC = BOOL (*)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
 // pixels with the fixed base units above.
 //
 // The loop: WM_INITDIALOG (wParam: the first control, lParam: initParam),
-// then the user driver is shown the dialog and asked, input by input:
+// then the user driver is shown the dialog and asked, input by input (with
+// no driver set the dialog ends with -1 after WM_INITDIALOG):
 //   TypeText    the edit control's text is replaced, then WM_COMMAND
 //               (id, MAKELONG(control, EN_CHANGE));
 //   PressEnter  WM_COMMAND (IDOK, MAKELONG(the IDOK control or 0, 0));
 //   PressEscape WM_COMMAND (IDCANCEL, MAKELONG(the IDCANCEL control or 0, 0));
 //   ClickButton WM_COMMAND (id, MAKELONG(button, BN_CLICKED)) for a visible,
 //               enabled button; nothing otherwise;
-//   ClickAt     on a visible, enabled button as ClickButton; on another
-//               control that takes clicks (edit, list, combo box) nothing
+//   ClickAt     on a visible, enabled button as ClickButton; on any other
+//               visible, enabled control but a static text (an edit, a
+//               list, a combo box) the control takes the click and nothing
 //               reaches the dialog procedure; anywhere else in the client
-//               area (static texts let clicks through) WM_LBUTTONDOWN
-//               (MK_LBUTTON, MAKELONG(x, y)); outside it nothing;
+//               area (static texts, hidden and disabled controls let clicks
+//               through) WM_LBUTTONDOWN (MK_LBUTTON, MAKELONG(x, y)), x and y
+//               in client coordinates; outside the client area nothing;
 //   GiveUp      the dialog ends with -1.
 // EndDialog ends the loop after the message being processed. The driver is
 // shown the dialog again whenever something of it visibly changed (moved,
 // resized, a text), and told when it ends. A dialog that takes more than
 // MAX_DIALOG_INPUTS inputs ends with -1, so that no driver can keep a
-// dialog open for ever.
+// dialog open for ever; so does a dialog whose procedure destroys it.
 constexpr int MAX_DIALOG_INPUTS = 10000;
 int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc);
 int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
