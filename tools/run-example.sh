@@ -15,3 +15,5 @@ echo "== tintorama export examples/square.json --output build/square.eps --yes"
 build/bin/tintorama export examples/square.json --output build/square.eps --yes
 echo "== build/square.eps"
 cat build/square.eps
+echo "== a picture of it: tools/view-eps.sh build/square.eps"
+bash tools/view-eps.sh build/square.eps

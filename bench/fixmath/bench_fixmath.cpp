@@ -4,7 +4,8 @@
 // inline 64-bit multiply and shift, an inline 64 / 32 division, libm's double
 // sqrt, sin, cos and atan2, and the system's libfixmath. When the module can
 // be loaded, its exported entry points (with the processor dispatch) are timed
-// too. At the end it prints, per routine, the ratio of the 32-bit form to
+// too, beside out-of-line calls of the same 32-bit forms from a shared object
+// built like the module. At the end it prints, per routine, the ratio of the 32-bit form to
 // each reference and of the 16-bit form to the 32-bit form.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <map>
 #include <random>
 #include <string>
@@ -177,11 +179,24 @@ void RegisterExports() {
     Add<std::int32_t>("FIXSQRT/export", [](std::size_t i) { return fixsqrt(in.a[i]); });
     Add<std::int32_t>("FRACSIN/export", [](std::size_t i) { return fracsin(in.a[i]); });
     Add<std::int32_t>("FIXATAN2/export", [](std::size_t i) { return fixatan2(in.a[i], in.b[i]); });
-    // Out-of-line calls of the native 32-bit forms: the price of a call alone,
-    // so that the dispatch's own cost can be read off the export rows.
-    static Fn2 outOfLineMul = [](std::int32_t a, std::int32_t b) { return fixmath::form32::FIXMUL(a, b); };
-    benchmark::DoNotOptimize(outOfLineMul);
-    Add<std::int32_t>("FIXMUL/call", [](std::size_t i) { return outOfLineMul(in.a[i], in.b[i]); });
+    // Out-of-line calls of the native 32-bit forms, through a function pointer
+    // like the exports: the price of a call alone, so that the dispatch's own
+    // cost can be read off the export rows. "call" is the same code in a
+    // shared object built like the module (the like-for-like reference);
+    // "local call" has it in this program, nearer than any shared object.
+    static Fn2 localMul = [](std::int32_t a, std::int32_t b) { return fixmath::form32::FIXMUL(a, b); };
+    benchmark::DoNotOptimize(localMul);
+    Add<std::int32_t>("FIXMUL/local call", [](std::size_t i) { return localMul(in.a[i], in.b[i]); });
+    void* outOfLine = dlopen(PQ7_OUT_OF_LINE_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (outOfLine == nullptr) {
+        std::fprintf(stderr, "%s not loaded: out-of-line calls not timed\n", PQ7_OUT_OF_LINE_PATH);
+        return;
+    }
+    static Fn2 callMul = reinterpret_cast<Fn2>(dlsym(outOfLine, "OutOfLineFixmul32"));
+    static Fn2 callFracMul = reinterpret_cast<Fn2>(dlsym(outOfLine, "OutOfLineFracmul32"));
+    if (!callMul || !callFracMul) return;
+    Add<std::int32_t>("FIXMUL/call", [](std::size_t i) { return callMul(in.a[i], in.b[i]); });
+    Add<std::int32_t>("FRACMUL/call", [](std::size_t i) { return callFracMul(in.a[i], in.b[i]); });
 #endif
 }
 
@@ -240,9 +255,16 @@ void PrintRatios(const RatioReporter& r) {
         if (te > 0) std::printf("   export/form32 %6.2f", te / t32);
         std::printf("\n");
     }
-    const double call = r.Time("FIXMUL/call"), exported = r.Time("FIXMUL/export");
-    if (call > 0 && exported > 0) {
-        std::printf("  FIXMUL export / out-of-line call of the 32-bit form: %.2f\n", exported / call);
+    std::printf("\nExported entry point (with the cpuClass test) / out-of-line call of the 32-bit form:\n");
+    for (const char* name : {"FIXMUL", "FRACMUL"}) {
+        const double call = r.Time(std::string(name) + "/call"), exported = r.Time(std::string(name) + "/export");
+        if (call > 0 && exported > 0) {
+            std::printf("  %-10s export / call from a shared object %6.2f\n", name, exported / call);
+        }
+    }
+    const double local = r.Time("FIXMUL/local call"), exported = r.Time("FIXMUL/export");
+    if (local > 0 && exported > 0) {
+        std::printf("  %-10s export / call within this program %6.2f\n", "FIXMUL", exported / local);
     }
 }
 
