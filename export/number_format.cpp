@@ -47,15 +47,17 @@ LONG ScaledMagnitude(DWORD magnitude, int k) {
 }
 
 // The decimal digits of value, without leading zeros ("0" for 0), at text;
-// returns how many were written (at most 10).
+// returns how many were written. The count comes first, so that each digit
+// goes straight to its place.
 int PutDigits(DWORD value, BYTE* text) {
-    BYTE reversed[10];
-    int count = 0;
-    do {
-        reversed[count++] = static_cast<BYTE>('0' + value % 10);
+    static constexpr DWORD LIMITS[] = {10u,      100u,      1000u,      10000u,    100000u,
+                                       1000000u, 10000000u, 100000000u, 1000000000u};
+    int count = 1;
+    while (count < 10 && value >= LIMITS[count - 1]) ++count;
+    for (int j = count - 1; j >= 0; --j) {
+        text[j] = static_cast<BYTE>('0' + value % 10);
         value /= 10;
-    } while (value != 0);
-    for (int j = 0; j < count; ++j) text[j] = reversed[count - 1 - j];
+    }
     return count;
 }
 

@@ -190,8 +190,9 @@ void WriteSubpath(FARPTR pathHandle, INT16 first, INT16 last, bool closed) {
     const OutputPoint start = MapRecordPoint(firstKnot, PathRecordLayout::anchor);
     WriteMoveTo(start.x, start.y);
     // Each segment starts on the knot where the one before it ended: that
-    // knot's record and mapped anchor are kept, so every knot is read and
-    // mapped once on the way round.
+    // knot's record and mapped anchor are kept, so every knot is read once
+    // and a segment maps only the three points it does not share with the
+    // segment before.
     PathRecordBytes from = firstKnot;
     OutputPoint fromAnchor = start;
     bool haveFrom = true;

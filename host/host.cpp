@@ -41,7 +41,7 @@ std::string Hex32(DWORD value) {
 // A path's data as the host hands it over: the records behind a selector,
 // and the cell holding the far pointer to them, behind a selector of its own.
 struct PathData {
-    std::vector<BYTE> bytes;
+    BYTE emptyPathByte[1] = {};  // what the selector of an empty path covers
     BYTE cell[4] = {};
     WORD dataSelector = 0;
     WORD cellSelector = 0;
@@ -103,9 +103,9 @@ FARPTR Host::State::HandOverPath(int number) {
         // byte of its own.
         std::vector<BYTE>& records = *source.records;
         path.byteCount = static_cast<DWORD>(records.size());
-        if (records.empty()) path.bytes.push_back(0);
-        std::vector<BYTE>& data = records.empty() ? path.bytes : records;
-        path.dataSelector = AllocSelectorFor(data.data(), static_cast<DWORD>(data.size()));
+        path.dataSelector = records.empty()
+                                ? AllocSelectorFor(path.emptyPathByte, sizeof path.emptyPathByte)
+                                : AllocSelectorFor(records.data(), static_cast<DWORD>(records.size()));
         PutLE32(path.cell, MAKEFARPTR(path.dataSelector, 0));
         path.cellSelector = AllocSelectorFor(path.cell, sizeof path.cell);
         found = paths.find(number);

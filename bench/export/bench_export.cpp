@@ -7,9 +7,9 @@
 //                  directory in 64 KiB writes.
 // PeakMemory/N exports a document of N such paths in a fresh process and
 // reports how far the peak resident size rose during the export, beside the
-// size of the document's path data. The module allocates nothing; the
-// stand-in host copies each path it hands over (into memory the document's
-// construction freed) and keeps the copies until the call ends.
+// size of the document's path data. The module allocates nothing, and the
+// stand-in host hands over each path's own records without copying them,
+// so the rise stays flat however many paths the document has.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>

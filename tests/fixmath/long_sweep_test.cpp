@@ -121,6 +121,25 @@ TEST(LongSweep, EveryArgumentOfTheSquareRoots) {
     });
 }
 
+// The 32-bit form's route through the arctangent against the steps as
+// written, for every ratio z that FRACDIV(S, L) with S <= L can give: 0 to
+// 1.0 and 0x7FFFFFFF (both components 0). The ratio step itself is compared
+// with the 16-bit form in the random run below.
+TEST(LongSweep, EveryRatioOfTheArctangent) {
+    SharedFailures failures;
+    auto check = [&](std::uint32_t z) {
+        std::uint16_t stepsCase = 0xFFFF, routeCase = 0xFFFF;
+        const std::uint32_t steps = fixmath::detail::ArctanOfRatio<fixmath::detail::Ops32>(static_cast<std::int32_t>(z), stepsCase);
+        const std::uint32_t route = fixmath::detail::ArctanOfRatio32(static_cast<std::int32_t>(z), routeCase);
+        PQ7_EXPECT_SAME("ArctanOfRatio32", z, 0, route | (static_cast<std::uint64_t>(routeCase) << 32),
+                        steps | (static_cast<std::uint64_t>(stepsCase) << 32));
+    };
+    SweepAll32([&](std::uint64_t first, std::uint64_t last) {
+        for (std::uint64_t i = first; i < last && i <= 0x40000000u; ++i) check(static_cast<std::uint32_t>(i));
+    });
+    check(0x7FFFFFFF);
+}
+
 // Sine and cosine have no exact definition; the forms must agree everywhere.
 TEST(LongSweep, EveryArgumentOfSineAndCosineAgreesBetweenForms) {
     SharedFailures failures;

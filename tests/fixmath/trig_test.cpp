@@ -2,7 +2,8 @@
 // documented values bit for bit, the two forms against each other, and the
 // accuracy against long double: 1.6e-6 in the first octant, 1.8e-5 over
 // |x| <= 2 pi, and FIXATAN2 within 1.6 units of 2^-16.
-// Not tested here: the exported entry points (exports_*_test.cpp).
+// Not tested here: the exported entry points (exports_*_test.cpp); every
+// ratio of the arctangent's 32-bit route (the long sweep).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -135,6 +136,43 @@ TEST(TrigForms, BothFormsGiveTheSameResults) {
         cosine.Check1(static_cast<std::uint32_t>(fixmath::form16::FRACCOS(x)), static_cast<std::uint32_t>(fixmath::form32::FRACCOS(x)), x);
         atan.Check(static_cast<std::uint32_t>(fixmath::form16::FIXATAN2(x, y)),
                    static_cast<std::uint32_t>(fixmath::form32::FIXATAN2(x, y)), x, y);
+    }
+}
+
+
+// The 32-bit form's own route through the arctangent (RatioOfMagnitudes32,
+// ArctanOfRatio32) against the steps as written on the 32-bit FRACMUL, FRACDIV
+// and FRACSQRT: the ratios around the half-angle threshold, its largest values
+// and a stride through all of them; then whole pairs, components of 2^31
+// included. The long sweep covers every ratio.
+TEST(TrigForms, ArctangentRouteOfThe32BitFormFollowsTheSteps) {
+    using namespace fixmath::detail;
+    Mismatches ratio("ArctanOfRatio32"), pair("form32 FIXATAN2");
+    auto checkRatio = [&](std::uint32_t z) {
+        std::uint16_t stepsCase = 0xFFFF, routeCase = 0xFFFF;
+        const std::uint32_t steps = ArctanOfRatio<Ops32>(static_cast<std::int32_t>(z), stepsCase);
+        const std::uint32_t route = ArctanOfRatio32(static_cast<std::int32_t>(z), routeCase);
+        ratio.Check1(route | (static_cast<std::uint64_t>(routeCase) << 32),
+                     steps | (static_cast<std::uint64_t>(stepsCase) << 32), static_cast<std::int32_t>(z));
+    };
+    for (std::uint32_t z = kHalfAngleThreshold - 4096; z <= kHalfAngleThreshold + 4096; ++z) checkRatio(z);
+    for (std::uint32_t z = 0x40000000u - 4096; z <= 0x40000000u; ++z) checkRatio(z);
+    for (std::uint32_t z = 0; z < 4096; ++z) checkRatio(z);
+    for (std::uint32_t z = 0; z <= 0x40000000u; z += 9973) checkRatio(z);
+    checkRatio(0x7FFFFFFF);  // the ratio of (0, 0)
+    RandomArgs random(777);
+    const std::int32_t extremes[] = {0, 1, -1, INT32_MIN, INT32_MAX, INT32_MIN + 1, 0x10000, -0x10000};
+    for (std::int32_t x : extremes) {
+        for (std::int32_t y : extremes) {
+            pair.Check(static_cast<std::uint32_t>(fixmath::form32::FIXATAN2(x, y)),
+                       static_cast<std::uint32_t>(FixAtan2<Ops32>(x, y)), x, y);
+        }
+    }
+    for (int i = 0; i < 200000; ++i) {
+        const std::int32_t x = (i & 1) ? random.Next32() : static_cast<std::int32_t>(random.Uniform32());
+        const std::int32_t y = (i & 2) ? random.Next32() : static_cast<std::int32_t>(random.Uniform32());
+        pair.Check(static_cast<std::uint32_t>(fixmath::form32::FIXATAN2(x, y)),
+                   static_cast<std::uint32_t>(FixAtan2<Ops32>(x, y)), x, y);
     }
 }
 

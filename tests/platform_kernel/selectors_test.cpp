@@ -2,6 +2,7 @@
 // Not tested here: the host's use of them (tests/entry).
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "platform/farptr.h"
@@ -47,6 +48,31 @@ TEST(FarPointers, BlocksLargerThanASegmentGetNoSelector) {
     EXPECT_EQ(AllocSelectorFor(big.data(), 0x10001), 0);
     EXPECT_NE(AllocSelectorFor(big.data(), 0x10000), 0);
     EXPECT_EQ(AllocSelectorFor(big.data(), 0), 0);
+}
+
+TEST(FarPointers, ThreadsResolveTheirOwnSelectorsWhileOthersComeAndGo) {
+    // Each thread gives out, resolves and frees selectors of its own blocks
+    // and reserves areas on its own stack segment; none may ever see
+    // another's block.
+    constexpr int THREADS = 4;
+    constexpr int ROUNDS = 20000;
+    std::vector<int> wrong(THREADS, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([t, &wrong] {
+            BYTE blocks[2][64];
+            for (int round = 0; round < ROUNDS; ++round) {
+                BYTE* block = blocks[round & 1];
+                WORD selector = AllocSelectorFor(block, 64);
+                if (ResolveFar(MAKEFARPTR(selector, 10), 54) != block + 10) ++wrong[t];
+                StackReservation area(8);
+                if (ResolveFar(area.Far(), 8) != area.Native()) ++wrong[t];
+                FreeSelectorFor(selector);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < THREADS; ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
 
 TEST(FarProcedures, CallWithArgumentsInDeclarationOrder) {

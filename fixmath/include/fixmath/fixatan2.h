@@ -7,7 +7,9 @@
 // units of 2^-16 of the true angle; (0, 0) gives 0x0000B3A6. A component of
 // 0x80000000 (magnitude 2^31) gives the angle of the true ratio as well. One
 // form: the processor choice is made by the FRACMUL, FRACDIV and FRACSQRT it
-// calls.
+// calls. form16::FIXATAN2 runs the steps on the 16-bit operations;
+// form32::FIXATAN2 takes a shorter 32-bit route to the same result for every
+// argument (ArctanOfRatio32 below).
 //
 // Method: fold the vector into the first octant (ratio z = small / large in
 // 0..1.0), halve the angle once when z > tan(pi/8), sum five terms of the
