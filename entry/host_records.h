@@ -86,3 +86,12 @@ constexpr unsigned anchor = 10;
 constexpr unsigned leavingControl = 18;
 constexpr unsigned size = 26;
 }  // namespace PathRecordLayout
+
+// Record types: a length record opens a subpath; a knot record's type says
+// whether the knot is smooth or a corner.
+constexpr std::int16_t RECORD_CLOSED_LENGTH = 0;
+constexpr std::int16_t RECORD_CLOSED_SMOOTH = 1;
+constexpr std::int16_t RECORD_CLOSED_CORNER = 2;
+constexpr std::int16_t RECORD_OPEN_LENGTH = 3;
+constexpr std::int16_t RECORD_OPEN_SMOOTH = 4;
+constexpr std::int16_t RECORD_OPEN_CORNER = 5;

@@ -23,11 +23,6 @@ constexpr DWORD RECORD_SIZE = PathRecordLayout::size;
 // Records are addressed by 16-bit byte offsets.
 constexpr DWORD SEGMENT_BYTES = 0x10000;
 
-constexpr INT16 RECORD_CLOSED_LENGTH = 0;
-constexpr INT16 RECORD_OPEN_LENGTH = 3;
-constexpr INT16 RECORD_CLOSED_CORNER = 2;
-constexpr INT16 RECORD_OPEN_CORNER = 5;
-
 // A copy of one record's bytes, as stored (big-endian).
 struct PathRecordBytes {
     BYTE bytes[RECORD_SIZE];

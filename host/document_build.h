@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "entry/host_records.h"
 #include "host/document.h"
 #include "host/document_description.h"
 
@@ -17,17 +18,10 @@ namespace host {
 constexpr std::int64_t DOCUMENT_MAX_PIXELS = 32767;         // imageRows, imageColumns: signed 16-bit
 constexpr std::size_t DOCUMENT_MAX_NAME = 255;              // a PStr's length byte
 constexpr std::size_t DOCUMENT_MAX_PATHS = 32767;           // the path count: signed 16-bit
-constexpr std::size_t PATH_RECORD_SIZE = 26;
+constexpr std::size_t PATH_RECORD_SIZE = PathRecordLayout::size;
 constexpr std::size_t PATH_MAX_BYTES = 65535;               // records addressed by 16-bit offsets
 constexpr std::size_t PATH_MAX_RECORDS = PATH_MAX_BYTES / PATH_RECORD_SIZE;  // 2520
 
-// Record types the host writes.
-constexpr std::int16_t RECORD_CLOSED_LENGTH = 0;
-constexpr std::int16_t RECORD_CLOSED_SMOOTH = 1;
-constexpr std::int16_t RECORD_CLOSED_CORNER = 2;
-constexpr std::int16_t RECORD_OPEN_LENGTH = 3;
-constexpr std::int16_t RECORD_OPEN_SMOOTH = 4;
-constexpr std::int16_t RECORD_OPEN_CORNER = 5;
 
 // value x 2^shift / divisor, rounded to the nearest integer, halves away
 // from zero, computed exactly from the binary value of the double. No value
