@@ -11,9 +11,9 @@ echo "== tintorama modules"
 build/bin/tintorama modules
 echo "== tintorama about --batch"
 build/bin/tintorama about --batch
-echo "== tintorama export examples/square.json --output build/square.eps --yes"
-build/bin/tintorama export examples/square.json --output build/square.eps --yes
-echo "== build/square.eps"
-cat build/square.eps
-echo "== a picture of it: tools/view-eps.sh build/square.eps"
-bash tools/view-eps.sh build/square.eps
+echo "== tintorama export examples/square.json --output build/SQUARE.EPS --yes"
+build/bin/tintorama export examples/square.json --output build/SQUARE.EPS --yes
+echo "== build/SQUARE.EPS"
+cat build/SQUARE.EPS
+echo "== a picture of it: tools/view-eps.sh build/SQUARE.EPS"
+bash tools/view-eps.sh build/SQUARE.EPS

@@ -6,12 +6,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-dependencies.sh
 jobs="$(nproc)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPQ7_WERROR=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPQ7_WERROR=ON -DPQ7_BUILD_TESTS=ON \
+    -DPQ7_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build -j"$jobs"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPQ7_SANITIZE=ON -DPQ7_WERROR=ON \
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPQ7_SANITIZE=ON -DPQ7_WERROR=ON -DPQ7_BUILD_TESTS=ON \
     -DPQ7_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 echo "== tests"
-ctest --test-dir build -LE long --output-on-failure -j"$jobs"
+ctest --test-dir build --no-tests=error -LE long --output-on-failure -j"$jobs"
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-ctest --test-dir build-asan -LE long --output-on-failure -j"$jobs"
+ctest --test-dir build-asan --no-tests=error -LE long --output-on-failure -j"$jobs"
