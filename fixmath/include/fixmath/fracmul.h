@@ -12,6 +12,7 @@
 
 #include "fixmath/fixmul.h"
 #include "fixmath/machine16.h"
+#include "fixmath/magnitude_product16.h"
 
 namespace fixmath {
 
@@ -24,38 +25,19 @@ inline std::int32_t FRACMUL(std::int32_t a, std::int32_t b) {
 }  // namespace form32
 
 namespace form16 {
-// floor(|a| x |b| / 2^16) is formed exactly in the three words (w3, w2, w1)
-// from the four partial products, only the low word of al*bl dropped. Two
-// one-bit shifts left of the 48-bit sum leave floor(|P| / 2^30) mod 2^32 in
-// its upper two words.
+// floor(|a| x |b| / 2^16) is the upper three words (r3, r2, r1) of the
+// exact magnitude product (its low word dropped). Two one-bit shifts left of
+// that 48-bit value leave floor(|P| / 2^30) mod 2^32 in its upper two words.
 inline std::int32_t FRACMUL(std::int32_t a, std::int32_t b) {
     using namespace m16;
-    Word ah = High(static_cast<std::uint32_t>(a)), al = Low(static_cast<std::uint32_t>(a));
-    Word bh = High(static_cast<std::uint32_t>(b)), bl = Low(static_cast<std::uint32_t>(b));
-    const bool negative = Negative(ah) != Negative(bh);
-    Magnitude2(ah, al);
-    Magnitude2(bh, bl);
-    Word ph = 0, pl = 0;
+    detail::MagnitudeProduct16 p = detail::MultiplyMagnitudes16(a, b);
     bool carry = false;
-    Mul(al, bl, ph, pl);
-    Word w1 = ph, w2 = 0, w3 = 0;
-    Mul(ah, bl, ph, pl);
-    w1 = Add(w1, pl, carry);
-    w2 = Adc(w2, ph, carry);
-    w3 = Adc(w3, 0, carry);
-    Mul(al, bh, ph, pl);
-    w1 = Add(w1, pl, carry);
-    w2 = Adc(w2, ph, carry);
-    w3 = Adc(w3, 0, carry);
-    Mul(ah, bh, ph, pl);
-    w2 = Add(w2, pl, carry);
-    w3 = Adc(w3, ph, carry);
     for (int i = 0; i < 2; ++i) {
-        w1 = Shl(w1, carry);
-        w2 = Rcl(w2, carry);
-        w3 = Rcl(w3, carry);
+        p.r1 = Shl(p.r1, carry);
+        p.r2 = Rcl(p.r2, carry);
+        p.r3 = Rcl(p.r3, carry);
     }
-    return detail::SignProduct16(negative, w3, w2);
+    return detail::SignProduct16(p.negative, p.r3, p.r2);
 }
 }  // namespace form16
 
