@@ -9,7 +9,6 @@ packages=(
     binutils-mingw-w64-x86-64
     nlohmann-json3-dev
     libfixmath-dev
-    libncurses-dev
     ghostscript
 )
 
