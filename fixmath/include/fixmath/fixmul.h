@@ -40,21 +40,19 @@ namespace detail {
 // floor, then truncates toward zero; a product above -2^n becomes 0 or more,
 // so T = 0 gives 0); bits n to n + 30 of the sum become result bits 0 to 30
 // and its sign bit becomes result bit 31.
+//
+// After the arithmetic shift by n, bits 0..30 are the field and bit 63 the
+// sign. Rotating the 64-bit value left by one brings the sign to bit 0 and
+// the field to bits 1..31; rotating its low 32 bits right by one puts the
+// sign at bit 31 and the field back at bits 0..30. Two rotations, no masks.
 template <unsigned n>
 inline std::int32_t ProductBits32(std::int64_t p) {
     const std::int64_t biased = p < 0 ? p + ((std::int64_t{1} << n) - 1) : p;
-    auto q = static_cast<std::uint64_t>(biased);
-#if defined(__GNUC__) && defined(__x86_64__)
-    // Bits n..n+30 to the top, then one rotation through the carry brings the
-    // sign in above them: bits 32..63 are the result.
-    std::uint64_t field = q << (33 - n);
-    __asm__("addq %[sign], %[sign]\n\trcrq $1, %[field]" : [field] "+r"(field), [sign] "+r"(q) : : "cc");
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(field >> 32));
-#else
-    const std::uint32_t bits = static_cast<std::uint32_t>(q >> n) & 0x7FFFFFFFu;
-    const std::uint32_t sign = static_cast<std::uint32_t>(q >> 32) & 0x80000000u;
-    return static_cast<std::int32_t>(bits | sign);
-#endif
+    std::uint64_t shifted = static_cast<std::uint64_t>(biased >> n);
+    shifted = (shifted << 1) | (shifted >> 63);
+    auto bits = static_cast<std::uint32_t>(shifted);
+    bits = (bits >> 1) | (bits << 31);
+    return static_cast<std::int32_t>(bits);
 }
 }  // namespace detail
 
