@@ -19,7 +19,7 @@ constexpr unsigned FOR_ABOUT = 1u << 1;
 constexpr unsigned FOR_EXPORT = 1u << 2;
 constexpr unsigned FOR_ALL = FOR_MODULES | FOR_ABOUT | FOR_EXPORT;
 
-struct OptionSpec {
+struct OptionDefinition {
     Option option;
     const char* longName;
     char shortName;  // 0: none
@@ -27,7 +27,7 @@ struct OptionSpec {
     unsigned commands;
 };
 
-constexpr OptionSpec OPTIONS[] = {
+constexpr OptionDefinition OPTIONS[] = {
     {OPT_HELP, "help", 'h', false, FOR_ALL},
     {OPT_VERSION, "version", 0, false, FOR_ALL},
     {OPT_PLUGINS, "plugins", 0, true, FOR_ALL},
@@ -38,16 +38,16 @@ constexpr OptionSpec OPTIONS[] = {
     {OPT_YES, "yes", 'y', false, FOR_EXPORT},
 };
 
-const OptionSpec* FindLong(const std::string& name) {
-    for (const OptionSpec& spec : OPTIONS) {
-        if (name == spec.longName) return &spec;
+const OptionDefinition* FindLong(const std::string& name) {
+    for (const OptionDefinition& definition : OPTIONS) {
+        if (name == definition.longName) return &definition;
     }
     return nullptr;
 }
 
-const OptionSpec* FindShort(char name) {
-    for (const OptionSpec& spec : OPTIONS) {
-        if (spec.shortName != 0 && name == spec.shortName) return &spec;
+const OptionDefinition* FindShort(char name) {
+    for (const OptionDefinition& definition : OPTIONS) {
+        if (definition.shortName != 0 && name == definition.shortName) return &definition;
     }
     return nullptr;
 }
@@ -71,7 +71,7 @@ const char* CommandName(Command command) {
 }
 
 struct SeenOption {
-    const OptionSpec* spec;
+    const OptionDefinition* definition;
     std::string shownAs;  // as typed, for messages
     std::string value;
 };
@@ -111,7 +111,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             optionsEnded = true;
             continue;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionDefinition* definition = nullptr;
         std::string shownAs = arg;
         std::string value;
         bool hasInlineValue = false;
@@ -124,27 +124,27 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 hasInlineValue = true;
             }
             shownAs = "--" + name;
-            spec = FindLong(name);
+            definition = FindLong(name);
         } else if (arg.size() == 2) {
-            spec = FindShort(arg[1]);
+            definition = FindShort(arg[1]);
         }
-        if (spec == nullptr) {
+        if (definition == nullptr) {
             if (error.empty()) error = "unknown option " + shownAs;
             continue;
         }
-        if (spec->takesValue && !hasInlineValue) {
+        if (definition->takesValue && !hasInlineValue) {
             if (i + 1 >= args.size()) {
                 if (error.empty()) error = "option " + shownAs + " needs a value";
                 continue;
             }
             value = args[++i];
-        } else if (!spec->takesValue && hasInlineValue) {
+        } else if (!definition->takesValue && hasInlineValue) {
             if (error.empty()) error = "option " + shownAs + " takes no value";
             continue;
         }
-        if (spec->option == OPT_HELP) help = true;
-        if (spec->option == OPT_VERSION) version = true;
-        seen.push_back(SeenOption{spec, shownAs, value});
+        if (definition->option == OPT_HELP) help = true;
+        if (definition->option == OPT_VERSION) version = true;
+        seen.push_back(SeenOption{definition, shownAs, value});
     }
 
     if (help) {
@@ -188,12 +188,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     bool pluginsSet = false, moduleSet = false, outputSet = false;
     std::string output;
     for (const SeenOption& option : seen) {
-        if ((option.spec->commands & CommandBit(line.command)) == 0) {
+        if ((option.definition->commands & CommandBit(line.command)) == 0) {
             line.error = "option " + option.shownAs + " does not apply to " + CommandName(line.command);
             return line;
         }
         bool ok = true;
-        switch (option.spec->option) {
+        switch (option.definition->option) {
         case OPT_PLUGINS: ok = SetValue(&line.plugins, &pluginsSet, option, &line.error); break;
         case OPT_MODULE: ok = SetValue(&line.module, &moduleSet, option, &line.error); break;
         case OPT_OUTPUT: ok = SetValue(&output, &outputSet, option, &line.error); break;

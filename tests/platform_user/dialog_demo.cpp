@@ -44,11 +44,11 @@ BOOL AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     }
 }
 
-usertest::DialogSpec AboutDialog() {
-    usertest::DialogSpec spec = usertest::AboutLikeDialog();
-    spec.items[0].title = "Export Paths to Vectorsmith";
-    spec.items[1].title = "Copyright (c) 2026 the Pathsq7 developers";
-    return spec;
+usertest::DialogLayout AboutDialog() {
+    usertest::DialogLayout layout = usertest::AboutLikeDialog();
+    layout.items[0].title = "Export Paths to Vectorsmith";
+    layout.items[1].title = "Copyright (c) 2026 the Pathsq7 developers";
+    return layout;
 }
 
 void ShowAboutBox(HWND owner) {

@@ -13,8 +13,8 @@ namespace {
 
 using usertest::BuildTemplate;
 using usertest::CommandsAndClicks;
-using usertest::DialogSpec;
-using usertest::ItemSpec;
+using usertest::DialogLayout;
+using usertest::ItemLayout;
 using usertest::Messages;
 
 constexpr DWORD VISIBLE_CHILD = WS_CHILD | WS_VISIBLE;
@@ -25,12 +25,12 @@ constexpr WORD LISTBOX = 0x0083;
 
 // A dialog of 100 x 60 dialog units (200 x 120 pixels of client area) with
 // one control of each kind; pixel rectangles in the comments.
-DialogSpec ControlsDialog(bool withOkButton = true) {
-    DialogSpec spec;
-    spec.cx = 100;
-    spec.cy = 60;
+DialogLayout ControlsDialog(bool withOkButton = true) {
+    DialogLayout layout;
+    layout.cx = 100;
+    layout.cy = 60;
     auto item = [](WORD id, WORD cls, DWORD style, INT16 x, INT16 y, INT16 cx, INT16 cy) {
-        ItemSpec i;
+        ItemLayout i;
         i.id = id;
         i.classOrdinal = cls;
         i.style = style;
@@ -41,15 +41,15 @@ DialogSpec ControlsDialog(bool withOkButton = true) {
         i.title = "c" + std::to_string(id);
         return i;
     };
-    if (withOkButton) spec.items.push_back(item(IDOK, BUTTON, VISIBLE_CHILD, 0, 0, 20, 10));  // 0,0-40,20
-    spec.items.push_back(item(IDCANCEL, BUTTON, VISIBLE_CHILD, 25, 0, 20, 10));            // 50,0-90,20
-    spec.items.push_back(item(10, BUTTON, VISIBLE_CHILD, 50, 0, 20, 10));                  // 100,0-140,20
-    spec.items.push_back(item(20, EDIT, VISIBLE_CHILD | WS_BORDER, 0, 15, 40, 10));        // 0,30-80,50
-    spec.items.push_back(item(0xFFFF, STATIC, VISIBLE_CHILD, 0, 30, 40, 10));              // 0,60-80,80
-    spec.items.push_back(item(30, LISTBOX, VISIBLE_CHILD, 50, 15, 40, 20));                // 100,30-180,70
-    spec.items.push_back(item(40, BUTTON, WS_CHILD, 0, 45, 20, 10));                       // hidden, 0,90-40,110
-    spec.items.push_back(item(50, BUTTON, VISIBLE_CHILD | WS_DISABLED, 25, 45, 20, 10));  // 50,90-90,110
-    return spec;
+    if (withOkButton) layout.items.push_back(item(IDOK, BUTTON, VISIBLE_CHILD, 0, 0, 20, 10));  // 0,0-40,20
+    layout.items.push_back(item(IDCANCEL, BUTTON, VISIBLE_CHILD, 25, 0, 20, 10));            // 50,0-90,20
+    layout.items.push_back(item(10, BUTTON, VISIBLE_CHILD, 50, 0, 20, 10));                  // 100,0-140,20
+    layout.items.push_back(item(20, EDIT, VISIBLE_CHILD | WS_BORDER, 0, 15, 40, 10));        // 0,30-80,50
+    layout.items.push_back(item(0xFFFF, STATIC, VISIBLE_CHILD, 0, 30, 40, 10));              // 0,60-80,80
+    layout.items.push_back(item(30, LISTBOX, VISIBLE_CHILD, 50, 15, 40, 20));                // 100,30-180,70
+    layout.items.push_back(item(40, BUTTON, WS_CHILD, 0, 45, 20, 10));                       // hidden, 0,90-40,110
+    layout.items.push_back(item(50, BUTTON, VISIBLE_CHILD | WS_DISABLED, 25, 45, 20, 10));  // 50,90-90,110
+    return layout;
 }
 
 class DialogLoopTest : public ::testing::Test {
@@ -65,8 +65,8 @@ protected:
         usertest::SetBehaviour(nullptr);
         DestroyWindow(owner_);
     }
-    int Run(const DialogSpec& spec, LPARAM initParam = 0) {
-        const std::vector<BYTE> bytes = BuildTemplate(spec);
+    int Run(const DialogLayout& layout, LPARAM initParam = 0) {
+        const std::vector<BYTE> bytes = BuildTemplate(layout);
         return DialogBoxIndirectParam(0, bytes.data(), static_cast<DWORD>(bytes.size()), owner_,
                                       usertest::RecordingProc, initParam);
     }
@@ -188,7 +188,7 @@ TEST_F(DialogLoopTest, AProcedureThatDestroysItsDialogEndsIt) {
         return FALSE;
     });
     // In WM_INITDIALOG (a dialog without controls gets wParam 0) and later.
-    DialogSpec empty;
+    DialogLayout empty;
     driver_.PressEnter();
     EXPECT_EQ(Run(empty), -1);
     EXPECT_TRUE(driver_.Dialogs().empty());

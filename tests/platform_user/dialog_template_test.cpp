@@ -14,8 +14,8 @@
 namespace {
 
 using usertest::BuildTemplate;
-using usertest::DialogSpec;
-using usertest::ItemSpec;
+using usertest::DialogLayout;
+using usertest::ItemLayout;
 
 // The owner: a framed window whose client area starts at (104, 72).
 constexpr INT16 OWNER_CLIENT_X = 104;
@@ -55,11 +55,11 @@ protected:
 };
 
 TEST_F(DialogTemplateTest, TheAboutLayoutIsPlacedInPixelsFromTheOwnersClientArea) {
-    DialogSpec spec = usertest::AboutLikeDialog();
-    spec.x = 10;
-    spec.y = 20;
+    DialogLayout layout = usertest::AboutLikeDialog();
+    layout.x = 10;
+    layout.y = 20;
     driver_.PressEnter();
-    EXPECT_EQ(Run(BuildTemplate(spec), owner_), 7);
+    EXPECT_EQ(Run(BuildTemplate(layout), owner_), 7);
     ASSERT_EQ(driver_.Dialogs().size(), 1u);
     const DialogView& view = driver_.Dialogs()[0];
     EXPECT_EQ(view.owner, owner_);
@@ -88,15 +88,15 @@ TEST_F(DialogTemplateTest, TheAboutLayoutIsPlacedInPixelsFromTheOwnersClientArea
 }
 
 TEST_F(DialogTemplateTest, ACaptionAddsToTheFrameAndNoOwnerMeansTheScreen) {
-    DialogSpec spec;
-    spec.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;  // no font
-    spec.caption = "Title";
-    spec.x = 5;
-    spec.y = 6;
-    spec.cx = 50;
-    spec.cy = 40;
+    DialogLayout layout;
+    layout.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;  // no font
+    layout.caption = "Title";
+    layout.x = 5;
+    layout.y = 6;
+    layout.cx = 50;
+    layout.cy = 40;
     driver_.PressEnter();
-    EXPECT_EQ(Run(BuildTemplate(spec), 0), 7);
+    EXPECT_EQ(Run(BuildTemplate(layout), 0), 7);
     ASSERT_EQ(driver_.Dialogs().size(), 1u);
     const DialogView& view = driver_.Dialogs()[0];
     EXPECT_EQ(view.owner, 0);
@@ -119,10 +119,10 @@ TEST_F(DialogTemplateTest, ControlClassesAreNamedByOrdinalOrByText) {
         {0, "button", "BUTTON"},     {0, "Edit", "EDIT"},          {0, "MyControl", "MyControl"},
         {0x0099, "", "#153"},
     };
-    DialogSpec spec;
+    DialogLayout layout;
     WORD id = 100;
     for (const Case& c : cases) {
-        ItemSpec item;
+        ItemLayout item;
         item.id = id++;
         item.classOrdinal = c.ordinal;
         item.className = c.name;
@@ -130,10 +130,10 @@ TEST_F(DialogTemplateTest, ControlClassesAreNamedByOrdinalOrByText) {
         // Creation data of odd lengths: the next item still starts on its
         // 4-byte boundary.
         item.extra.assign(item.id % 4, 0xEE);
-        spec.items.push_back(item);
+        layout.items.push_back(item);
     }
     driver_.PressEnter();
-    ASSERT_EQ(Run(BuildTemplate(spec), owner_), 7);
+    ASSERT_EQ(Run(BuildTemplate(layout), owner_), 7);
     const DialogView& view = driver_.Dialogs().at(0);
     ASSERT_EQ(view.controls.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -144,10 +144,10 @@ TEST_F(DialogTemplateTest, ControlClassesAreNamedByOrdinalOrByText) {
 }
 
 TEST_F(DialogTemplateTest, TheExtendedFormReadsTheSame) {
-    DialogSpec spec = usertest::AboutLikeDialog();
-    spec.extended = true;
+    DialogLayout layout = usertest::AboutLikeDialog();
+    layout.extended = true;
     driver_.PressEnter();
-    ASSERT_EQ(Run(BuildTemplate(spec), owner_), 7);
+    ASSERT_EQ(Run(BuildTemplate(layout), owner_), 7);
     const DialogView& view = driver_.Dialogs().at(0);
     EXPECT_EQ(view.style, 0x800000C0u);
     EXPECT_EQ(view.rect.right - view.rect.left, 238);
@@ -158,11 +158,11 @@ TEST_F(DialogTemplateTest, TheExtendedFormReadsTheSame) {
 
 TEST_F(DialogTemplateTest, EveryTruncationOfATemplateIsRefused) {
     for (bool extended : {false, true}) {
-        DialogSpec spec = usertest::AboutLikeDialog();
-        spec.extended = extended;
-        spec.caption = "About";
-        spec.items[2].extra = {1, 2, 3};
-        const std::vector<BYTE> whole = BuildTemplate(spec);
+        DialogLayout layout = usertest::AboutLikeDialog();
+        layout.extended = extended;
+        layout.caption = "About";
+        layout.items[2].extra = {1, 2, 3};
+        const std::vector<BYTE> whole = BuildTemplate(layout);
         for (std::size_t size = 0; size < whole.size(); ++size) {
             const std::vector<BYTE> cut(whole.begin(), whole.begin() + static_cast<long>(size));
             EXPECT_EQ(Run(cut, owner_), -1) << "extended " << extended << ", " << size << " of " << whole.size();
@@ -179,11 +179,11 @@ TEST_F(DialogTemplateTest, EveryTruncationOfATemplateIsRefused) {
 }
 
 TEST_F(DialogTemplateTest, ATemplateThatLiesAboutItsItemsIsRefused) {
-    DialogSpec more = usertest::AboutLikeDialog();
+    DialogLayout more = usertest::AboutLikeDialog();
     more.countOverride = 4;
-    DialogSpec huge = usertest::AboutLikeDialog();
+    DialogLayout huge = usertest::AboutLikeDialog();
     huge.countOverride = 0xFFFF;
-    DialogSpec longExtra = usertest::AboutLikeDialog();
+    DialogLayout longExtra = usertest::AboutLikeDialog();
     longExtra.items[2].extra = {1, 2};
     std::vector<BYTE> extraBytes = BuildTemplate(longExtra);
     // The last item claims 200 bytes of creation data that are not there.
@@ -193,7 +193,7 @@ TEST_F(DialogTemplateTest, ATemplateThatLiesAboutItsItemsIsRefused) {
     }
     EXPECT_TRUE(usertest::Messages().empty());
     // Fewer items than the bytes hold is no lie: the rest is ignored.
-    DialogSpec fewer = usertest::AboutLikeDialog();
+    DialogLayout fewer = usertest::AboutLikeDialog();
     fewer.countOverride = 2;
     driver_.PressEnter();
     EXPECT_EQ(Run(BuildTemplate(fewer), owner_), 7);

@@ -23,38 +23,38 @@ void Utf16(std::vector<BYTE>& out, const std::string& text) {
 
 }  // namespace
 
-std::vector<BYTE> BuildTemplate(const DialogSpec& spec) {
+std::vector<BYTE> BuildTemplate(const DialogLayout& layout) {
     std::vector<BYTE> out;
-    if (spec.extended) {
+    if (layout.extended) {
         Word(out, 1);
         Word(out, 0xFFFF);
         DoubleWord(out, 0);  // help id
         DoubleWord(out, 0);  // extended style
-        DoubleWord(out, spec.style);
+        DoubleWord(out, layout.style);
     } else {
-        DoubleWord(out, spec.style);
+        DoubleWord(out, layout.style);
         DoubleWord(out, 0);
     }
-    Word(out, spec.countOverride ? *spec.countOverride : static_cast<WORD>(spec.items.size()));
-    Word(out, static_cast<WORD>(spec.x));
-    Word(out, static_cast<WORD>(spec.y));
-    Word(out, static_cast<WORD>(spec.cx));
-    Word(out, static_cast<WORD>(spec.cy));
+    Word(out, layout.countOverride ? *layout.countOverride : static_cast<WORD>(layout.items.size()));
+    Word(out, static_cast<WORD>(layout.x));
+    Word(out, static_cast<WORD>(layout.y));
+    Word(out, static_cast<WORD>(layout.cx));
+    Word(out, static_cast<WORD>(layout.cy));
     Word(out, 0);  // menu
     Word(out, 0);  // class
-    Utf16(out, spec.caption);
-    if (spec.style & 0x40) {
-        Word(out, spec.pointSize);
-        if (spec.extended) {
+    Utf16(out, layout.caption);
+    if (layout.style & 0x40) {
+        Word(out, layout.pointSize);
+        if (layout.extended) {
             Word(out, 400);  // weight
             out.push_back(0);  // italic
             out.push_back(1);  // character set
         }
-        Utf16(out, spec.face);
+        Utf16(out, layout.face);
     }
-    for (const ItemSpec& item : spec.items) {
+    for (const ItemLayout& item : layout.items) {
         while (out.size() % 4 != 0) out.push_back(0);
-        if (spec.extended) {
+        if (layout.extended) {
             DoubleWord(out, 0);  // help id
             DoubleWord(out, 0);  // extended style
             DoubleWord(out, item.style);
@@ -66,7 +66,7 @@ std::vector<BYTE> BuildTemplate(const DialogSpec& spec) {
         Word(out, static_cast<WORD>(item.y));
         Word(out, static_cast<WORD>(item.cx));
         Word(out, static_cast<WORD>(item.cy));
-        if (spec.extended) {
+        if (layout.extended) {
             DoubleWord(out, item.id);
         } else {
             Word(out, item.id);
@@ -84,17 +84,17 @@ std::vector<BYTE> BuildTemplate(const DialogSpec& spec) {
     return out;
 }
 
-DialogSpec AboutLikeDialog() {
-    DialogSpec spec;
-    spec.cx = 115;
-    spec.cy = 64;
+DialogLayout AboutLikeDialog() {
+    DialogLayout layout;
+    layout.cx = 115;
+    layout.cy = 64;
     const DWORD centred = 0x50020001;
-    spec.items = {
+    layout.items = {
         {centred, 5, 10, 105, 12, 0xFFFF, 0, "STATIC", "Export Paths", {}},
         {centred, 5, 25, 105, 20, 0xFFFF, 0, "STATIC", "A copyright line that is long enough to wrap", {}},
         {centred, 5, 48, 105, 12, 0xFFFF, 0, "STATIC", "version 1.0", {}},
     };
-    return spec;
+    return layout;
 }
 
 namespace {

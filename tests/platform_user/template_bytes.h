@@ -10,7 +10,7 @@
 
 namespace usertest {
 
-struct ItemSpec {
+struct ItemLayout {
     DWORD style = 0x50000000;   // WS_CHILD | WS_VISIBLE
     INT16 x = 0, y = 0, cx = 10, cy = 10;
     WORD id = 0;
@@ -20,18 +20,18 @@ struct ItemSpec {
     std::vector<BYTE> extra;
 };
 
-struct DialogSpec {
+struct DialogLayout {
     DWORD style = 0x800000C0;   // WS_POPUP | DS_MODALFRAME | DS_SETFONT
     INT16 x = 0, y = 0, cx = 100, cy = 50;
     std::string caption;
     WORD pointSize = 8;
     std::string face = "Helv";
-    std::vector<ItemSpec> items;
+    std::vector<ItemLayout> items;
     std::optional<WORD> countOverride;  // an item count that lies
     bool extended = false;              // the form that starts with 1, 0xFFFF
 };
 
-std::vector<BYTE> BuildTemplate(const DialogSpec& spec);
+std::vector<BYTE> BuildTemplate(const DialogLayout& layout);
 
 // Every message a dialog procedure got, and what it does with them.
 struct Message {
@@ -50,6 +50,6 @@ std::vector<std::string> CommandsAndClicks();
 
 // The about box of the module's resources, as numbers: three centred
 // static texts in a 115 x 64 dialog.
-DialogSpec AboutLikeDialog();
+DialogLayout AboutLikeDialog();
 
 }  // namespace usertest
