@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-dependencies.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPQ7_BUILD_TESTS=OFF -DPQ7_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build -j"$(nproc)" >/dev/null
+cmake --build build -j"${PQ7_JOBS:-$(nproc)}" >/dev/null
 echo "== tintorama modules"
 build/bin/tintorama modules
 echo "== tintorama about --batch"

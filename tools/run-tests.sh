@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-dependencies.sh
-jobs="$(nproc)"
+jobs="${PQ7_JOBS:-$(nproc)}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPQ7_WERROR=ON -DPQ7_BUILD_TESTS=ON \
     -DPQ7_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build -j"$jobs"
