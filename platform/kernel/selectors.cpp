@@ -137,6 +137,14 @@ void* ResolveFar(FARPTR p, DWORD bytes) {
     return base + offset;
 }
 
+void* ResolveFarField(FARPTR p, DWORD offset, DWORD bytes) {
+    constexpr DWORD LAST_OFFSET = 0xFFFF;
+    if (offset > LAST_OFFSET) return nullptr;
+    const DWORD at = static_cast<DWORD>(OFFSETOF(p)) + offset;
+    if (at > LAST_OFFSET) return nullptr;
+    return ResolveFar(MAKEFARPTR(SELECTOROF(p), static_cast<WORD>(at)), bytes);
+}
+
 ScopedSelector::ScopedSelector(void* base, DWORD size) : selector_(AllocSelectorFor(base, size)) {}
 
 ScopedSelector::~ScopedSelector() { FreeSelectorFor(selector_); }
