@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/farptr.h"
+#include "last_error_state.h"
 #include "selector_table.h"
 
 namespace {
@@ -83,6 +84,8 @@ WORD TakeIndex(SelectorTable& table) {
         table.freed.pop_front();
         return index;
     }
+    // Said once here, so that whoever sees the call fail can tell why.
+    kernel::SetLastError(0, "AllocSelector", "", "no selector left");
     return 0;
 }
 
