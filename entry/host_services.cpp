@@ -54,6 +54,12 @@ void SetHostLong(unsigned offset, DWORD value) {
     if (field != nullptr) PutLE32(field, value);
 }
 
+void ClearHostWords() {
+    for (unsigned word = 0; word < HostBlockLayout::clearedWordCount; ++word) {
+        SetHostWord(HostBlockLayout::clearedWords + 2 * word, 0);
+    }
+}
+
 void GetDocumentName(BYTE* out) {
     out[0] = 0;
     out[1] = 0;

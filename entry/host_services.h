@@ -14,6 +14,8 @@ DWORD GetHostLong(unsigned offset);
 // Writes a field of the current HostBlock; nothing when it does not cover it.
 void SetHostWord(unsigned offset, WORD value);
 void SetHostLong(unsigned offset, DWORD value);
+// Sets the six words of clearedWords to 0, as a completed export does.
+void ClearHostWords();
 // The HostBlock's documentName as a PStr in out (PSTR_BUFFER_SIZE bytes);
 // the empty PStr when the block does not hold the whole name.
 void GetDocumentName(BYTE* out);
