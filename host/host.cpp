@@ -41,7 +41,6 @@ std::string Hex32(DWORD value) {
 // A path's data as the host hands it over: the records behind a selector,
 // and the cell holding the far pointer to them, behind a selector of its own.
 struct HandedPath {
-    int number = 0;
     BYTE emptyPathByte[1] = {};  // what the selector of an empty path covers
     BYTE cell[4] = {};
     WORD dataSelector = 0;
@@ -100,7 +99,6 @@ FARPTR Host::State::HandOverPath(int number) {
     DocumentPath& source = document.paths[static_cast<std::size_t>(number - 1)];
     if (!source.records.has_value()) return 0;
     HandedPath& path = handed.emplace();
-    path.number = number;
     // The selector covers the document's own records, as a host hands over
     // its own memory: nothing is copied, and the document stays unchanged
     // while the path is handed over. A selector covers at least one byte,
@@ -114,6 +112,7 @@ FARPTR Host::State::HandOverPath(int number) {
     path.cellSelector = path.dataSelector != 0 ? AllocSelectorFor(path.cell, sizeof path.cell) : 0;
     if (path.cellSelector == 0) {
         faults.push_back("no selector left to hand over path " + std::to_string(number));
+        LogEvent("host fault: " + faults.back());
         ReleasePath();
         return 0;
     }
@@ -295,7 +294,6 @@ std::int16_t Host::Call(std::int16_t selector) {
     s.faults.clear();
     s.entry(selector, block, MAKEFARPTR(s.stateSlotSelector, 0), MAKEFARPTR(s.resultSlotSelector, 0));
     s.ReleasePath();
-    for (const std::string& fault : s.faults) LogEvent("host fault: " + fault);
     auto result = static_cast<std::int16_t>(GetLE16(s.resultSlot));
     LogEvent("result " + std::to_string(result));
     return result;
