@@ -126,8 +126,9 @@ int CountPathRecords(FARPTR pathHandle) {
     const LONG byteCount = GetPathSize(pathHandle);
     if (byteCount < static_cast<LONG>(PathRecordLayout::size)) return 0;
     const FARPTR first = GetPathData(pathHandle);
+    if (first == 0) return 0;
     const DWORD limit = std::min(SelectorLimit(SELECTOROF(first)), SEGMENT_BYTES);
-    if (first == 0 || limit <= OFFSETOF(first)) return 0;
+    if (limit <= OFFSETOF(first)) return 0;
     const DWORD covered = (limit - OFFSETOF(first)) / PathRecordLayout::size;
     const DWORD count = std::min(static_cast<DWORD>(byteCount) / PathRecordLayout::size, covered);
     if (count == 0 || ResolveFarField(first, 0, count * PathRecordLayout::size) == nullptr) return 0;
