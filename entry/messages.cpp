@@ -7,12 +7,10 @@
 #include "entry/module_globals.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
-constexpr UINT STRING_CAPTION = 2;
-constexpr UINT STRING_NEEDS_HOST_FEATURES = 18000;
-constexpr UINT STRING_DOCUMENT_TOO_BIG = 18001;
 // Room for 254 characters of text and 99 of caption, each with its NUL.
 constexpr int ERROR_TEXT_BUFFER_SIZE = 255;
 constexpr int CAPTION_BUFFER_SIZE = 100;

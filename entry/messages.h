@@ -12,9 +12,6 @@ constexpr WORD CENTER_VERTICAL = 0x0002;
 constexpr WORD CENTER_UPPER_THIRD = 0x0010;
 constexpr WORD CENTER_ON_WINDOW_RECT = 0x0100;
 
-// The about dialog's resource id.
-constexpr WORD DIALOG_ABOUT = 18000;
-
 void ShowError(INT16 messageCode);
 void ShowAbout();
 BOOL AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

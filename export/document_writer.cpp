@@ -14,21 +14,9 @@
 #include "output/out_file.h"
 #include "output/save_dialog.h"
 #include "platform/farptr.h"
+#include "resources/resource_ids.h"
 
 namespace {
-
-// Lists of the string table that the document writer reads.
-constexpr INT16 LIST_SINGLE_TEXTS = 17000;
-constexpr INT16 LIST_FIRST_LINES = 17001;
-constexpr INT16 LIST_AFTER_TITLE = 17002;
-constexpr INT16 LIST_AFTER_BOUNDS = 17003;
-constexpr INT16 LIST_TRAILER = 17005;
-
-// Items of list 17000.
-constexpr INT16 ITEM_TITLE_START = 3;
-constexpr INT16 ITEM_TITLE_END = 4;
-constexpr INT16 ITEM_BOUNDING_BOX = 5;
-constexpr INT16 ITEM_CROP_MARKS = 6;
 
 // "0 0 width height" with whole numbers, then the line end.
 void WriteBoundsNumbers() {

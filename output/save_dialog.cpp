@@ -15,6 +15,7 @@
 #include "platform/commdlg.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -29,13 +30,6 @@ static_assert(SAVE_DIALOG_FLAGS == 0x0000C826u);
 // name of at most 254 characters.
 constexpr DWORD FILE_BUFFER_SIZE = 255;
 constexpr int LONGEST_FILE_NAME = 254;
-
-constexpr UINT STRING_OVERWRITE_QUESTION = 1;
-constexpr UINT STRING_CAPTION = 2;
-constexpr UINT STRING_FILTER = 3;
-constexpr INT16 LIST_SINGLE_TEXTS = 17000;
-constexpr INT16 ITEM_DIALOG_TITLE = 1;
-constexpr INT16 ITEM_DEFAULT_EXTENSION = 2;
 
 // The filter is loaded with room for 127 characters.
 constexpr int FILTER_BUFFER_SIZE = 128;

@@ -24,6 +24,7 @@
 
 #include "entry/host_records.h"
 #include "host/host.h"
+#include "platform/commdlg.h"
 #include "platform/driver.h"
 #include "support/documents.h"
 #include "support/files.h"
@@ -68,7 +69,7 @@ std::int16_t ExportOnce(Fixture& f, const std::string& name) {
     std::remove(f.directory->PosixName(name).c_str());
     ScriptedDriver driver;
     SetUserDriver(&driver);
-    driver.Type(1152, f.directory->DosName(name));
+    driver.Type(FILEDLG_EDT1, f.directory->DosName(name));
     driver.PressEnter();
     const std::int16_t result = f.host.Call(SEL_START);
     SetUserDriver(nullptr);
@@ -274,7 +275,7 @@ int PeakChild(int paths) {
     host.SetDocument(std::move(document));
     ScriptedDriver driver;
     SetUserDriver(&driver);
-    driver.Type(1152, directory.DosName("PEAK.EPS"));
+    driver.Type(FILEDLG_EDT1, directory.DosName("PEAK.EPS"));
     driver.PressEnter();
     if (!ResetPeak()) return 1;
     const long before = StatusKiB("VmRSS");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/commdlg.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 
@@ -62,7 +63,7 @@ UserInput WatchingDriver::NextInput(const DialogView& dialog) {
 }
 
 void WatchingDriver::DialogEnded(const DialogView& dialog, int result) {
-    if (const ControlView* name = FindControl(dialog, FILE_NAME_CONTROL)) {
+    if (const ControlView* name = FindControl(dialog, FILEDLG_EDT1)) {
         fileDialogName_ = PosixPathOf(name->text);
     }
     open_.erase(std::remove_if(open_.begin(), open_.end(),

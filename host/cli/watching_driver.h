@@ -12,9 +12,6 @@
 
 namespace tintorama {
 
-// The file dialog's file name control.
-constexpr int FILE_NAME_CONTROL = 1152;
-
 struct WatchedBox {
     std::string text;
     std::string caption;

@@ -12,6 +12,7 @@
 
 #include "entry/host_records.h"
 #include "host/host.h"
+#include "platform/commdlg.h"
 #include "platform/driver.h"
 #include "platform/farptr.h"
 #include "platform/faults.h"
@@ -84,7 +85,7 @@ protected:
     // of file in the scratch directory and Enter.
     std::int16_t ExportAs(const host::Document& document, const std::string& file) {
         host.SetDocument(document);
-        driver.Type(1152, directory.DosName(file));
+        driver.Type(FILEDLG_EDT1, directory.DosName(file));
         driver.PressEnter();
         ClearEventLog();
         return host.Call(SEL_START);
@@ -230,7 +231,7 @@ TEST_F(ExportTest, ACancelledDialogLeavesTheProposedFileAlone) {
 TEST_F(ExportTest, DecliningTheOverwriteQuestionKeepsTheFile) {
     WriteFile(directory.PosixName("OLD.EPS"), "old");
     host.SetDocument(exporttest::WorkedExample());
-    driver.Type(1152, directory.DosName("OLD.EPS"));
+    driver.Type(FILEDLG_EDT1, directory.DosName("OLD.EPS"));
     driver.PressEnter();
     driver.AnswerBox(IDCANCEL);
     driver.PressEscape();

@@ -14,6 +14,7 @@
 
 #include "entry/host_records.h"
 #include "host/host.h"
+#include "platform/commdlg.h"
 #include "platform/driver.h"
 #include "support/documents.h"
 #include "support/files.h"
@@ -131,7 +132,7 @@ protected:
 
     std::string Export(const host::Document& document, const std::string& file) {
         host.SetDocument(document);
-        driver.Type(1152, directory.DosName(file));
+        driver.Type(FILEDLG_EDT1, directory.DosName(file));
         driver.PressEnter();
         EXPECT_EQ(host.Call(SEL_START), RESULT_OK);
         return directory.PosixName(file);

@@ -10,6 +10,7 @@
 #include "entry/module_globals.h"
 #include "export/document_writer.h"
 #include "output/out_file.h"
+#include "platform/commdlg.h"
 #include "platform/driver.h"
 #include "platform/farptr.h"
 #include "support/fake_host.h"
@@ -54,7 +55,7 @@ protected:
 };
 
 TEST_F(RunExportTest, ACompletedExportClearsExactlyTheSixWords) {
-    driver.Type(1152, directory.DosName("SQUARE.EPS"));
+    driver.Type(FILEDLG_EDT1, directory.DosName("SQUARE.EPS"));
     driver.PressEnter();
     EXPECT_EQ(Run(), RESULT_OK);
     for (unsigned offset = 802; offset < 814; offset += 2) EXPECT_EQ(Word(offset), 0) << offset;

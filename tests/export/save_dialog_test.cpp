@@ -138,7 +138,7 @@ TEST_F(SaveDialogTest, TheDefaultNameIsTheDocumentNameUpToItsFirstPoint) {
 }
 
 TEST_F(SaveDialogTest, ANewNameEndsTheDialogWithoutAQuestion) {
-    driver.Type(1152, directory.DosName("NEW.EPS"));
+    driver.Type(FILEDLG_EDT1, directory.DosName("NEW.EPS"));
     driver.PressEnter();
     EXPECT_EQ(AskOutputFile(), 0);
     EXPECT_TRUE(driver.Boxes().empty());
@@ -158,7 +158,7 @@ TEST_F(SaveDialogTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     const std::string name = directory.DosName("OLD.EPS");
     // Declined: the dialog stays open with the name; a second OK, confirmed,
     // ends it.
-    driver.Type(1152, name);
+    driver.Type(FILEDLG_EDT1, name);
     driver.PressEnter();
     driver.AnswerBox(IDCANCEL);
     driver.PressEnter();
@@ -182,7 +182,7 @@ TEST_F(SaveDialogTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
 
 TEST_F(SaveDialogTest, DecliningAndThenCancellingLeavesNoName) {
     exporttest::WriteFile(directory.PosixName("OLD.EPS"), "old");
-    driver.Type(1152, directory.DosName("OLD.EPS"));
+    driver.Type(FILEDLG_EDT1, directory.DosName("OLD.EPS"));
     driver.PressEnter();
     driver.AnswerBox(IDCANCEL);
     driver.PressEscape();

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "platform/commdlg.h"
 #include "platform/user.h"
 
 namespace {
@@ -150,8 +151,8 @@ TEST_F(WindowsTest, ANegativeOrWrappingPositionStaysSigned16Bit) {
 
 TEST_F(WindowsTest, TextsAreCopiedWithinTheCallersRoom) {
     const HWND parent = Make(WS_POPUP, 0, 0, 100, 100);
-    Make(WS_CHILD, 0, 0, 10, 10, parent, 1152);
-    ASSERT_TRUE(SetDlgItemText(parent, 1152, "SQUARE.EPS"));
+    Make(WS_CHILD, 0, 0, 10, 10, parent, FILEDLG_EDT1);
+    ASSERT_TRUE(SetDlgItemText(parent, FILEDLG_EDT1, "SQUARE.EPS"));
     char buffer[16];
     struct Case {
         int max;
@@ -161,12 +162,12 @@ TEST_F(WindowsTest, TextsAreCopiedWithinTheCallersRoom) {
     const Case cases[] = {{16, 10, "SQUARE.EPS"}, {11, 10, "SQUARE.EPS"}, {10, 9, "SQUARE.EP"}, {1, 0, ""}};
     for (const Case& c : cases) {
         std::memset(buffer, 'x', sizeof buffer);
-        EXPECT_EQ(GetDlgItemText(parent, 1152, buffer, c.max), c.copied) << c.max;
+        EXPECT_EQ(GetDlgItemText(parent, FILEDLG_EDT1, buffer, c.max), c.copied) << c.max;
         EXPECT_STREQ(buffer, c.text) << c.max;
     }
     // No room at all: nothing is written.
     std::memset(buffer, 'x', sizeof buffer);
-    EXPECT_EQ(GetDlgItemText(parent, 1152, buffer, 0), 0u);
+    EXPECT_EQ(GetDlgItemText(parent, FILEDLG_EDT1, buffer, 0), 0u);
     EXPECT_EQ(buffer[0], 'x');
     // An id the dialog does not have reads as empty.
     EXPECT_EQ(GetDlgItemText(parent, 99, buffer, sizeof buffer), 0u);

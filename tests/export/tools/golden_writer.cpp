@@ -8,6 +8,7 @@
 
 #include "entry/host_records.h"
 #include "host/host.h"
+#include "platform/commdlg.h"
 #include "platform/driver.h"
 #include "platform/kernel.h"
 #include "support/documents.h"
@@ -21,7 +22,7 @@ bool ExportInto(host::Host& host, const host::Document& document, const std::str
     ScriptedDriver driver;
     SetUserDriver(&driver);
     host.SetDocument(document);
-    driver.Type(1152, directory.DosName(exportName));
+    driver.Type(FILEDLG_EDT1, directory.DosName(exportName));
     driver.PressEnter();
     const std::int16_t result = host.Call(SEL_START);
     SetUserDriver(nullptr);
