@@ -4,6 +4,7 @@
 
 #include "host/host.h"
 #include "host/module_resources.h"
+#include "platform/host_calls.h"
 #include "platform/kernel.h"
 
 namespace host {

@@ -10,6 +10,7 @@
 #include "host/module_resources.h"
 #include "platform/driver.h"
 #include "platform/farptr.h"
+#include "platform/host_calls.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 

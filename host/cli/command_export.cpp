@@ -10,6 +10,7 @@
 #include "host/cli/user_choice.h"
 #include "host/cli/watching_driver.h"
 #include "host/document_json.h"
+#include "platform/host_calls.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 

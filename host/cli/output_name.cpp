@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/host_calls.h"
 #include "platform/kernel.h"
 
 namespace tintorama {

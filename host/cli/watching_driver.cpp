@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/commdlg.h"
+#include "platform/host_calls.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 

@@ -7,7 +7,7 @@
 #include <climits>
 #include <string>
 
-#include "platform/kernel.h"
+#include "platform/host_calls.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Far procedures: registered callables, called through a procedure
 // selector with the procedure's arguments.
 #include "platform/farptr.h"
+#include "platform/host_calls.h"
 #include "selector_table.h"
 
 FARPROC RegisterFarProc(FarProcBody body) {

@@ -1,5 +1,5 @@
 // Fault injection for tests.
-#include "platform/faults.h"
+#include "platform/test_hooks.h"
 
 #include "fault_state.h"
 

@@ -13,6 +13,7 @@
 
 #include "fault_state.h"
 #include "last_error_state.h"
+#include "platform/host_calls.h"
 #include "platform/kernel.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "last_error_state.h"
-#include "platform/kernel.h"
+#include "platform/host_calls.h"
 
 namespace {
 PlatformError& LastError() {

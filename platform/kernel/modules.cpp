@@ -11,6 +11,7 @@
 #include "last_error_state.h"
 #include "module_table.h"
 #include "platform/farptr.h"
+#include "platform/host_calls.h"
 #include "platform/kernel.h"
 
 namespace kernel {

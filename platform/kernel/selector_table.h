@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/farptr.h"
+#include "platform/host_calls.h"
 
 namespace kernel {
 

@@ -15,8 +15,9 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/farptr.h"
 #include "last_error_state.h"
+#include "platform/farptr.h"
+#include "platform/host_calls.h"
 #include "selector_table.h"
 
 namespace {

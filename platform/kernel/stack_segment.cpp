@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/farptr.h"
+#include "platform/host_calls.h"
 
 namespace {
 

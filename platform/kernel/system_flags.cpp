@@ -2,6 +2,7 @@
 #include <atomic>
 
 #include "platform/kernel.h"
+#include "platform/test_hooks.h"
 
 namespace {
 // A 486 in enhanced mode: "a 386 or later".

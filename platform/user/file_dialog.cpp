@@ -12,6 +12,7 @@
 #include "file_names.h"
 #include "platform/commdlg.h"
 #include "platform/farptr.h"
+#include "platform/host_calls.h"
 #include "platform/kernel.h"
 #include "template_writer.h"
 

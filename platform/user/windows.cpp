@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/host_calls.h"
 #include "platform/user.h"
 #include "window_table.h"
 

@@ -8,9 +8,9 @@
 #include "entry/host_records.h"
 #include "host/host.h"
 #include "platform/driver.h"
-#include "platform/faults.h"
 #include "platform/farptr.h"
 #include "platform/kernel.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

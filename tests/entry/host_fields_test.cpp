@@ -15,6 +15,7 @@
 #include "entry/module_globals.h"
 #include "export/pstr.h"
 #include "platform/farptr.h"
+#include "platform/host_calls.h"
 
 namespace {
 

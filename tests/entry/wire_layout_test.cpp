@@ -19,6 +19,7 @@
 #include "export/pstr.h"
 #include "host/host.h"
 #include "platform/farptr.h"
+#include "platform/host_calls.h"
 #include "support/output_capture.h"
 
 namespace {

@@ -15,7 +15,9 @@
 #include "fixmath/fixmath.h"
 #include "forms.h"
 #include "platform/farptr.h"
+#include "platform/host_calls.h"
 #include "platform/kernel.h"
+#include "platform/test_hooks.h"
 
 namespace fixmath_test {
 namespace {

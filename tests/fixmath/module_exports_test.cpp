@@ -10,7 +10,9 @@
 #include <cstring>
 
 #include "platform/farptr.h"
+#include "platform/host_calls.h"
 #include "platform/kernel.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

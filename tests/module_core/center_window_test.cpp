@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "entry/messages.h"
+#include "platform/host_calls.h"
 #include "platform/user.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "output_fixture.h"
 #include "platform/driver.h"
 #include "platform/farptr.h"
+#include "platform/host_calls.h"
 #include "platform/user.h"
 
 namespace {

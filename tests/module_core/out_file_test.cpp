@@ -15,6 +15,9 @@
 #include "entry/host_records.h"
 #include "output_fixture.h"
 
+#include "platform/host_calls.h"
+#include "platform/test_hooks.h"
+
 namespace {
 
 using moduletest::HandlerEnd;

@@ -19,8 +19,9 @@
 #include "entry/module_globals.h"
 #include "export/pstr.h"
 #include "output/out_file.h"
-#include "platform/faults.h"
+#include "platform/host_calls.h"
 #include "platform/kernel.h"
+#include "platform/test_hooks.h"
 
 namespace moduletest {
 

@@ -10,8 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/faults.h"
+#include "platform/host_calls.h"
 #include "platform/kernel.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

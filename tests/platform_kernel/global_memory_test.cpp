@@ -2,9 +2,9 @@
 // Not tested here: the state block's use by the module (tests/entry).
 #include <gtest/gtest.h>
 
-#include "platform/faults.h"
 #include "platform/farptr.h"
 #include "platform/kernel.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_calls.h"
 #include "platform/kernel.h"
 
 namespace {

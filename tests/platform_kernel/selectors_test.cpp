@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/farptr.h"
+#include "platform/host_calls.h"
 
 namespace {
 

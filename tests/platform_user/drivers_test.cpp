@@ -8,7 +8,7 @@
 
 #include "platform/commdlg.h"
 #include "platform/driver.h"
-#include "platform/kernel.h"
+#include "platform/host_calls.h"
 #include "platform/user.h"
 #include "template_bytes.h"
 

@@ -15,6 +15,7 @@
 #include "platform/commdlg.h"
 #include "platform/driver.h"
 #include "platform/farptr.h"
+#include "platform/host_calls.h"
 #include "platform/kernel.h"
 
 namespace {

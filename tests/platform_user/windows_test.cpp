@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/commdlg.h"
+#include "platform/host_calls.h"
 #include "platform/user.h"
 
 namespace {

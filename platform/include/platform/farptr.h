@@ -4,23 +4,16 @@
 // pointer. The selector table maps each selector to a native block and its
 // size; ResolveFar is the one place where a far pointer becomes a native
 // pointer, and it names how many bytes the caller will touch, so no read or
-// write can leave the block. Far procedures are registered callables that
-// live in procedure selectors of their own.
+// write can leave the block. Far procedures are callables that live in
+// procedure selectors of their own. How a host gives selectors to its blocks
+// and registers its procedures is in host_calls.h.
 #pragma once
 
-#include <cstddef>
-#include <functional>
 #include <initializer_list>
 #include <span>
 
 #include "platform/types.h"
 
-// Gives a selector to [base, base + size); size at most 65536. Returns 0 when
-// the table is full or the size is out of range. The block stays the
-// caller's; the selector only describes it.
-WORD AllocSelectorFor(void* base, DWORD size);
-// Forgets a selector; far pointers into it no longer resolve.
-void FreeSelectorFor(WORD selector);
 // Size of the block behind a selector, 0 for an unknown selector.
 DWORD SelectorLimit(WORD selector);
 
@@ -54,34 +47,11 @@ private:
 // stack-segment offset.
 WORD GetStackSelector();
 
-// Reserves bytes on the stack segment for the reservation's lifetime;
-// reservations end in the reverse order of their making.
-class StackReservation {
-public:
-    explicit StackReservation(WORD bytes);
-    ~StackReservation();
-    StackReservation(const StackReservation&) = delete;
-    StackReservation& operator=(const StackReservation&) = delete;
-    WORD Offset() const { return offset_; }
-    FARPTR Far() const { return MAKEFARPTR(GetStackSelector(), offset_); }
-    void* Native() const;
-
-private:
-    WORD offset_;
-    WORD bytes_;
-};
-
-// A far procedure's body receives its arguments in declaration order, each
-// widened to 32 bits (16-bit arguments sign-extended, far pointers as their
-// 32-bit value), and returns a 32-bit value that callers may ignore.
-using FarProcBody = std::function<LONG(std::span<const LONG> args)>;
-
-// Registers a callable and returns the far procedure that calls it; 0 when
-// the table is full.
-FARPROC RegisterFarProc(FarProcBody body);
-void UnregisterFarProc(FARPROC proc);
-// Calls a registered far procedure. Returns false, and calls nothing, when
-// proc is not one.
+// Calls a far procedure. Its body receives the arguments in declaration
+// order, each widened to 32 bits (16-bit arguments sign-extended, far
+// pointers as their 32-bit value), and returns a 32-bit value that callers
+// may ignore. Returns false, and calls nothing, when proc is not a far
+// procedure.
 bool CallFarProc(FARPROC proc, std::span<const LONG> args, LONG* result = nullptr);
 inline bool CallFarProc(FARPROC proc, std::initializer_list<LONG> args, LONG* result = nullptr) {
     return CallFarProc(proc, std::span<const LONG>(args.begin(), args.size()), result);

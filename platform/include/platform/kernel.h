@@ -1,8 +1,7 @@
 // Kernel calls: global memory, the local heap, modules, resources, files and
-// the system flags.
+// the system flags. What only a host calls besides is in host_calls.h, what
+// only tests call in test_hooks.h.
 #pragma once
-
-#include <string>
 
 #include "platform/types.h"
 
@@ -46,15 +45,6 @@ void FreeLibrary(HINSTANCE module);
 // when the module does not export it.
 using PROC = void (*)();
 PROC GetProcAddress(HINSTANCE module, LPCSTR name);
-
-// What the module header says; for a host that lists its modules.
-struct ModuleInfo {
-    std::string fileName;     // the shared object's path
-    std::string moduleName;   // e.g. "Pathsq7"
-    std::string description;  // the header's description text
-};
-// False for an unknown handle.
-bool GetModuleInfo(HINSTANCE module, ModuleInfo* info);
 
 // ---- Resources (of a loaded module) ---------------------------------------
 constexpr WORD RT_DIALOG_ID = 5;
@@ -113,26 +103,6 @@ LPSTR lstrcpy(LPSTR target, LPCSTR source);
 constexpr UINT MOVEFILE_REPLACE_EXISTING = 0x0001;
 BOOL MoveFileEx(LPCSTR from, LPCSTR to, UINT flags);
 
-// The POSIX path a DOS name stands for; false when the name names no file.
-bool DosNameToPosix(LPCSTR dosName, std::string* posixPath);
-// The DOS name of a POSIX path (absolute, on drive Z:).
-std::string PosixToDosName(const std::string& posixPath);
-// The current directory as a DOS name, with its drive ("Z:\WORK").
-std::string GetCurrentDosDirectory();
-
-// The last error of a file or module call, kept so that the host can tell
-// the user what happened.
-struct PlatformError {
-    int errorNumber = 0;     // errno, 0 when there was none
-    std::string operation;   // "create", "write", "close", ...
-    std::string name;        // the file's name as the caller gave it
-    std::string detail;      // more words where errno says too little
-};
-const PlatformError& GetPlatformLastError();
-void ClearPlatformLastError();
-// "No space left on device (write Z:\WORK\X.EPS)", or "" when there is none.
-std::string DescribePlatformLastError();
-
 // ---- System ---------------------------------------------------------------
 constexpr DWORD WF_PMODE = 0x0001;
 constexpr DWORD WF_CPU286 = 0x0002;
@@ -141,10 +111,5 @@ constexpr DWORD WF_CPU486 = 0x0008;
 constexpr DWORD WF_STANDARD = 0x0010;
 constexpr DWORD WF_ENHANCED = 0x0020;
 // Reports the processor and mode: a 386 or later in enhanced mode unless a
-// test has said otherwise.
+// test has said otherwise (SetWinFlagsForTesting).
 DWORD GetWinFlags();
-// For tests: the flags GetWinFlags reports from now on.
-void SetWinFlagsForTesting(DWORD flags);
-void ResetWinFlags();
-// For tests: how many times GetWinFlags has been called.
-DWORD GetWinFlagsCallCount();

@@ -2,15 +2,13 @@
 //
 // Windows live in a table with their rectangles (screen coordinates) and
 // parents; the desktop window covers the screen, whose size a host or a test
-// sets. Nothing is drawn here: what the user sees and does is the business
+// sets (SetScreenSize, host_calls.h). Nothing is drawn here: what the user sees and does is the business
 // of the user driver (driver.h), which the dialog loop asks for input.
 //
 // Dialog base units are fixed: 8 pixels across and 16 down for the dialog
 // font, so one dialog unit is 2 pixels horizontally (8 / 4) and 2 pixels
 // vertically (16 / 8).
 #pragma once
-
-#include <string>
 
 #include "platform/types.h"
 
@@ -81,8 +79,6 @@ constexpr UINT MB_ICONMASK = 0x00F0;
 constexpr UINT MB_DEFBUTTON2 = 0x0100;
 
 // ---- Windows ----------------------------------------------------------------
-// The screen size (default 1024 x 768); the desktop window follows it.
-void SetScreenSize(INT16 width, INT16 height);
 // Creates a window at (x, y) in screen coordinates (child windows: in their
 // parent's client coordinates). The client area lies inside the frame that
 // the style gives: 4 pixels each side for WS_THICKFRAME or (a dialog's)

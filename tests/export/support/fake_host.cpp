@@ -8,6 +8,7 @@
 #include "entry/host_records.h"
 #include "entry/module_globals.h"
 #include "platform/farptr.h"
+#include "platform/host_calls.h"
 #include "platform/user.h"
 
 namespace exporttest {

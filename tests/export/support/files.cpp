@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/kernel.h"
+#include "platform/host_calls.h"
 
 namespace exporttest {
 

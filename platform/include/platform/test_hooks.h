@@ -1,8 +1,20 @@
-// Fault injection for tests. Each armed fault fires once (or, for writes,
-// from the given point on) and is cleared by ClearFaults.
+// What only tests ask of the platform layer: the processor a test pretends
+// to run on, and faults injected into the calls.
 #pragma once
 
 #include "platform/types.h"
+
+// ---- The system flags -------------------------------------------------------
+// The flags GetWinFlags reports from now on.
+void SetWinFlagsForTesting(DWORD flags);
+// Back to the flags GetWinFlags reports by default.
+void ResetWinFlags();
+// How many times GetWinFlags has been called.
+DWORD GetWinFlagsCallCount();
+
+// ---- Fault injection --------------------------------------------------------
+// Each armed fault fires once (or, for writes, from the given point on) and
+// is cleared by ClearFaults.
 
 // The next GlobalAlloc returns 0.
 void FailNextGlobalAlloc();
