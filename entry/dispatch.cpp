@@ -43,7 +43,6 @@ void DispatchSelector(INT16 selector, FARPTR block, FARPTR /*stateSlot*/, FARPTR
     moduleGlobals.result = RESULT_OK;
     moduleGlobals.outFile.fileOpen = 0;
     moduleGlobals.outFile.fileCreated = 0;
-    moduleGlobals.jumpPoint.armed = true;
     try {
         RunHandler(selector);
     } catch (const ExportFinished&) {
@@ -54,7 +53,6 @@ void DispatchSelector(INT16 selector, FARPTR block, FARPTR /*stateSlot*/, FARPTR
         // closed and removed as on every other stop.
         moduleGlobals.result = SettleOutputFile(RESULT_NO_MEMORY);
     }
-    moduleGlobals.jumpPoint.armed = false;
     void* slot = ResolveFar(resultSlot, 2);
     if (slot != nullptr) PutLE16(slot, static_cast<WORD>(moduleGlobals.result));
 }

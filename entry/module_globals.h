@@ -1,38 +1,15 @@
 // The module's one instance of far data, zero when the module is loaded.
 #pragma once
 
-#include "platform/commdlg.h"
+#include "entry/module_types.h"
 #include "platform/types.h"
 
-using FIX = std::int32_t;
-
-// Two bytes that travel between the host-held state block and the module.
-struct PersistBlock {
-    BYTE bytes[2];
-};
-
-// The output file of the current export.
-struct OutFile {
-    HFILE fileHandle;   // the handle of the file being written
-    BYTE fileCreated;   // 1: this export has created the file
-    BYTE fileOpen;      // 1: the file is open for writing
-    BYTE fileName[256]; // PStr: the name the user chose (a DOS name)
-    // The new file is written beside the target under this name and put in
-    // its place only when the export completes (NUL-terminated DOS name).
-    char workName[260];
-};
-
-// The point every stop of an export returns to: FinishExport throws, the
-// dispatcher catches. armed is set while a handler runs.
-struct JumpPoint {
-    bool armed;
-};
+struct OPENFILENAME;
 
 struct ModuleGlobals {
     HINSTANCE instance;        // set by the start-up code, kept while loaded
     FARPTR hostBlock;          // HostBlock (AboutBlock on SEL_ABOUT) of this call
     std::int16_t result;       // result code of this call
-    JumpPoint jumpPoint;       // set by the dispatcher on every call
     PersistBlock persistBlock; // copied in and out of the state block
     FIX documentWidth;         // whole points, set once per export
     FIX documentHeight;

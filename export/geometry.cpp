@@ -8,6 +8,7 @@
 #include "entry/host_records.h"
 #include "entry/host_services.h"
 #include "entry/messages.h"
+#include "entry/module_globals.h"
 #include "fixmath/exports/fixmath_exports.h"
 #include "output/out_file.h"
 

@@ -1,7 +1,7 @@
 // Document size in points and the mapping of host path points.
 #pragma once
 
-#include "entry/module_globals.h"
+#include "entry/module_types.h"
 
 WORD Swap16(WORD value);
 DWORD Swap32(DWORD value);

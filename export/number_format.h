@@ -9,7 +9,7 @@
 // With trim, the fraction's trailing zeros and then a bare point go.
 #pragma once
 
-#include "entry/module_globals.h"
+#include "entry/module_types.h"
 
 // Decimal counts FormatFixed takes; below 0 counts as 0, above 4 as 4.
 constexpr INT16 FIXED_MAX_DECIMALS = 4;

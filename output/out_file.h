@@ -12,6 +12,7 @@
 // left behind or reported as written.
 #pragma once
 
+#include "entry/module_types.h"
 #include "platform/types.h"
 
 // The fixed names of the work file; the second serves when the named file
@@ -52,12 +53,6 @@ void CreateOutputFile();
 // other than FinishExport.
 INT16 SettleOutputFile(INT16 code);
 // Ends the export with code: SettleOutputFile, result = the final code, then
-// back to the dispatcher by throwing ExportFinished, abandoning everything
-// in between (destructors run). Never returns.
+// back to the dispatcher by throwing ExportFinished (entry/module_types.h),
+// abandoning everything in between (destructors run). Never returns.
 [[noreturn]] void FinishExport(INT16 code);
-
-// What FinishExport throws and the dispatcher catches; code is also in
-// moduleGlobals.result.
-struct ExportFinished {
-    INT16 code;
-};

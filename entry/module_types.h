@@ -1,0 +1,35 @@
+// The module's own value and record types, apart from its global data, so
+// that pure code (the number formatter, the geometry) can use them without
+// the module's state.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+// A fixed-point number with 16 fraction bits: value / 65536.
+using FIX = std::int32_t;
+
+// Two bytes that travel between the host-held state block and the module.
+struct PersistBlock {
+    BYTE bytes[2];
+};
+
+// The output file of the current export.
+struct OutFile {
+    HFILE fileHandle;   // the handle of the file being written
+    BYTE fileCreated;   // 1: this export has created the file
+    BYTE fileOpen;      // 1: the file is open for writing
+    BYTE fileName[256]; // PStr: the name the user chose (a DOS name)
+    // The new file is written beside the target under this name and put in
+    // its place only when the export completes (NUL-terminated DOS name).
+    char workName[260];
+};
+
+// The jump point: every stop of an export returns to the dispatcher, which
+// runs each handler inside a catch of ExportFinished. FinishExport throws
+// it; whatever was under way is abandoned. code is also in
+// moduleGlobals.result.
+struct ExportFinished {
+    INT16 code;
+};
