@@ -15,11 +15,6 @@ namespace {
 constexpr int ERROR_TEXT_BUFFER_SIZE = 255;
 constexpr int CAPTION_BUFFER_SIZE = 100;
 
-// The about box sits over its owner's outer rectangle, half the free space
-// on each side.
-constexpr WORD CENTER_OVER_OWNER = CENTER_ON_WINDOW_RECT | CENTER_VERTICAL | CENTER_HORIZONTAL;
-static_assert(CENTER_OVER_OWNER == 0x0103);
-
 // Screen coordinates are signed 16-bit numbers, and so is every sum and
 // difference of them: each result wraps to 16 bits as the platform's
 // arithmetic would.

@@ -19,8 +19,6 @@
 
 namespace {
 
-// The platform's size of the request record.
-constexpr DWORD OPENFILENAME_SIZE = 72;
 // OVERWRITEPROMPT | HIDEREADONLY | ENABLEHOOK | PATHMUSTEXIST | SHAREAWARE |
 // NOREADONLYRETURN = 0x0002 | 0x0004 | 0x0020 | 0x0800 | 0x4000 | 0x8000.
 constexpr DWORD SAVE_DIALOG_FLAGS = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLEHOOK |
@@ -35,8 +33,6 @@ constexpr int LONGEST_FILE_NAME = 254;
 constexpr int FILTER_BUFFER_SIZE = 128;
 // The question and its caption are loaded with room for 99 characters each.
 constexpr int BOX_TEXT_BUFFER_SIZE = 100;
-
-constexpr WORD CENTER_OVER_OWNER = CENTER_ON_WINDOW_RECT | CENTER_VERTICAL | CENTER_HORIZONTAL;
 
 // The default name: the document's name up to its first point, then ".eps".
 // A name part too long for the file buffer is cut so that the extension
@@ -111,25 +107,19 @@ INT16 AskOutputFile() {
     char filter[FILTER_BUFFER_SIZE];
     MakeFilter(filter);
 
+    // Every field not set here is 0: no custom filter, the first filter,
+    // no file title, no initial directory, no custom data, no template.
     OPENFILENAME request{};
-    request.lStructSize = OPENFILENAME_SIZE;
+    request.lStructSize = OPENFILENAME_PLATFORM_SIZE;
     request.hwndOwner = GetOwnerWindow(HostBlockLayout::ownerInfo);
     request.hInstance = moduleGlobals.instance;
     request.lpstrFilter = filter;
-    request.lpstrCustomFilter = nullptr;
-    request.nMaxCustFilter = 0;
-    request.nFilterIndex = 0;
     request.lpstrFile = reinterpret_cast<LPSTR>(fileName + 1);
     request.nMaxFile = FILE_BUFFER_SIZE;
-    request.lpstrFileTitle = nullptr;
-    request.nMaxFileTitle = 0;
-    request.lpstrInitialDir = nullptr;
     request.lpstrTitle = PStrText(title);
     request.Flags = SAVE_DIALOG_FLAGS;
     request.lpstrDefExt = "*.EPS";
-    request.lCustData = 0;
     request.lpfnHook = SAVEASDLG;
-    request.lpTemplateName = nullptr;
 
     moduleGlobals.fileDialog = &request;
     const BOOL confirmed = GetOpenFileName(&request);
