@@ -9,7 +9,7 @@ if [ $# -lt 1 ] || [ $# -gt 2 ]; then
 fi
 input="$1"
 output="${2:-${input%.*}.png}"
-procset="$(dirname "$0")/../host/viewer/procset.ps"
+procset="$(dirname "$0")/../viewer/procset.ps"
 box="$(grep -a -m1 '^%%BoundingBox:' "$input" | tr -d '\r' || true)"
 read -r _ _ _ width height <<<"$box" || true
 if ! [[ "${width:-}" =~ ^[0-9]+$ && "${height:-}" =~ ^[0-9]+$ ]] || [ "$width" -eq 0 ] || [ "$height" -eq 0 ]; then
