@@ -105,6 +105,7 @@ bool ParsePathData(std::string_view data, double arcTolerance, std::size_t maxSe
     scan.SkipSpace();
     char command = 0;
     while (!scan.AtEnd()) {
+        const std::size_t repetitionStart = scan.Offset();
         // A new command letter, or the last one again when numbers follow.
         char c = scan.Peek();
         if (ArgumentCount(Upper(c)) >= 0) {
@@ -136,10 +137,9 @@ bool ParsePathData(std::string_view data, double arcTolerance, std::size_t maxSe
                             &state, outline, error);
             }
         }
-        std::size_t commandStart = scan.Offset();
         Perform(&state, command, numbers, flags, arcTolerance);
         if (state.builder.Full()) {
-            return Fail(commandStart, "more than " + std::to_string(maxSegments) + " segments", &state, outline,
+            return Fail(repetitionStart, "more than " + std::to_string(maxSegments) + " segments", &state, outline,
                         error);
         }
         // A comma may stand between repetitions, but not before a command
