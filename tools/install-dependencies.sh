@@ -12,7 +12,7 @@ packages=(
     ghostscript
     libpugixml-dev
     librsvg2-bin libpng-dev
-    clang
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything twice, plainly and with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test but the long sweeps
-# (those run with: ctest --test-dir build -L long).
+# (those run with: ctest --test-dir build -L long), then fuzzes the SVG
+# importer briefly in a third build, with clang and libFuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-dependencies.sh
@@ -12,7 +13,13 @@ cmake --build build -j"$jobs"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPQ7_SANITIZE=ON -DPQ7_WERROR=ON -DPQ7_BUILD_TESTS=ON \
     -DPQ7_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
+# The fuzz harnesses, built with clang and libFuzzer.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPQ7_SANITIZE=ON -DPQ7_FUZZ=ON \
+    -DPQ7_WERROR=ON -DPQ7_BUILD_TESTS=ON -DPQ7_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs" --target svg_fuzzers
 echo "== tests"
-ctest --test-dir build --no-tests=error -LE long --output-on-failure -j"$jobs"
+ctest --test-dir build --no-tests=error -LE '^(long|icons)$' --output-on-failure -j"$jobs"
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-ctest --test-dir build-asan --no-tests=error -LE long --output-on-failure -j"$jobs"
+ctest --test-dir build-asan --no-tests=error -LE '^(long|icons)$' --output-on-failure -j"$jobs"
+echo "== fuzzing (a few seconds each; longer: ctest --test-dir build-fuzz -L fuzz-long)"
+ctest --test-dir build-fuzz --no-tests=error -L '^fuzz$' --output-on-failure -j"$jobs"

@@ -16,16 +16,17 @@ constexpr double PI = std::numbers::pi;
 // larger radius is radius: at least one per 90 degrees, more until the
 // deviation is within tolerance.
 int PieceCount(double delta, double radius, double tolerance) {
-    int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(delta) / (PI / 2) - 1e-12)));
-    if (!(tolerance > 0) || !(radius > 0)) return pieces;
-    while (pieces < ARC_MAX_PIECES && radius * ArcPieceDeviation(std::fabs(delta) / pieces) > tolerance) {
-        // The deviation falls with the sixth power of the angle: grow in
-        // steps near the needed count rather than one at a time.
+    const double most = ARC_MAX_PIECES;
+    double pieces = std::clamp(std::ceil(std::fabs(delta) / (PI / 2) - 1e-12), 1.0, most);
+    if (!(tolerance > 0) || !(radius > 0)) return static_cast<int>(pieces);
+    while (pieces < most) {
         double ratio = radius * ArcPieceDeviation(std::fabs(delta) / pieces) / tolerance;
-        int next = static_cast<int>(std::ceil(pieces * std::pow(ratio, 1.0 / 6.0)));
-        pieces = std::min(ARC_MAX_PIECES, std::max(pieces + 1, next));
+        if (!(ratio > 1)) break;
+        // The deviation falls with the sixth power of the angle: grow to
+        // near the needed count at once rather than one piece at a time.
+        pieces = std::min(most, std::max(pieces + 1, std::ceil(pieces * std::pow(ratio, 1.0 / 6.0))));
     }
-    return pieces;
+    return static_cast<int>(pieces);
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ struct DrawnElement {
 
 // Limits that keep a hostile file from taking all memory or time.
 constexpr std::size_t WALK_MAX_DEPTH = 256;             // nested elements and uses
-constexpr std::size_t WALK_MAX_ELEMENTS = 1000000;      // elements visited, uses counted each time
-constexpr std::size_t WALK_MAX_SEGMENTS = 8000000;      // segments of the whole drawing
+constexpr std::size_t WALK_MAX_ELEMENTS = 500000;       // elements visited, uses counted each time
+constexpr std::size_t WALK_MAX_SEGMENTS = 2000000;      // segments of the whole drawing
 
 struct WalkResult {
     std::vector<DrawnElement> drawn;

@@ -147,6 +147,14 @@ TEST(Arc, EveryPieceLiesWithinAThousandthOfAPixelOfTheEllipse) {
     std::printf("largest distance of an arc piece from its ellipse: %.3g pixels (bound %g)\n", worst, TOLERANCE);
 }
 
+TEST(Arc, HugeArcsAreCutIntoAtMostTheLimitOfPieces) {
+    // Radii scaled up to 1e131 to reach the end point (found by fuzzing).
+    Outline outline = Arc({1.5, 0.5}, {10, 5, 30, true, false}, {1.5, -1e131});
+    ASSERT_EQ(outline.size(), 1u);
+    EXPECT_LE(outline[0].segments.size(), static_cast<std::size_t>(host::svg::ARC_MAX_PIECES));
+    EXPECT_EQ(outline[0].segments.back().end.y, -1e131);
+}
+
 TEST(Arc, TheDeviationFormulaMatchesAQuarterCircle) {
     // The known figure for a quarter circle of radius 1: 2.7e-4.
     EXPECT_NEAR(host::svg::ArcPieceDeviation(std::numbers::pi / 2), 2.725e-4, 1e-6);
