@@ -90,7 +90,8 @@ public:
     WalkResult result;
 
 private:
-    // Ids for use, and each element's index among those of its name.
+    // Ids for use, each element's index among those of its name, and the
+    // style sheets, which apply wherever they stand.
     void Index(const pugi::xml_node& root) {
         std::unordered_map<std::string, std::size_t> counts;
         // Pre-order, without recursion: the document order of the file.
@@ -98,6 +99,7 @@ private:
             if (node.type() == pugi::node_element) {
                 indexes_[node.internal_object()] = ++counts[node.name()];
                 if (const char* id = node.attribute("id").value(); *id != '\0') ids_.try_emplace(id, node);
+                if (LocalName(node) == "style") result.leftOut.Add("style sheets (style elements)", Place(node));
             }
             if (node.first_child()) {
                 node = node.first_child();
@@ -188,7 +190,7 @@ private:
         context.depth = parent.depth + 1;
         if (!ApplyProperties(node, &context)) return;
         if (name == "style") {
-            result.leftOut.Add("style sheets (style elements)", Place(node));
+            return;  // reported by Index, wherever it stands
         } else if (IsOneOf(name, std::begin(NOT_CARRIED), std::end(NOT_CARRIED))) {
             if (!context.hidden) result.leftOut.Add(std::string(name) + " elements", Place(node));
         } else if (name == "g" || name == "a") {
@@ -196,7 +198,9 @@ private:
         } else if (name == "switch") {
             // The first child that is a known element is the one shown.
             for (pugi::xml_node child : node.children()) {
-                if (child.type() == pugi::node_element && !LocalName(child).empty()) {
+                std::string_view childName = LocalName(child);
+                if (child.type() == pugi::node_element && !childName.empty() &&
+                    !IsOneOf(childName, std::begin(NOT_DRAWN_HERE), std::end(NOT_DRAWN_HERE))) {
                     Element(child, context);
                     break;
                 }
@@ -216,17 +220,19 @@ private:
     void Viewport(const pugi::xml_node& node, const pugi::xml_node& sizeFrom, WalkContext* context) {
         AttributeLookup own = Attributes(node);
         AttributeLookup sized = Attributes(sizeFrom);
-        auto length = [&](std::string_view attribute, double reference, double fallback) {
-            std::optional<std::string_view> text = sized(attribute);
+        // The size from the use when it gives one; the place always the
+        // element's own (a use has moved to its x and y already).
+        auto length = [&](std::string_view attribute, bool fromUse, double reference, double fallback) {
+            std::optional<std::string_view> text = fromUse ? sized(attribute) : std::nullopt;
             if (!text) text = own(attribute);
             std::optional<Length> parsed = text ? ParseLength(*text) : std::nullopt;
             return parsed ? Resolve(*parsed, reference) : fallback;
         };
         bool symbol = LocalName(node) == "symbol";
-        double x = symbol ? 0 : length("x", context->viewportWidth, 0);
-        double y = symbol ? 0 : length("y", context->viewportHeight, 0);
-        double width = length("width", context->viewportWidth, context->viewportWidth);
-        double height = length("height", context->viewportHeight, context->viewportHeight);
+        double x = symbol ? 0 : length("x", false, context->viewportWidth, 0);
+        double y = symbol ? 0 : length("y", false, context->viewportHeight, 0);
+        double width = length("width", true, context->viewportWidth, context->viewportWidth);
+        double height = length("height", true, context->viewportHeight, context->viewportHeight);
         if (!(width > 0) || !(height > 0)) return;
         Matrix placement = Translation(x, y);
         double innerWidth = width, innerHeight = height;

@@ -81,6 +81,19 @@ TEST(Import, UsesAndSymbolsAreDrawnWhereTheUsePutsThem) {
     EXPECT_EQ(square.knots.at(2).anchor.y, 70);
 }
 
+TEST(Import, AUsedSvgTakesTheUsesPlaceAndSizeAndKeepsItsOwnOffset) {
+    Imported imported = Import(
+        "<defs><svg id='v' x='1' y='2' width='5' height='5' viewBox='0 0 10 10'><rect width='10' height='10'/>"
+        "</svg></defs><use href='#v' x='10' y='20' width='40' height='40'/>");
+    ASSERT_TRUE(imported.ok) << imported.error;
+    ASSERT_EQ(imported.document.paths.size(), 1u);
+    const host::SubpathDescription& square = imported.document.paths[0].subpaths.at(0);
+    EXPECT_EQ(square.knots.at(0).anchor.x, 11);
+    EXPECT_EQ(square.knots.at(0).anchor.y, 22);
+    EXPECT_EQ(square.knots.at(2).anchor.x, 51);
+    EXPECT_EQ(square.knots.at(2).anchor.y, 62);
+}
+
 TEST(Import, HiddenUndisplayedAndUnfilledElementsAreLeftOut) {
     Imported imported = Import(
         "<rect width='1' height='1' display='none'/>"
@@ -95,12 +108,14 @@ TEST(Import, HiddenUndisplayedAndUnfilledElementsAreLeftOut) {
 
 TEST(Import, EachFeatureNotCarriedOverIsOneWarningNamingItsPlaces) {
     Imported imported = Import(
+        "<defs><style>.a { fill: red }</style></defs>"
         "<text>a</text><text id='t'>b</text><text>c</text><text>d</text><text>e</text>"
         "<rect width='1' height='1' fill-rule='evenodd'/>");
     ASSERT_TRUE(imported.ok) << imported.error;
-    ASSERT_EQ(imported.warnings.size(), 2u);
-    EXPECT_EQ(imported.warnings[0], "text elements not carried over: text 1, text \"t\", text 3 and 2 more");
-    EXPECT_EQ(imported.warnings[1], "fill-rule evenodd (drawn as nonzero) not carried over: rect 1");
+    ASSERT_EQ(imported.warnings.size(), 3u);
+    EXPECT_EQ(imported.warnings[0], "style sheets (style elements) not carried over: style 1");
+    EXPECT_EQ(imported.warnings[1], "text elements not carried over: text 1, text \"t\", text 3 and 2 more");
+    EXPECT_EQ(imported.warnings[2], "fill-rule evenodd (drawn as nonzero) not carried over: rect 1");
 }
 
 TEST(Import, BadValuesAreWarningsWithTheirPlace) {
