@@ -33,8 +33,9 @@ struct WalkContext {
 };
 
 // Elements that draw nothing where they stand; some are drawn through use.
+// (Style sheets are reported by the walk's index, wherever they stand.)
 constexpr std::string_view NOT_DRAWN_HERE[] = {
-    "defs", "symbol", "clipPath", "mask", "pattern", "marker", "linearGradient", "radialGradient", "filter",
+    "defs", "symbol", "style", "clipPath", "mask", "pattern", "marker", "linearGradient", "radialGradient", "filter",
     "title", "desc", "metadata", "script", "view", "cursor", "font", "font-face", "color-profile"};
 
 // Elements whose content a filled outline cannot show.
@@ -189,9 +190,7 @@ private:
         WalkContext context = parent;
         context.depth = parent.depth + 1;
         if (!ApplyProperties(node, &context)) return;
-        if (name == "style") {
-            return;  // reported by Index, wherever it stands
-        } else if (IsOneOf(name, std::begin(NOT_CARRIED), std::end(NOT_CARRIED))) {
+        if (IsOneOf(name, std::begin(NOT_CARRIED), std::end(NOT_CARRIED))) {
             if (!context.hidden) result.leftOut.Add(std::string(name) + " elements", Place(node));
         } else if (name == "g" || name == "a") {
             Children(node, context);
