@@ -87,7 +87,7 @@ bool BuildDrawingDocument(const std::vector<DrawnElement>& drawn, double width, 
                           const DrawingDocumentOptions& options, DocumentDescription* document,
                           std::vector<std::string>* notes, std::string* error) {
     DocumentDescription built;
-    built.name = HostPathName(options.name);
+    built.name = options.name;  // checked with the rest by BuildDocument
     built.columns = PixelsUp(width);
     built.rows = PixelsUp(height);
     if (built.columns > DOCUMENT_MAX_PIXELS || built.rows > DOCUMENT_MAX_PIXELS) {

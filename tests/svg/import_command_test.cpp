@@ -77,6 +77,8 @@ TEST_F(ImportCommandTest, WhatIsRefusedLeavesEveryFileAsItWas) {
         {{"import", Path("square.svg"), "-o", Path("square.svg")}, 5, "is the drawing itself"},
         {{"import", Path("square.svg"), "-o", Path("nowhere/out.json")}, 1, "cannot create a file"},
         {{"import"}, 2, "import needs a FILE.svg"},
+        {{"import", Path("square.svg"), "-o", Path("out.json"), "--name", std::string(256, 'n')}, 5,
+         "the imported document is refused: name: 256 characters; at most 255"},
         {{"import", Path("square.svg"), "--yes"}, 2, "option --yes does not apply to import"},
     };
     for (const RefusedCase& c : cases) {

@@ -61,6 +61,14 @@ TEST(Import, EachDrawnElementIsAPathNamedByItsIdOrItsElementAndIndex) {
     EXPECT_TRUE(imported.warnings.empty());
 }
 
+TEST(Import, LongIdsAreCutToWholeCharactersWithinAPathsName) {
+    std::string id;
+    for (int i = 0; i < 200; ++i) id += "\xC3\xA9";  // 400 bytes of two-byte characters
+    Imported imported = Import("<rect id='" + id + "' width='5' height='5'/>");
+    ASSERT_TRUE(imported.ok) << imported.error;
+    EXPECT_EQ(imported.document.paths.at(0).name, id.substr(0, 254));
+}
+
 TEST(Import, UsesAndSymbolsAreDrawnWhereTheUsePutsThem) {
     Imported imported = Import(
         "<defs><rect id='r' x='1' y='2' width='3' height='3'/></defs>"
