@@ -70,10 +70,15 @@ void RunExport() {
     WriteHeader();
     WriteAllPaths();
     WriteTrailer();
-    for (unsigned word = 0; word < HostBlockLayout::clearedWordCount; ++word) {
-        SetHostWord(HostBlockLayout::clearedWords + 2 * word, 0);
+    // The file is settled (closed, synced, in place) first: the host's
+    // words are cleared only for an export that has completed.
+    const INT16 code = SettleOutputFile(RESULT_OK);
+    if (code == RESULT_OK) {
+        for (unsigned word = 0; word < HostBlockLayout::clearedWordCount; ++word) {
+            SetHostWord(HostBlockLayout::clearedWords + 2 * word, 0);
+        }
     }
-    FinishExport(RESULT_OK);
+    LeaveExport(code);
 }
 
 void WriteHeader() {

@@ -270,8 +270,8 @@ TEST_F(FileDialogTest, AFullNameThatDoesNotFitTheBufferIsToldAndTheDialogStaysOp
             EXPECT_EQ(std::string(file_), full);
         } else {
             EXPECT_NE(driver_.Boxes()[0].text.find(full), std::string::npos);
-            // The hook's copy of the typed name is all the buffer holds.
-            EXPECT_EQ(std::string(file_), "LONGNAME.EPS");
+            // The hook never saw this OK: the buffer holds what it held.
+            EXPECT_EQ(std::string(file_), "PHOTO.eps");
         }
     }
 }
