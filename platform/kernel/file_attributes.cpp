@@ -51,6 +51,26 @@ bool Resolve(const std::string& directory, const std::string& leaf, std::string*
     return true;
 }
 
+// Whether a name stands for a stream rather than a file in a folder: it
+// leads to something that is neither a regular file nor a directory, or it
+// goes through a link to an open descriptor (/dev/stdout, /dev/fd/1,
+// /proc/self/fd/1), which is opened anew rather than replaced.
+bool NamesAStream(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return true;
+    std::string at = path;
+    for (int links = 0; links < MAX_LINKS; ++links) {
+        char content[PATH_MAX];
+        const ssize_t length = readlink(at.c_str(), content, sizeof content - 1);
+        if (length < 0) return false;
+        content[length] = '\0';
+        const std::string next = content[0] == '/' ? std::string(content) : ParentOf(at) + "/" + content;
+        if (next.rfind("/proc/", 0) == 0 && next.find("/fd/") != std::string::npos) return true;
+        at = next;
+    }
+    return false;
+}
+
 }  // namespace
 
 namespace kernel {
@@ -76,7 +96,7 @@ DWORD GetFileAttributes(LPCSTR name) {
     DWORD attributes = 0;
     if (S_ISDIR(info.st_mode)) {
         attributes |= FILE_ATTRIBUTE_DIRECTORY;
-    } else if (!S_ISREG(info.st_mode)) {
+    } else if (NamesAStream(path)) {
         attributes |= FILE_ATTRIBUTE_DEVICE;
     }
     if (!kernel::MayOpenForWriting(path)) attributes |= FILE_ATTRIBUTE_READONLY;
@@ -90,7 +110,8 @@ DWORD GetFinalPathName(LPCSTR name, LPSTR buffer, DWORD size) {
     if (!DosNameToPosix(name, &given)) return FailPathName(ENOENT, name);
     std::string path;
     if (!Resolve(ParentOf(given), LeafOf(given), &path)) return FailPathName(errno, name);
-    for (int links = 0;; ++links) {
+    // A stream is opened by its own name, links and all.
+    for (int links = 0; !NamesAStream(path); ++links) {
         struct stat info;
         if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
         if (links == MAX_LINKS) return FailPathName(ELOOP, name);

@@ -15,11 +15,13 @@
 #include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -430,6 +432,151 @@ TEST_F(SaveFaultMatrix, EachFaultEndsAsTheUserWasToldAndLeavesTheFolderAsSaid) {
     }
     RecordProperty("full_disk", diskKind);
     std::cout << "[ FULL DISK   ] " << diskKind << "\n";
+}
+
+// A device or a pipe is written as it is: no work file is made beside it,
+// nothing is renamed over it, and a pipe stays a pipe.
+TEST_F(SaveFaults, DevicesAndPipesAreWrittenDirectly) {
+    const std::vector<std::string> devBefore = NamesIn("/dev");
+    const ProgramRun null = Export({Example("square.json"), "--output", "/dev/null"});
+    EXPECT_EQ(null.status, 0) << null.err;
+    EXPECT_EQ(null.out, "exported to /dev/null\n");
+    EXPECT_EQ(NamesIn("/dev"), devBefore);
+
+    const fs::path pipe = Folder("p") / "pipe.eps";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    std::string received;
+    std::thread reader([&] { received = ReadFile(pipe); });
+    const ProgramRun piped = Export({Example("square.json"), "--output", pipe.string()});
+    reader.join();
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(received, Square("pipe.eps"));
+    struct stat info;
+    ASSERT_EQ(lstat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(NamesIn(pipe.parent_path()), std::vector<std::string>{"pipe.eps"});
+}
+
+// Documents of their own, each a few paths, so that exports running side
+// by side overlap in time.
+std::vector<fs::path> WriteGeneratedDocuments(const fs::path& folder, int count, int paths) {
+    std::vector<fs::path> documents;
+    for (int i = 0; i < count; ++i) {
+        host::GenerateOptions options;
+        options.paths = paths;
+        options.seed = static_cast<std::uint64_t>(i + 1);
+        host::DocumentDescription description = host::GenerateDocument(options);
+        description.name = "o" + std::to_string(i) + ".psd";
+        documents.push_back(folder / ("o" + std::to_string(i) + ".json"));
+        WriteFile(documents.back(), host::WriteDocumentJson(description));
+    }
+    return documents;
+}
+
+TEST_F(SaveFaults, ExportsSideBySideIntoOneFolderEachEndWithTheirOwnBytes) {
+    constexpr int EXPORTS = 8;
+    const std::vector<fs::path> documents = WriteGeneratedDocuments(Folder("docs"), EXPORTS, 4);
+    const fs::path serial = Folder("serial");
+    const fs::path together = Folder("together");
+    for (const fs::path& document : documents) {
+        RunOptions options;
+        options.directory = serial.string();
+        const ProgramRun run = Export({document.string(), "--batch"}, options);
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    // A file of the user's named like a work file is no work file.
+    WriteFile(together / "~PQ7WORK.TMP", OLD_TEXT);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<StartedProgram> started;
+        for (const fs::path& document : documents) {
+            RunOptions options;
+            options.directory = together.string();
+            started.push_back(StartProgram(TINTORAMA_PATH, {"export", document.string(), "--batch", "--yes"}, options));
+        }
+        for (StartedProgram& program : started) {
+            const ProgramRun run = WaitProgram(program);
+            EXPECT_EQ(run.status, 0) << run.err;
+        }
+        for (int i = 0; i < EXPORTS; ++i) {
+            const std::string name = "o" + std::to_string(i) + ".eps";
+            EXPECT_EQ(ReadFile(together / name), ReadFile(serial / name)) << name << " in round " << round;
+        }
+        std::vector<std::string> expected = NamesIn(serial);
+        expected.push_back("~PQ7WORK.TMP");
+        EXPECT_EQ(NamesIn(together), expected);
+        EXPECT_EQ(ReadFile(together / "~PQ7WORK.TMP"), OLD_TEXT);
+    }
+}
+
+TEST_F(SaveFaults, ExportsSideBySideIntoOneFileLeaveOneWholeExport) {
+    constexpr int EXPORTS = 8;
+    const std::vector<fs::path> documents = WriteGeneratedDocuments(Folder("docs"), EXPORTS, 4);
+    const fs::path serial = Folder("serial");
+    const fs::path together = Folder("together");
+    std::vector<std::string> wholes;
+    for (const fs::path& document : documents) {
+        RunOptions options;
+        options.directory = serial.string();
+        ASSERT_EQ(Export({document.string(), "--output", "same.eps", "--yes"}, options).status, 0);
+        wholes.push_back(ReadFile(serial / "same.eps"));
+    }
+    std::vector<StartedProgram> started;
+    for (const fs::path& document : documents) {
+        RunOptions options;
+        options.directory = together.string();
+        started.push_back(StartProgram(TINTORAMA_PATH, {"export", document.string(), "--output", "same.eps", "--yes"}, options));
+    }
+    for (StartedProgram& program : started) {
+        const ProgramRun run = WaitProgram(program);
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
+    EXPECT_EQ(NamesIn(together), std::vector<std::string>{"same.eps"});
+    const std::string last = ReadFile(together / "same.eps");
+    EXPECT_NE(std::find(wholes.begin(), wholes.end(), last), wholes.end()) << "same.eps holds no one export whole";
+}
+
+// An interrupt in the middle of a large export: the test waits until the
+// work file exists, holds the program there (SIGSTOP) so that the signal
+// surely comes while it writes, then signals it and lets it go on.
+TEST_F(SaveFaults, AnInterruptRemovesTheWorkFileAndKeepsTheTarget) {
+    const fs::path docs = Folder("docs");
+    host::GenerateOptions generate;
+    generate.paths = 100;
+    const fs::path document = docs / "big.json";
+    WriteFile(document, host::WriteDocumentJson(host::GenerateDocument(generate)));
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        const fs::path folder = Folder("out" + std::to_string(signal));
+        WriteFile(folder / "big.eps", OLD_TEXT, 0640);
+        RunOptions options;
+        options.directory = folder.string();
+        StartedProgram program =
+            StartProgram(TINTORAMA_PATH, {"export", document.string(), "--output", "big.eps", "--yes"}, options);
+        bool seen = false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!seen && std::chrono::steady_clock::now() < until) {
+            for (const std::string& name : NamesIn(folder)) seen = seen || name.rfind("~PQ7", 0) == 0;
+            if (seen) {
+                kill(program.pid, SIGSTOP);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ASSERT_TRUE(seen) << "no work file appeared";
+        // Held in the middle: the work file is there beside the old file.
+        EXPECT_EQ(NamesIn(folder).size(), 2u);
+        EXPECT_EQ(ReadFile(folder / "big.eps"), OLD_TEXT);
+        kill(program.pid, signal);
+        kill(program.pid, SIGCONT);
+        const ProgramRun run = WaitProgram(program);
+        EXPECT_EQ(run.status, 128 + signal) << run.err;
+        EXPECT_TRUE(Contains(run.err, "tintorama: interrupted\n")) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"big.eps"});
+        const FileState after = StateOf(folder / "big.eps");
+        EXPECT_EQ(after.bytes, OLD_TEXT);
+        EXPECT_EQ(after.mode, 0640u);
+    }
 }
 
 }  // namespace

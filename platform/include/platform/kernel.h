@@ -147,8 +147,9 @@ UINT GetTempFileName(LPCSTR directory, LPCSTR prefix, UINT unique, LPSTR buffer)
 
 // What a name stands for, links followed: INVALID_FILE_ATTRIBUTES when it
 // names nothing (a dangling link included), else FILE_ATTRIBUTE_DIRECTORY
-// for a directory, FILE_ATTRIBUTE_DEVICE for anything that is neither a
-// directory nor a regular file (a character device, a pipe), and
+// for a directory, FILE_ATTRIBUTE_DEVICE for a stream: anything that is
+// neither a directory nor a regular file (a character device, a pipe), or a
+// name that goes through a link to an open descriptor (/dev/stdout), and
 // FILE_ATTRIBUTE_READONLY when this user may not open it for writing (its
 // permissions or a read-only file system); FILE_ATTRIBUTE_REPARSE_POINT
 // when the name itself is a symbolic link; FILE_ATTRIBUTE_NORMAL for a
@@ -163,7 +164,8 @@ DWORD GetFileAttributes(LPCSTR name);
 
 // The full DOS name of the file that name leads to: symbolic links followed
 // to the end of the chain (a dangling link gives the name it points to),
-// directories resolved. Writes it into buffer (size bytes) and returns its
+// directories resolved; a stream (see GetFileAttributes) keeps its own
+// name, made absolute. Writes it into buffer (size bytes) and returns its
 // length; 0 when it cannot be found (a loop of links, a missing directory)
 // or does not fit, with the reason kept as the last error.
 DWORD GetFinalPathName(LPCSTR name, LPSTR buffer, DWORD size);
