@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <vector>
 #include <set>
 #include <string>
 
@@ -128,6 +129,25 @@ TEST_F(OutFileTest, EveryFailureEndsWithWriteErrorAndKeepsTheTarget) {
         EXPECT_EQ(Get(Path("TARGET.EPS")), OLD_TEXT);
         EXPECT_EQ(Names(), std::set<std::string>{"TARGET.EPS"});
     }
+}
+
+// A crash or power cut must find the old file or the new one, never an
+// empty one: the work file's data reach the disk before it takes the
+// target's place, and the folder's entry after.
+TEST_F(OutFileTest, TheWorkFileIsSyncedBeforeTheReplaceAndTheFolderAfter) {
+    std::vector<std::string> steps;
+    std::string work;
+    HandlerEnd end = Export([] {}, [&] {
+        work = moduleGlobals.outFile.workName;
+        RecordFileSteps(&steps);
+    });
+    RecordFileSteps(nullptr);
+    EXPECT_EQ(end.result, RESULT_OK);
+    std::string workPath;
+    ASSERT_TRUE(DosNameToPosix(work.c_str(), &workPath));
+    const std::vector<std::string> expected{"sync " + workPath, "rename " + workPath + " " + Path("TARGET.EPS"),
+                                            "sync " + directory_ + "/"};
+    EXPECT_EQ(steps, expected);
 }
 
 TEST_F(OutFileTest, AFailedReplaceEndsWithWriteError) {
