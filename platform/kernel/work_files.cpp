@@ -19,7 +19,7 @@
 namespace {
 
 // More than one export ever has at once.
-constexpr std::size_t MAX_WORK_FILES = 16;
+constexpr std::size_t MAX_WORK_FILES = 64;
 // Four hexadecimal digits.
 constexpr unsigned UNIQUE_NUMBERS = 0x10000;
 
@@ -82,6 +82,14 @@ InterruptGuard::~InterruptGuard() { pthread_sigmask(SIG_SETMASK, &saved_, nullpt
 
 bool RememberWorkFile(const std::string& absolutePath, const WorkFileIdentity& identity) {
     if (absolutePath.size() >= PATH_MAX) return false;
+    // Entries whose file has gone by other means make room.
+    for (WorkFileEntry& entry : Table()) {
+        struct stat info;
+        if (entry.used && (lstat(entry.path, &info) != 0 || info.st_dev != entry.identity.device ||
+                           info.st_ino != entry.identity.inode)) {
+            entry.used = false;
+        }
+    }
     for (WorkFileEntry& entry : Table()) {
         if (entry.used) continue;
         entry.identity = identity;
