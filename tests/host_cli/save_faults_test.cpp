@@ -162,6 +162,7 @@ struct Scene {
     fs::path watched;                // the file that was there (or is to be made)
     std::string title;               // the title line's name when watched gets the export
     std::vector<std::string> links;  // names in folder that must still be links
+    fs::path untouched;              // another file that must keep OLD_TEXT
 };
 
 enum class Outcome { Kept, Exported, Made };
@@ -352,6 +353,14 @@ TEST_F(SaveFaultMatrix, EachFaultEndsAsTheUserWasToldAndLeavesTheFolderAsSaid) {
              return s;
          },
          0, [](const Scene&) { return Text("exported to "); }, {"d.eps", "made.eps"}, Outcome::Made},
+        {"a file with a second hard link: that link keeps the old contents", false,
+         [&](SaveFaults& t, const fs::path& dir) {
+             Scene s = plain(0644)(t, dir);
+             fs::create_hard_link(s.watched, s.folder / "y.eps");
+             s.untouched = s.folder / "y.eps";
+             return s;
+         },
+         0, [](const Scene&) { return Text("exported to "); }, {"x.eps", "y.eps"}, Outcome::Exported},
         {"mode 600 kept", false, plain(0600), 0, [](const Scene&) { return Text("exported to "); },
          {"x.eps"}, Outcome::Exported},
         {"mode 640, nobody:nogroup, kept with its owner", false,
@@ -403,6 +412,9 @@ TEST_F(SaveFaultMatrix, EachFaultEndsAsTheUserWasToldAndLeavesTheFolderAsSaid) {
         EXPECT_TRUE(Contains(said, row.message(scene))) << row.message(scene) << "\nnot in:\n" << said;
         EXPECT_EQ(NamesIn(scene.folder), row.left);
         for (const std::string& link : scene.links) EXPECT_TRUE(IsLink(scene.folder / link)) << link;
+        if (!scene.untouched.empty()) {
+            EXPECT_EQ(ReadFile(scene.untouched), OLD_TEXT);
+        }
         const FileState after = StateOf(scene.watched);
         switch (row.outcome) {
         case Outcome::Kept:
