@@ -94,8 +94,9 @@ void MakeFilter(char* filter) {
 }
 
 // The OK button: ask before an existing file is replaced, then hand the
-// name to the request's file buffer and end the dialog. Returns the hook's
-// answer.
+// name to the request's file buffer and end the dialog. The dialog has put
+// the full name it will return into the edit control before this OK, so
+// the file asked about is the file written. Returns the hook's answer.
 BOOL ConfirmFileName(HWND dialog) {
     char typed[LONGEST_FILE_NAME + 1];
     GetDlgItemText(dialog, FILEDLG_EDT1, typed, sizeof typed);

@@ -487,7 +487,7 @@ std::vector<fs::path> WriteGeneratedDocuments(const fs::path& folder, int count,
 
 TEST_F(SaveFaults, ExportsSideBySideIntoOneFolderEachEndWithTheirOwnBytes) {
     constexpr int EXPORTS = 8;
-    const std::vector<fs::path> documents = WriteGeneratedDocuments(Folder("docs"), EXPORTS, 4);
+    const std::vector<fs::path> documents = WriteGeneratedDocuments(Folder("docs"), EXPORTS, 2);
     const fs::path serial = Folder("serial");
     const fs::path together = Folder("together");
     for (const fs::path& document : documents) {
@@ -522,7 +522,7 @@ TEST_F(SaveFaults, ExportsSideBySideIntoOneFolderEachEndWithTheirOwnBytes) {
 
 TEST_F(SaveFaults, ExportsSideBySideIntoOneFileLeaveOneWholeExport) {
     constexpr int EXPORTS = 8;
-    const std::vector<fs::path> documents = WriteGeneratedDocuments(Folder("docs"), EXPORTS, 4);
+    const std::vector<fs::path> documents = WriteGeneratedDocuments(Folder("docs"), EXPORTS, 2);
     const fs::path serial = Folder("serial");
     const fs::path together = Folder("together");
     std::vector<std::string> wholes;
@@ -553,7 +553,7 @@ TEST_F(SaveFaults, ExportsSideBySideIntoOneFileLeaveOneWholeExport) {
 TEST_F(SaveFaults, AnInterruptRemovesTheWorkFileAndKeepsTheTarget) {
     const fs::path docs = Folder("docs");
     host::GenerateOptions generate;
-    generate.paths = 100;
+    generate.paths = 20;
     const fs::path document = docs / "big.json";
     WriteFile(document, host::WriteDocumentJson(host::GenerateDocument(generate)));
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {

@@ -1,8 +1,10 @@
 // The output file's lifecycle through the platform's fault injection: each
-// failed create, open, write (whole or partial), close or replace ends the
-// export with -20 through FinishExport, leaves no new file, and leaves an
-// existing file of the chosen name as it was; a completed export replaces
-// it. Not tested here: the whole export through the host (its own tests).
+// failed create, open, write (whole or partial), close, sync or replace
+// ends the export with -20 through FinishExport, leaves no new file, and
+// leaves an existing file of the chosen name as it was; a completed export
+// replaces it through a work file of its own, synced before the replace.
+// Not tested here: the whole export through the host, links, devices,
+// permissions and the folder's refusal (the program's fault table).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
