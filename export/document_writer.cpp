@@ -73,11 +73,7 @@ void RunExport() {
     // The file is settled (closed, synced, in place) first: the host's
     // words are cleared only for an export that has completed.
     const INT16 code = SettleOutputFile(RESULT_OK);
-    if (code == RESULT_OK) {
-        for (unsigned word = 0; word < HostBlockLayout::clearedWordCount; ++word) {
-            SetHostWord(HostBlockLayout::clearedWords + 2 * word, 0);
-        }
-    }
+    if (code == RESULT_OK) ClearHostWords();
     LeaveExport(code);
 }
 

@@ -151,6 +151,8 @@ TEST(ExportReport, EachEndingHasItsStatusAndLine) {
     inPlace.platformError = PlatformError{ENOSPC, "write", "Z:\\work\\X.EPS", "", false};
     ExportFacts throughALink = facts(RESULT_WRITE_ERROR);
     throughALink.platformError = PlatformError{EACCES, "open", "Z:\\real\\Y.EPS", "", false};
+    ExportFacts hostShort = facts(RESULT_OK);
+    hostShort.hostFaults = {"no selector left to hand over path 7"};
     const Case cases[] = {
         {"exported", facts(RESULT_OK), STATUS_OK, "exported to /work/X.EPS", true},
         {"cancelled", facts(RESULT_STOPPED), STATUS_CANCELLED, "cancelled: the save dialog was closed; nothing written",
@@ -182,6 +184,10 @@ TEST(ExportReport, EachEndingHasItsStatusAndLine) {
          "failed: the module answered the prepare selector with -108 (out of memory)", false},
         {"finish failed", finishFailed, STATUS_FAILED,
          "failed: the module answered the finish selector with -30200 (unknown selector)", false},
+        {"the host could not hand over a path", hostShort, STATUS_FAILED,
+         "failed: the host ran short (no selector left to hand over path 7); /work/X.EPS lacks what the host "
+         "could not hand over",
+         false},
     };
     for (const Case& c : cases) {
         ExportReport report = ReportExport(c.facts);
