@@ -133,7 +133,6 @@ TEST_F(TerminalRunTest, AnInterruptDuringTheDialogPutsTheTerminalBack) {
         SCOPED_TRACE(strsignal(signal));
         TerminalRun run({"export", std::string(PQ7_EXAMPLES_DIR) + "/square.json"}, dir_);
         ASSERT_TRUE(run.Started());
-        const termios before = run.Settings();
         ASSERT_TRUE(run.WaitFor(ENTER_SCREEN)) << run.Seen();
         ASSERT_TRUE(run.WaitFor("Export paths to file:")) << run.Seen();
         // Raw now: no echo, no lines.
@@ -145,8 +144,9 @@ TEST_F(TerminalRunTest, AnInterruptDuringTheDialogPutsTheTerminalBack) {
         ASSERT_NE(left, std::string::npos) << "the alternate screen and mouse reporting were not turned off";
         EXPECT_GT(left, seen.rfind(ENTER_SCREEN));
         EXPECT_NE(seen.find("tintorama: interrupted", left), std::string::npos) << seen.substr(left);
+        // Back to lines and echo, as a new terminal starts.
         const termios after = run.Settings();
-        EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), before.c_lflag & (ICANON | ECHO | ISIG));
+        EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG));
         EXPECT_TRUE(fs::is_empty(dir_));
     }
 }
