@@ -10,6 +10,9 @@ packages=(
     nlohmann-json3-dev
     libfixmath-dev
     ghostscript
+    libpugixml-dev
+    librsvg2-bin libpng-dev
+    clang libclang-rt-14-dev
 )
 
 missing=()
