@@ -24,6 +24,10 @@ struct OutFile {
     // place only when the export completes (NUL-terminated DOS name).
     char workName[260];
     BYTE road;          // how the file is written: an OUTPUT_ROAD_ value
+    // 1: the save dialog asked whether fileName may be replaced and the
+    // user said yes; 0: it found no file to ask about, so a file that has
+    // appeared there since is not replaced. Set by the save dialog.
+    BYTE replaceAgreed;
 };
 
 // The point every stop of an export returns to: FinishExport throws, the

@@ -16,7 +16,6 @@ namespace {
 constexpr std::size_t NAME_BUFFER_SIZE = sizeof(OutFile::workName);
 static_assert(NAME_BUFFER_SIZE == MAX_PATH && sizeof(OutFile::targetName) == MAX_PATH);
 
-constexpr UINT REPLACE_FLAGS = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
 
 OutFile& Out() { return moduleGlobals.outFile; }
 
@@ -123,7 +122,7 @@ void CreateOutputFile() {
         Out().fileOpen = 1;
         return;
     }
-    if (!exists || !FolderRefused()) FinishExport(RESULT_WRITE_ERROR);
+    if (!exists || !FolderRefused() || Out().replaceAgreed == 0) FinishExport(RESULT_WRITE_ERROR);
     // The folder takes no new file, but the target itself may be written:
     // emptied and kept open for writing in one call, so that the platform
     // knows it for a file being written in place.
@@ -149,7 +148,10 @@ INT16 SettleOutputFile(INT16 code) {
     }
     const char* work = Out().workName;
     if (code == RESULT_OK) {
-        if (MoveFileEx(work, target, REPLACE_FLAGS)) return code;
+        // A file the user was not asked about (it appeared after the
+        // dialog looked) is not replaced.
+        const UINT replace = Out().replaceAgreed != 0 ? MOVEFILE_REPLACE_EXISTING : 0;
+        if (MoveFileEx(work, target, replace | MOVEFILE_WRITE_THROUGH)) return code;
         code = RESULT_WRITE_ERROR;
     }
     DeleteOutputFile(work);

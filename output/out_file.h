@@ -20,7 +20,9 @@
 //
 // fileCreated says the work file (or the emptied target) exists, fileOpen
 // that the file is open for writing. A target that this user may not open
-// for writing is never replaced, whatever the folder allows.
+// for writing is never replaced, whatever the folder allows, and neither is
+// one the user was not asked about (replaceAgreed 0: the dialog found no
+// file, and one has appeared since, say by another export).
 //
 // A failed create, open, write, close or replace ends the export with
 // RESULT_WRITE_ERROR, so a file that holds less than the whole text is never

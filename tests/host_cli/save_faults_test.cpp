@@ -520,6 +520,10 @@ TEST_F(SaveFaults, ExportsSideBySideIntoOneFolderEachEndWithTheirOwnBytes) {
     }
 }
 
+// Exports side by side into one new file: the first to finish makes it;
+// one that found no file to ask about does not replace the file that has
+// appeared meanwhile (it fails saying so), one that was asked and told yes
+// replaces it. Either way the file holds one export whole.
 TEST_F(SaveFaults, ExportsSideBySideIntoOneFileLeaveOneWholeExport) {
     constexpr int EXPORTS = 8;
     const std::vector<fs::path> documents = WriteGeneratedDocuments(Folder("docs"), EXPORTS, 2);
@@ -538,10 +542,19 @@ TEST_F(SaveFaults, ExportsSideBySideIntoOneFileLeaveOneWholeExport) {
         options.directory = together.string();
         started.push_back(StartProgram(TINTORAMA_PATH, {"export", document.string(), "--output", "same.eps", "--yes"}, options));
     }
+    int exported = 0;
     for (StartedProgram& program : started) {
         const ProgramRun run = WaitProgram(program);
-        EXPECT_EQ(run.status, 0) << run.err;
+        if (run.status == 0) {
+            ++exported;
+            continue;
+        }
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_TRUE(Contains(run.err, "tintorama: failed: cannot write same.eps: File exists (putting the work file " +
+                                          together.string() + "/~PQ7"))
+            << run.err;
     }
+    EXPECT_GE(exported, 1);
     EXPECT_EQ(NamesIn(together), std::vector<std::string>{"same.eps"});
     const std::string last = ReadFile(together / "same.eps");
     EXPECT_NE(std::find(wholes.begin(), wholes.end(), last), wholes.end()) << "same.eps holds no one export whole";

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <functional>
 #include <vector>
@@ -150,6 +151,23 @@ TEST_F(OutFileTest, TheWorkFileIsSyncedBeforeTheReplaceAndTheFolderAfter) {
     const std::vector<std::string> expected{"sync " + workPath, "rename " + workPath + " " + Path("TARGET.EPS"),
                                             "sync " + directory_ + "/"};
     EXPECT_EQ(steps, expected);
+}
+
+// The dialog found no file of that name, so nobody was asked; a file that
+// appears there before the export ends (another export's, say) stays.
+TEST_F(OutFileTest, AFileNobodyWasAskedAboutIsNotReplaced) {
+    Target("NEW.EPS");
+    moduleGlobals.outFile.replaceAgreed = 0;
+    HandlerEnd end = RunAsHandler([this] {
+        CreateOutputFile();
+        Put(Path("NEW.EPS"), "theirs");
+        WriteNewText();
+        FinishExport(0);
+    });
+    EXPECT_EQ(end.result, RESULT_WRITE_ERROR);
+    EXPECT_EQ(GetPlatformLastError().errorNumber, EEXIST);
+    EXPECT_EQ(Get(Path("NEW.EPS")), "theirs");
+    EXPECT_EQ(Names(), std::set<std::string>{"NEW.EPS"});
 }
 
 TEST_F(OutFileTest, AFailedReplaceEndsWithWriteError) {
