@@ -16,6 +16,7 @@
 #include "platform/driver.h"
 #include "platform/farptr.h"
 #include "platform/host_calls.h"
+#include "platform/kernel.h"
 #include "platform/test_hooks.h"
 #include "platform/user.h"
 #include "support/documents.h"

@@ -30,16 +30,7 @@ std::string PosixToDosName(const std::string& posixPath);
 std::string GetCurrentDosDirectory();
 
 // ---- The last error ---------------------------------------------------------
-// The last error of a file or module call, kept so that the host can tell
-// the user what happened.
-struct PlatformError {
-    int errorNumber = 0;     // errno, 0 when there was none
-    std::string operation;   // "create", "write", "close", ...
-    std::string name;        // the file's name as the caller gave it
-    std::string detail;      // more words where errno says too little
-};
-const PlatformError& GetPlatformLastError();
-void ClearPlatformLastError();
+// The platform's last error (GetPlatformLastError, kernel.h) in words:
 // "No space left on device (write Z:\WORK\X.EPS)", or "" when there is none.
 std::string DescribePlatformLastError();
 

@@ -2,6 +2,9 @@
 // to run on, and faults injected into the calls.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/types.h"
 
 // ---- The system flags -------------------------------------------------------
@@ -27,8 +30,15 @@ void FailNextGlobalLock();
 void FailWritesAfter(DWORD bytes, bool partial = false);
 // The next _lclose closes the file but reports HFILE_ERROR (EIO).
 void FailNextClose();
-// The next OpenFile with OF_CREATE fails (EACCES).
+// The next OpenFile with OF_CREATE fails (EACCES), or the next
+// GetTempFileName (ENOSPC: no room for a new file), whichever comes first.
 void FailNextCreate();
 // The next OpenFile with OF_WRITE fails (EACCES).
 void FailNextOpen();
+// The next sync of MoveFileEx with MOVEFILE_WRITE_THROUGH fails (EIO).
+void FailNextSync();
+// From now on MoveFileEx appends its steps to log, one line each:
+// "sync <file>", "rename <from> <to>", "sync <directory>/" (POSIX paths);
+// null stops it.
+void RecordFileSteps(std::vector<std::string>* log);
 void ClearFaults();
