@@ -1,67 +1,190 @@
-// tintorama export: the document checked and loaded, then the prepare,
-// start and finish selectors as a host runs them, and one line on how it
-// ended.
+// tintorama export: for one document, the document read and checked, the
+// module loaded, then the prepare, start and finish selectors as a host
+// runs them, with progress and Escape watched, and one line on how it
+// ended. Several documents go to the export farm.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "entry/host_records.h"
 #include "host/cli/commands.h"
+#include "host/cli/document_input.h"
+#include "host/cli/escape_watch.h"
 #include "host/cli/exit_status.h"
+#include "host/cli/export_farm.h"
 #include "host/cli/export_report.h"
 #include "host/cli/host_session.h"
 #include "host/cli/output_name.h"
+#include "host/cli/preview.h"
+#include "host/cli/progress_meter.h"
 #include "host/cli/user_choice.h"
 #include "host/cli/watching_driver.h"
-#include "host/document_json.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 
 namespace tintorama {
 
-int RunExportCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the file for "--output -" is made: a directory of its own, removed
+// with what is in it when the export ends.
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr && base[0] == '/' ? base : "/tmp") + "/tintorama-XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The DOS name of directory, for the batch driver to put the proposed name
+// in. False, with the reason, when it is no directory the module can name.
+bool DirectoryForModule(const std::string& directory, std::string* dosName, std::string* error) {
+    std::error_code failure;
+    if (!fs::is_directory(directory, failure)) {
+        *error = directory + ": no such directory";
+        return false;
+    }
+    OutputName probe;
+    // A name in the directory stands for the directory's own checks.
+    if (!CheckOutputName((fs::path(directory) / "X.EPS").string(), &probe, error)) {
+        *error = directory + ": the module cannot save in this directory";
+        return false;
+    }
+    *dosName = probe.dosName.substr(0, probe.dosName.size() - 6);
+    return true;
+}
+
+bool CopyToStandardOutput(const std::string& path, std::string* error) {
+    std::ifstream file(path, std::ios::binary);
+    char piece[1 << 16];
+    while (file) {
+        file.read(piece, sizeof piece);
+        const std::size_t n = static_cast<std::size_t>(file.gcount());
+        if (n > 0 && std::fwrite(piece, 1, n, stdout) != n) break;
+    }
+    if (file.bad() || std::ferror(stdout) || std::fflush(stdout) != 0) {
+        *error = "failed: the file could not be written to standard output";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int ExportOneDocument(const CommandLine& line, const std::string& documentPath, std::ostream& out,
+                      std::ostream& err) {
+    const bool toStandardOutput = line.output == "-";
+    ProgressMeter meter(ProgressMeter::ModeFor(line.quiet, line.progress));
+    const std::string shownName = DocumentShownName(documentPath);
+
     // The document is checked before anything is loaded or called.
     host::Document document;
     std::string error;
-    if (!host::ReadDocumentFile(line.document, &document, &error)) {
+    meter.Begin("reading " + shownName, ProgressUnit::Bytes);
+    const bool read = ReadDocumentInput(
+        documentPath, [&](std::int64_t done, std::int64_t total) { meter.Update(done, total); }, &document, &error);
+    meter.End();
+    if (!read) {
         err << "tintorama: " << error << "\n";
         return STATUS_BAD_INPUT;
     }
+
     BatchOptions options;
     options.boxAnswer = line.yes ? IDOK : IDCANCEL;
+    options.transcript = line.verbose;
     OutputName output;
-    if (line.output) {
+    ScratchDirectory scratch;
+    if (toStandardOutput) {
+        if (scratch.Path().empty() || !DirectoryForModule(scratch.Path(), &options.fileDirectory, &error)) {
+            err << "tintorama: no scratch directory for the file to standard output\n";
+            return STATUS_FAILED;
+        }
+    } else if (line.output) {
         if (!CheckOutputName(*line.output, &output, &error)) {
             err << "tintorama: " << error << "\n";
             return STATUS_BAD_INPUT;
         }
         options.typeFileName = true;
         options.fileName = output.dosName;
+    } else if (line.outputDir) {
+        if (!DirectoryForModule(*line.outputDir, &options.fileDirectory, &error)) {
+            err << "tintorama: " << error << "\n";
+            return STATUS_BAD_INPUT;
+        }
     }
 
     host::Host host;
     if (int status = LoadChosenModule(line, &host, err); status != STATUS_OK) return status;
     host.SetDocument(std::move(document));
 
-    // With --output the name is given: no one needs to be asked.
-    ChosenUser user = ChooseUser(line.batch || line.output.has_value(), options);
+    // With a name or a directory given no one needs to be asked.
+    ChosenUser user = ChooseUser(line.batch || line.output.has_value() || line.outputDir.has_value(), options);
     WatchingDriver watcher(user.driver.get(), user.batch);
+    EscapeWatch escape;
+    if (!line.batch) host.SetStopCheck([&escape] { return escape.Pressed(); });
+    host.SetProgressWatch([&meter](std::int32_t done, std::int32_t total) { meter.Update(done, total); });
     SetUserDriver(&watcher);
     ClearEventLog();
     ClearPlatformLastError();
     ExportFacts facts;
     facts.batch = user.batch;
+    meter.Begin("exporting " + shownName, ProgressUnit::Paths);
     facts.prepareResult = host.Call(SEL_PREPARE);
     if (facts.prepareResult == RESULT_OK) {
         facts.startResult = host.Call(SEL_START);
+        facts.stoppedByUser = host.Stopped();
         if (*facts.startResult == RESULT_OK) facts.finishResult = host.Call(SEL_FINISH);
     }
+    meter.End();
+    escape.Stop();
     SetUserDriver(nullptr);
     facts.boxes = watcher.Boxes();
     facts.fileName = watcher.FileDialogName();
-    if (!facts.fileName && line.output) facts.fileName = output.posixPath;
+    if (!facts.fileName && line.output && !toStandardOutput) facts.fileName = output.posixPath;
     facts.platformError = DescribePlatformLastError();
 
     if (line.log) PrintEventLog(err);
     ExportReport report = ReportExport(facts);
+    if (report.status == STATUS_OK && line.preview) {
+        if (!RenderPreview(*facts.fileName, *line.preview, 0, &error)) {
+            report = {STATUS_FAILED, "failed: the file was exported to " + *facts.fileName + ", but its preview: " +
+                                         error, false};
+        }
+    }
+    if (report.status == STATUS_OK && toStandardOutput) {
+        if (!CopyToStandardOutput(*facts.fileName, &report.message)) {
+            report.status = STATUS_FAILED;
+            report.isResult = false;
+        } else {
+            report.message = "exported to standard output";
+            report.isResult = false;  // standard output holds the file alone
+        }
+    }
+    if (report.status == STATUS_OK && line.quiet) return report.status;
     (report.isResult ? out : err) << (report.isResult ? "" : "tintorama: ") << report.message << "\n";
     return report.status;
+}
+
+int RunExportCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    if (line.documents.size() > 1) return RunExportFarm(line, out, err);
+    return ExportOneDocument(line, line.documents.front(), out, err);
 }
 
 }  // namespace tintorama

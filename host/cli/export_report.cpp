@@ -58,6 +58,7 @@ ExportReport ReportExport(const ExportFacts& facts) {
         return {STATUS_FAILED, Failure("prepare", facts.prepareResult, facts.platformError), false};
     }
     if (!facts.startResult) return {STATUS_FAILED, "failed: the export was not started", false};
+    if (facts.stoppedByUser) return {STATUS_CANCELLED, "cancelled: stopped with Escape; nothing written", false};
     std::int16_t start = *facts.startResult;
     if (start == RESULT_OK) {
         if (facts.finishResult && *facts.finishResult != RESULT_OK) {

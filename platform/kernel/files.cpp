@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fault_state.h"
 #include "last_error_state.h"
@@ -95,6 +96,26 @@ bool Flush(OpenFileEntry& entry) {
     return true;
 }
 
+// The files OpenFile created (OF_CREATE) that still lie where they were
+// made: a file moved away by MoveFileEx or deleted by OF_DELETE leaves the
+// list. AbandonCreatedFiles removes what is left.
+std::vector<std::string>& CreatedFiles() {
+    static std::vector<std::string> created;
+    return created;
+}
+
+void NoteCreated(const std::string& path) {
+    for (const std::string& known : CreatedFiles()) {
+        if (known == path) return;
+    }
+    CreatedFiles().push_back(path);
+}
+
+void ForgetCreated(const std::string& path) {
+    std::vector<std::string>& created = CreatedFiles();
+    std::erase(created, path);
+}
+
 bool IsRegularFile(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -113,6 +134,7 @@ HFILE OpenFile(LPCSTR name, OFSTRUCT* info, UINT style) {
     }
     if (style & OF_DELETE) {
         if (unlink(path.c_str()) != 0) return Fail(info, name, "delete", errno);
+        ForgetCreated(path);
         FillInfo(info, name, path, 0);
         return 1;
     }
@@ -136,6 +158,7 @@ HFILE OpenFile(LPCSTR name, OFSTRUCT* info, UINT style) {
     }
     HFILE handle = AddOpenFile(descriptor, name);
     if (handle == HFILE_ERROR) return Fail(info, name, operation, EMFILE);
+    if (style & OF_CREATE) NoteCreated(path);
     FillInfo(info, name, path, 0);
     return handle;
 }
@@ -238,5 +261,18 @@ BOOL MoveFileEx(LPCSTR from, LPCSTR to, UINT flags) {
         kernel::SetLastError(errno, "replace", to);
         return FALSE;
     }
+    ForgetCreated(source);
     return TRUE;
+}
+
+void ForgetCreatedFiles() { CreatedFiles().clear(); }
+
+void AbandonCreatedFiles() {
+    for (OpenFileEntry& entry : Files()) {
+        if (!entry.used) continue;
+        close(entry.descriptor);
+        entry = OpenFileEntry{};
+    }
+    for (const std::string& path : CreatedFiles()) unlink(path.c_str());
+    CreatedFiles().clear();
 }

@@ -79,7 +79,13 @@ TEST_F(TintoramaRun, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.err, "");
     ProgramRun version = Run({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "tintorama 1.0\n");
+    // The module it finds, beside the program in the build tree.
+    EXPECT_EQ(version.out, "tintorama 1.0\nmodule: Pathsq7, Vectorsmith export paths Module\n        " +
+                               std::string(PQ7_PLUGIN_DIR) + "/pathsq7.so\n");
+    ProgramRun exportHelp = Run({"export", "--help"});
+    EXPECT_EQ(exportHelp.status, 0);
+    EXPECT_EQ(exportHelp.out.rfind("usage: tintorama export DOCUMENT...", 0), 0u) << exportHelp.out;
+    EXPECT_TRUE(Contains(exportHelp.out, "man tintorama")) << exportHelp.out;
 }
 
 TEST_F(TintoramaRun, AMistakenCommandLineGivesUsageOnStandardErrorAndStatus2) {

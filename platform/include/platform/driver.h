@@ -153,10 +153,17 @@ private:
 //                                    > Enter
 // A box whose buttons do not include boxAnswer is answered with its Cancel
 // (or No) button, a box with one button with that button.
+// With fileDirectory set (and no fileName to type) the name in the name
+// control when the dialog opens, the one the module proposes, is typed
+// again with that directory in front (its own directory part, if any,
+// dropped). With transcript false nothing is printed (the log lines are
+// still written).
 struct BatchOptions {
     int boxAnswer = 2;            // IDCANCEL unless the user said yes
     std::string fileName;         // typed into the file dialog's name control
     bool typeFileName = false;
+    std::string fileDirectory;    // a DOS directory name, e.g. "Z:\\tmp\\out"
+    bool transcript = true;
     std::FILE* stream = nullptr;  // where the texts go; null: standard error
 };
 std::unique_ptr<UserDriver> MakeBatchDriver(BatchOptions options);

@@ -113,6 +113,14 @@ LPSTR lstrcpy(LPSTR target, LPCSTR source);
 constexpr UINT MOVEFILE_REPLACE_EXISTING = 0x0001;
 BOOL MoveFileEx(LPCSTR from, LPCSTR to, UINT flags);
 
+// For the host, when it ends a call of the module that cannot end itself
+// (the user stopped the export): every file still open is closed without
+// writing what it holds back, and every file OpenFile created since the
+// last ForgetCreatedFiles that was neither moved away nor deleted is
+// removed. Files that existed before and were only opened are left.
+void ForgetCreatedFiles();
+void AbandonCreatedFiles();
+
 // The POSIX path a DOS name stands for; false when the name names no file.
 bool DosNameToPosix(LPCSTR dosName, std::string* posixPath);
 // The DOS name of a POSIX path (absolute, on drive Z:).
