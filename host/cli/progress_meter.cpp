@@ -75,7 +75,9 @@ std::string FormatProgressLine(const std::string& label, std::int64_t done, std:
     }
     std::string line = label;
     if (known) {
-        const std::string percent = std::to_string(shownDone * 100 / total) + "%";
+        std::string percent = std::to_string(shownDone * 100 / total) + "%";
+        percent.insert(0, percent.size() < 4 ? 4 - percent.size() : 0, ' ');
+        // " [", "]" and the blank before the percentage.
         const int room = width - static_cast<int>(line.size() + tail.size() + percent.size()) - 4;
         const int bar = std::min(WIDEST_BAR, room);
         if (bar >= NARROWEST_BAR) {
@@ -83,7 +85,7 @@ std::string FormatProgressLine(const std::string& label, std::int64_t done, std:
             line += " [" + std::string(static_cast<std::size_t>(filled), '#') +
                     std::string(static_cast<std::size_t>(bar - filled), '.') + "]";
         }
-        line += " " + std::string(percent.size() < 4 ? 4 - percent.size() : 0, ' ') + percent;
+        line += " " + percent;
     }
     line += tail;
     if (width > 0 && static_cast<int>(line.size()) > width) line.resize(static_cast<std::size_t>(width));

@@ -13,8 +13,10 @@ struct ProgramRun {
 struct RunOptions {
     std::string directory;        // the child's current directory; "" for ours
     long fileSizeLimit = -1;      // bytes a file may grow to (RLIMIT_FSIZE); -1 for no limit
+    std::string input;            // what the child reads on standard input
+    std::vector<std::string> environment;  // "NAME=value" set in the child
 };
 
-// Runs program with args, standard input from /dev/null.
+// Runs program with args, standard input from options.input.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const RunOptions& options = {});
