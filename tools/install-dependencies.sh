@@ -10,6 +10,7 @@ packages=(
     nlohmann-json3-dev
     libfixmath-dev
     ghostscript
+    tmux
 )
 
 missing=()
