@@ -49,10 +49,12 @@ struct UserInput {
         PressEscape,   // WM_COMMAND with IDCANCEL
         ClickAt,       // a left click at `at`, dialog client coordinates
         ClickButton,   // a click on the button with id `control`
+        OpenItem,      // a double click on item `item` of the list with id `control`
         GiveUp,        // no more input: the dialog ends with -1
     };
     Kind kind = Kind::GiveUp;
     int control = 0;
+    int item = 0;
     std::string text;
     POINT at{0, 0};
 };
@@ -106,6 +108,7 @@ public:
     void PressEscape();
     void ClickAt(INT16 x, INT16 y);
     void ClickButton(int control);
+    void OpenItem(int control, int item);
     void GiveUp();
     // Inputs and answers still queued.
     std::size_t PendingInputs() const;
