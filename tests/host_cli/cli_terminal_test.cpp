@@ -87,4 +87,34 @@ TEST_F(TintoramaAtATerminal, TheSaveDialogIsAnsweredWithKeysAndTheProgressLineIs
     EXPECT_EQ(screen.find("exporting"), std::string::npos) << screen;
 }
 
+TEST_F(TintoramaAtATerminal, TheSaveDialogOpensAFolderKeepsTheNameAndFollowsTheTerminalsSize) {
+    fs::create_directory(dir_ / "out");
+    TmuxSession tmux(100, 30);
+    ASSERT_TRUE(tmux.Start(Command(std::string("export ") + PQ7_EXAMPLES_DIR + "/square.json")));
+    ASSERT_TRUE(tmux.WaitFor("[out]")) << tmux.Screen();
+    // The keys are named at the bottom; the parent comes first.
+    EXPECT_NE(tmux.Screen().find("Escape: Cancel"), std::string::npos) << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find("[..]"), std::string::npos) << tmux.Screen();
+    tmux.SendKeys("Down Down Enter");  // [..], then [out], opened
+    ASSERT_TRUE(tmux.WaitFor(dir_.filename().string() + "\\out")) << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find("SQUARE.eps"), std::string::npos) << tmux.Screen();
+    // Too small: one line asks for more room; back: the dialog again, at
+    // once (no key pressed in between).
+    tmux.Resize(60, 16);
+    EXPECT_TRUE(tmux.WaitFor("Make the terminal at least 69 x 20")) << tmux.Screen();
+    tmux.Resize(100, 30);
+    EXPECT_TRUE(tmux.WaitFor("SQUARE.eps")) << tmux.Screen();
+    tmux.SendKeys("Enter");
+    EXPECT_EQ(Status(), 0) << tmux.Screen();
+    EXPECT_TRUE(fs::exists(dir_ / "out" / "SQUARE.eps")) << tmux.Screen();
+}
+
+TEST_F(TintoramaAtATerminal, TheAboutBoxNamesTheKeysThatCloseIt) {
+    TmuxSession tmux(100, 30);
+    ASSERT_TRUE(tmux.Start(Command("about")));
+    ASSERT_TRUE(tmux.WaitFor("Enter, Space or a click: close")) << tmux.Screen();
+    tmux.SendKeys("Enter");
+    EXPECT_EQ(Status(), 0) << tmux.Screen();
+}
+
 }  // namespace
