@@ -2,13 +2,16 @@
 // module loaded, then the prepare, start and finish selectors as a host
 // runs them, with progress and Escape watched, and one line on how it
 // ended. Several documents go to the export farm.
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "entry/host_records.h"
 #include "host/cli/commands.h"
@@ -51,6 +54,28 @@ public:
 
 private:
     std::string path_;
+};
+
+// Exports that save into the same directory take turns while the module
+// writes there: its work file has one fixed name in the target's directory,
+// so two exports at once (tintorama export --jobs) would take each other's.
+// The turn is an flock on the directory itself: no file is made, and the
+// turn ends with the process whatever the way it ends.
+class DirectoryTurn {
+public:
+    explicit DirectoryTurn(const std::string& directory)
+        : fd_(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        while (fd_ >= 0 && flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~DirectoryTurn() {
+        if (fd_ >= 0) close(fd_);
+    }
+    DirectoryTurn(const DirectoryTurn&) = delete;
+    DirectoryTurn& operator=(const DirectoryTurn&) = delete;
+
+private:
+    int fd_;
 };
 
 // The DOS name of directory, for the batch driver to put the proposed name
@@ -148,6 +173,14 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     meter.Begin("exporting " + shownName, ProgressUnit::Paths);
     facts.prepareResult = host.Call(SEL_PREPARE);
     if (facts.prepareResult == RESULT_OK) {
+        // Where a batch export saves is known now; at a terminal the user
+        // chooses, one export at a time.
+        std::optional<DirectoryTurn> turn;
+        if (user.batch && !toStandardOutput) {
+            turn.emplace(line.outputDir ? *line.outputDir
+                         : line.output  ? fs::path(output.posixPath).parent_path().string()
+                                        : std::string("."));
+        }
         facts.startResult = host.Call(SEL_START);
         facts.stoppedByUser = host.Stopped();
         if (*facts.startResult == RESULT_OK) facts.finishResult = host.Call(SEL_FINISH);
