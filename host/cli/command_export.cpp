@@ -124,7 +124,8 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     std::string error;
     meter.Begin("reading " + shownName, ProgressUnit::Bytes);
     const bool read = ReadDocumentInput(
-        documentPath, [&](std::int64_t done, std::int64_t total) { meter.Update(done, total); }, &document, &error);
+        documentPath, [&](std::int64_t done, std::int64_t total) { meter.Update(done, total); },
+        [&] { meter.Show("checking " + shownName + " ..."); }, &document, &error);
     meter.End();
     if (!read) {
         err << "tintorama: " << error << "\n";

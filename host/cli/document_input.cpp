@@ -22,7 +22,7 @@ constexpr std::size_t PIECE_BYTES = 1 << 20;
 std::string DocumentShownName(const std::string& path) { return path == "-" ? "standard input" : path; }
 
 bool ReadDocumentInput(const std::string& path, const std::function<void(std::int64_t, std::int64_t)>& progress,
-                       host::Document* document, std::string* error) {
+                       const std::function<void()>& checking, host::Document* document, std::string* error) {
     const std::string shown = DocumentShownName(path);
     const bool fromInput = path == "-";
     const int fd = fromInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -61,6 +61,7 @@ bool ReadDocumentInput(const std::string& path, const std::function<void(std::in
         if (progress) progress(static_cast<std::int64_t>(text.size()), total);
     }
     if (!fromInput) close(fd);
+    if (checking) checking();
     std::string reason;
     if (!host::ParseDocument(text, document, &reason)) {
         *error = shown + ": " + reason;

@@ -14,10 +14,11 @@ namespace tintorama {
 std::string DocumentShownName(const std::string& path);
 
 // Reads and builds the document. progress(done, total) is told after each
-// piece read (total 0 when unknown, as for a pipe). False, with
+// piece read (total 0 when unknown, as for a pipe); checking() once the
+// text is read, before it is checked and built. False, with
 // "<name>: <reason>" in *error, when the input cannot be read, is larger
 // than the host reads, or the document is refused.
 bool ReadDocumentInput(const std::string& path, const std::function<void(std::int64_t, std::int64_t)>& progress,
-                       host::Document* document, std::string* error);
+                       const std::function<void()>& checking, host::Document* document, std::string* error);
 
 }  // namespace tintorama

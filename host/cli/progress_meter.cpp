@@ -130,8 +130,23 @@ void ProgressMeter::End() {
     active_ = false;
     if (mode_ == Mode::Line && shown_) Write("\r\x1b[K");
     // A plain run ends with the whole count, unless nothing was shown.
-    if (mode_ == Mode::Plain && lastDrawn_ >= 0) Draw();
+    if (mode_ == Mode::Plain && lastDrawn_ >= 0 && !label_.empty()) Draw();
     shown_ = false;
+}
+
+void ProgressMeter::Show(const std::string& text) {
+    End();
+    if (mode_ == Mode::Line) {
+        std::string line = text;
+        const int width = Width();
+        if (static_cast<int>(line.size()) > width) line.resize(static_cast<std::size_t>(width));
+        Write("\r" + line + "\x1b[K");
+        shown_ = true;
+        active_ = true;  // End erases it
+        lastDrawn_ = clock_();
+    } else if (mode_ == Mode::Plain) {
+        Write(text + "\n");
+    }
 }
 
 void ProgressMeter::Clear() {

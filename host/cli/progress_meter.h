@@ -41,6 +41,9 @@ public:
     void Update(std::int64_t done, std::int64_t total);
     // Erases the line (Line), or prints the last count (Plain).
     void End();
+    // A step whose progress cannot be counted: text shown as it stands
+    // (at a terminal until the next Begin or End).
+    void Show(const std::string& text);
     // Erases the line so that other text can be printed; the work goes
     // on, and the next Update draws it again.
     void Clear();
