@@ -80,6 +80,19 @@ std::string TypedName(const char* typed) {
     return name;
 }
 
+// "option --out is ambiguous (--output, --output-dir)" for a typed name
+// that begins more than one long name; "" otherwise.
+std::string AmbiguityOf(const std::string& typed) {
+    const std::string stem = typed.substr(2);
+    std::string names;
+    int count = 0;
+    for (const OptionDefinition& definition : OPTIONS) {
+        if (stem.empty() || std::string(definition.getopt.name).rfind(stem, 0) != 0) continue;
+        names += (count++ == 0 ? "--" : ", --") + std::string(definition.getopt.name);
+    }
+    return count > 1 ? "option " + typed + " is ambiguous (" + names + ")" : "";
+}
+
 struct SeenOption {
     const OptionDefinition* definition;
     std::string shownAs;
@@ -202,7 +215,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             } else if (!isLong) {
                 error = std::string("unknown option -") + static_cast<char>(optopt);
             } else {
-                error = "unknown option " + typed;
+                error = AmbiguityOf(typed);
+                if (error.empty()) error = "unknown option " + typed;
             }
             continue;
         }

@@ -115,6 +115,7 @@ TEST(CommandLine, MistakesAreNamed) {
         {{"export", "-", "b.json"}, "standard input (-) can only be the one DOCUMENT"},
         {{"export", "a.json", "-o", "-", "--log"}, "option --log does not go with --output - (standard output)"},
         {{"export", ""}, "an empty argument is no file name"},
+        {{"export", "a.json", "--out=x"}, "option --out is ambiguous (--output, --output-dir)"},
     };
     for (const Case& c : cases) {
         CommandLine line = ParseCommandLine(c.args);
