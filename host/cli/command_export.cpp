@@ -3,12 +3,15 @@
 // runs them, with progress and Escape watched, and one line on how it
 // ended. Several documents go to the export farm.
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -96,19 +99,43 @@ bool DirectoryForModule(const std::string& directory, std::string* dosName, std:
     return true;
 }
 
-bool CopyToStandardOutput(const std::string& path, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    char piece[1 << 16];
-    while (file) {
-        file.read(piece, sizeof piece);
-        const std::size_t n = static_cast<std::size_t>(file.gcount());
-        if (n > 0 && std::fwrite(piece, 1, n, stdout) != n) break;
-    }
-    if (file.bad() || std::ferror(stdout) || std::fflush(stdout) != 0) {
-        *error = "failed: the file could not be written to standard output";
-        return false;
+bool WriteAll(int fd, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t n = write(fd, bytes, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// A reader that goes away (a pipe closed early) is a failure to report,
+// not a signal that ends the program before the scratch directory is
+// removed: SIGPIPE is held back while the file is written, and one that
+// came is taken away unseen.
+bool CopyToStandardOutput(const std::string& path, std::string* error) {
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
+    std::ifstream file(path, std::ios::binary);
+    char piece[1 << 16];
+    bool written = static_cast<bool>(file);
+    while (written && file) {
+        file.read(piece, sizeof piece);
+        written = WriteAll(STDOUT_FILENO, piece, static_cast<std::size_t>(file.gcount()));
+    }
+    if (!written || file.bad()) {
+        const int failure = errno;
+        const timespec now{0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
+        }
+        *error = std::string("failed: the file could not be written to standard output: ") + std::strerror(failure);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return written && !file.bad();
 }
 
 }  // namespace

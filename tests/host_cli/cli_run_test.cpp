@@ -330,6 +330,28 @@ TEST_F(TintoramaRun, TheDocumentComesFromStandardInputAndTheFileGoesToStandardOu
     EXPECT_EQ(refused.err.rfind("tintorama: standard input: ", 0), 0u) << refused.err;
 }
 
+// A reader that goes away is told as a failure, and the scratch directory
+// is gone all the same.
+TEST_F(TintoramaRun, AClosedStandardOutputIsAFailureThatLeavesNothingBehind) {
+    std::string paths;
+    for (int i = 0; i < 300; ++i) {
+        paths += std::string(i == 0 ? "" : ",") + R"({"name": "P", "subpaths": [{"closed": true, "knots": [)";
+        for (int k = 0; k < 20; ++k) paths += std::string(k == 0 ? "" : ",") + R"({"anchor": [12.5, 40.25]})";
+        paths += "]}]}";
+    }
+    const std::string big = Document("big.json", R"({"name": "BIG.PSD", "rows": 100, "columns": 100,
+        "resolution": 72, "paths": [)" + paths + "]}");
+    fs::create_directory(dir_ / "tmp");
+    RunOptions options;
+    options.environment = {"TMPDIR=" + (dir_ / "tmp").string()};
+    // The reader ends before it reads: more than a pipe holds cannot go.
+    ProgramRun run = RunProgram("/bin/sh", {"-c", std::string(TINTORAMA_PATH) + " export " + big + " -o - | true"},
+                                options);
+    EXPECT_TRUE(Contains(run.err, "tintorama: failed: the file could not be written to standard output: Broken pipe"))
+        << run.err;
+    EXPECT_TRUE(FilesIn(dir_ / "tmp").empty());
+}
+
 TEST_F(TintoramaRun, SeveralDocumentsAreEachExportedAndTheWorstStatusIsTheRunsStatus) {
     const std::string bad = Document("bad.json", "{ not json");
     const std::string square = Example("square.json");
