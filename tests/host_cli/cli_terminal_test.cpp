@@ -117,4 +117,16 @@ TEST_F(TintoramaAtATerminal, TheAboutBoxNamesTheKeysThatCloseIt) {
     EXPECT_EQ(Status(), 0) << tmux.Screen();
 }
 
+TEST_F(TintoramaAtATerminal, EscapeStartsNoMoreExportsOfSeveralDocuments) {
+    fs::create_directory(dir_ / "out");
+    const std::string square = std::string(PQ7_EXAMPLES_DIR) + "/square.json";
+    TmuxSession tmux(100, 30);
+    ASSERT_TRUE(tmux.Start(Command("export " + square + " " + square + " " + square + " --output-dir out",
+                                   "sleep 1; ")));
+    tmux.SendKeys("Escape");
+    EXPECT_EQ(Status(), 3) << tmux.Screen();
+    EXPECT_TRUE(tmux.WaitFor("tintorama: cancelled: 3 document(s) not exported")) << tmux.Screen();
+    EXPECT_TRUE(fs::is_empty(dir_ / "out"));
+}
+
 }  // namespace
