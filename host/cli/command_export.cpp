@@ -211,6 +211,7 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
         }
         facts.startResult = host.Call(SEL_START);
         facts.stoppedByUser = host.Stopped();
+        facts.hostFaults = host.LastCallFaults();
         if (*facts.startResult == RESULT_OK) facts.finishResult = host.Call(SEL_FINISH);
     }
     meter.End();

@@ -19,6 +19,7 @@ struct ExportFacts {
     std::optional<std::string> fileName;       // POSIX path named in the save dialog
     std::string platformError;                 // the platform's last error in words, or ""
     bool stoppedByUser = false;                // the host ended the start call on Escape
+    std::vector<std::string> hostFaults;       // what the host could not do in the start call
 };
 
 struct ExportReport {
