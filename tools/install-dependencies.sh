@@ -11,6 +11,7 @@ packages=(
     libfixmath-dev
     ghostscript
     tmux
+    groff-base
 )
 
 missing=()
