@@ -139,6 +139,7 @@ int RunExportFarm(const CommandLine& line, std::ostream& out, std::ostream& err)
     std::size_t next = 0;
     bool stopping = false;
     meter.Begin("exporting", ProgressUnit::Documents);
+    meter.Update(0, static_cast<std::int64_t>(total));
     while (next < total || !running.empty()) {
         // Escape: the exports running finish, no more are started.
         if (!line.batch && !stopping && escape.Pressed()) stopping = true;
