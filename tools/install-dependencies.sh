@@ -12,6 +12,9 @@ packages=(
     ghostscript
     tmux
     groff-base
+    libpugixml-dev
+    librsvg2-bin libpng-dev
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -152,7 +152,7 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     meter.Begin("reading " + shownName, ProgressUnit::Bytes);
     const bool read = ReadDocumentInput(
         documentPath, [&](std::int64_t done, std::int64_t total) { meter.Update(done, total); },
-        [&] { meter.Show("checking " + shownName + " ..."); }, &document, &error);
+        [&] { meter.Show("checking " + shownName + " ..."); }, &document, err, &error);
     meter.End();
     if (!read) {
         err << "tintorama: " << error << "\n";

@@ -28,6 +28,8 @@ enum LongOnly : int {
     LONG_OUTPUT_DIR,
     LONG_PREVIEW,
     LONG_SIZE,
+    LONG_NAME,
+    LONG_RESOLUTION,
 };
 
 struct OptionDefinition {
@@ -51,6 +53,8 @@ constexpr OptionDefinition OPTIONS[] = {
     {{"jobs", required_argument, nullptr, 'j'}, OPTION_JOBS},
     {{"preview", required_argument, nullptr, LONG_PREVIEW}, OPTION_PREVIEW},
     {{"size", required_argument, nullptr, LONG_SIZE}, OPTION_SIZE},
+    {{"name", required_argument, nullptr, LONG_NAME}, OPTION_NAME},
+    {{"resolution", required_argument, nullptr, LONG_RESOLUTION}, OPTION_RESOLUTION},
 };
 // "-": operands come back in order as code 1, wherever they stand (whatever
 // POSIXLY_CORRECT says); ":": a missing value is told from an unknown option.
@@ -141,6 +145,8 @@ bool ApplyOption(const SeenOption& option, CommandLine* line) {
     case OPTION_OUTPUT: return SetValue(&line->output, option, error);
     case OPTION_OUTPUT_DIR: return SetValue(&line->outputDir, option, error);
     case OPTION_PREVIEW: return SetValue(&line->preview, option, error);
+    case OPTION_NAME: return SetValue(&line->name, option, error);
+    case OPTION_RESOLUTION: return SetValue(&line->resolution, option, error);
     case OPTION_JOBS: return SetNumber(&line->jobs, MAXIMUM_JOBS, option, error);
     case OPTION_SIZE: return SetNumber(&line->size, MAXIMUM_SIZE, option, error);
     case OPTION_BATCH: line->batch = true; return true;
@@ -259,7 +265,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     line.command = entry->command;
     const int given = static_cast<int>(operands.size()) - 1;
     if (given < entry->minimumOperands) {
-        line.error = std::string(entry->name) + " needs " + entry->operands;
+        line.error = std::string(entry->name) + " needs a " + entry->operands;
         return line;
     }
     if (entry->maximumOperands >= 0 && given > entry->maximumOperands) {
@@ -274,7 +280,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (line.command == Command::Export) line.documents.assign(operands.begin() + 1, operands.end());
-    if (line.command == Command::View) line.input = operands[1];
+    if (line.command == Command::View || line.command == Command::Import) line.input = operands[1];
 
     for (const SeenOption& option : seen) {
         if ((option.definition->bit & entry->options) == 0) {

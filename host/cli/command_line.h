@@ -7,17 +7,19 @@
 
 namespace tintorama {
 
-enum class Command { None, Help, Version, Modules, About, Export, View };
+enum class Command { None, Help, Version, Modules, About, Export, View, Import };
 
 struct CommandLine {
     Command command = Command::None;
     // Help: the command whose help is asked for (None: the general help).
     Command helpFor = Command::None;
     std::vector<std::string> documents;     // export: the document files ("-": standard input)
-    std::string input;                      // view: the exported file
+    std::string input;                      // view: the exported file; import: the drawing
     std::optional<std::string> output;      // export, view --output FILE ("-": standard output)
     std::optional<std::string> outputDir;   // export --output-dir DIR
     std::optional<std::string> preview;     // export --preview FILE.png
+    std::optional<std::string> name;        // import --name NAME: the document's name
+    std::optional<std::string> resolution;  // import --resolution R, as given
     int jobs = 1;                           // export --jobs N: exports run at once
     int size = 0;                           // view --size PIXELS; 0: the file's own size at 144 dpi
     bool yes = false;                       // export --yes: replace an existing file

@@ -29,7 +29,7 @@ constexpr CommandEntry COMMANDS[] = {
     {Command::Export, "export", "DOCUMENT...", 1, -1,
      MODULE_OPTIONS | OPTION_BATCH | OPTION_LOG | OPTION_OUTPUT | OPTION_YES | OPTION_VERBOSE | OPTION_QUIET |
          OPTION_PROGRESS | OPTION_OUTPUT_DIR | OPTION_JOBS | OPTION_PREVIEW,
-     "export the paths of each DOCUMENT (a JSON document file; - reads standard input)",
+     "export the paths of each DOCUMENT (a JSON document or an SVG drawing; -: standard input)",
      "Exports the pen paths of each DOCUMENT into an EPS file. At a terminal the\n"
      "module's save dialog asks for the name; otherwise (or with --batch) the name\n"
      "the module proposes is taken in the current directory. Escape during the\n"
@@ -50,7 +50,8 @@ constexpr CommandEntry COMMANDS[] = {
      "      --module FILE      the module to load (default: the first one found)\n"
      "\n"
      "A document is a JSON file of the host's own format: see \"man tintorama\"\n"
-     "(DOCUMENTS) or the README's \"Documents\".\n",
+     "(DOCUMENTS) or the README's \"Documents\"; an SVG drawing is imported on the\n"
+     "way, as \"tintorama import\" does.\n",
      RunExportCommand},
     {Command::View, "view", "FILE.eps", 1, 1, OPTION_OUTPUT | OPTION_SIZE,
      "render an exported file to a PNG picture with Ghostscript",
@@ -61,6 +62,17 @@ constexpr CommandEntry COMMANDS[] = {
      "                         of its extension)\n"
      "      --size PIXELS      the picture's longer side in pixels (1 to 20000)\n",
      RunViewCommand},
+    {Command::Import, "import", "FILE.svg", 1, 1, OPTION_OUTPUT | OPTION_NAME | OPTION_RESOLUTION,
+     "turn an SVG drawing's filled outlines into a JSON document",
+     "Turns an SVG drawing's filled outlines into a JSON document of the host's\n"
+     "format, checked as every document is, on standard output or in a file\n"
+     "written in one step. (export also reads a drawing, imported on the way.)\n"
+     "\n"
+     "  -o, --output DOC.json  the document's file (default, or -: standard output)\n"
+     "      --resolution R     the document's pixels per inch (default 72: a pixel\n"
+     "                         is a point)\n"
+     "      --name NAME        the document's name (default: the drawing's file name)\n",
+     RunImportCommand},
 };
 
 }  // namespace

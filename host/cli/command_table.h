@@ -25,6 +25,8 @@ enum OptionBit : unsigned {
     OPTION_JOBS = 1u << 10,
     OPTION_PREVIEW = 1u << 11,
     OPTION_SIZE = 1u << 12,
+    OPTION_NAME = 1u << 13,
+    OPTION_RESOLUTION = 1u << 14,
 };
 
 using RunCommand = int (*)(const CommandLine& line, std::ostream& out, std::ostream& err);

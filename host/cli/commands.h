@@ -14,5 +14,6 @@ int RunExportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
 int RunViewCommand(const CommandLine& line, std::ostream& out, std::ostream& err);
 // --version: the program's version, then the module it finds.
 int RunVersionCommand(const CommandLine& line, std::ostream& out, std::ostream& err);
+int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& err);
 
 }  // namespace tintorama

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/cli/drawing_input.h"
+#include "host/document_build.h"
 #include "host/document_json.h"
 
 namespace tintorama {
@@ -22,7 +24,8 @@ constexpr std::size_t PIECE_BYTES = 1 << 20;
 std::string DocumentShownName(const std::string& path) { return path == "-" ? "standard input" : path; }
 
 bool ReadDocumentInput(const std::string& path, const std::function<void(std::int64_t, std::int64_t)>& progress,
-                       const std::function<void()>& checking, host::Document* document, std::string* error) {
+                       const std::function<void()>& checking, host::Document* document, std::ostream& err,
+                       std::string* error) {
     const std::string shown = DocumentShownName(path);
     const bool fromInput = path == "-";
     const int fd = fromInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -62,6 +65,17 @@ bool ReadDocumentInput(const std::string& path, const std::function<void(std::in
     }
     if (!fromInput) close(fd);
     if (checking) checking();
+    if (host::svg::LooksLikeSvg(text)) {
+        host::svg::ImportOptions options;
+        options.name = host::svg::BaseName(fromInput ? std::string("stdin.svg") : path);
+        host::DocumentDescription description;
+        if (!ImportDrawing(shown, text, options, &description, err, error)) return false;
+        if (!host::BuildDocument(description, document, error)) {
+            *error = shown + ": the imported document is refused: " + *error;
+            return false;
+        }
+        return true;
+    }
     std::string reason;
     if (!host::ParseDocument(text, document, &reason)) {
         *error = shown + ": " + reason;

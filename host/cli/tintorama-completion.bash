@@ -4,7 +4,7 @@ _tintorama() {
     local cur prev words cword
     _init_completion || return
 
-    local commands="modules about export view"
+    local commands="modules about export import view"
     local command="" word
     for word in "${words[@]:1:cword-1}"; do
         case " $commands " in *" $word "*) command=$word; break ;; esac
@@ -18,7 +18,11 @@ _tintorama() {
             _filedir so
             return ;;
         -o|--output)
-            if [[ $command == view ]]; then _filedir png; else _filedir '@(eps|EPS)'; fi
+            case $command in
+                view) _filedir png ;;
+                import) _filedir json ;;
+                *) _filedir '@(eps|EPS)' ;;
+            esac
             return ;;
         --preview)
             _filedir png
@@ -26,7 +30,7 @@ _tintorama() {
         -j|--jobs)
             COMPREPLY=($(compgen -W "1 2 4 8 $(nproc 2>/dev/null)" -- "$cur"))
             return ;;
-        --size)
+        --size|--resolution|--name)
             return ;;
     esac
 
@@ -42,13 +46,15 @@ _tintorama() {
         export) options="--output --output-dir --yes --jobs --preview --quiet --verbose --progress
                          --batch --log --plugins --module" ;;
         view) options="--output --size" ;;
+        import) options="--output --resolution --name" ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options --help" -- "$cur"))
         return
     fi
     case $command in
-        export) _filedir json ;;
+        export) _filedir '@(json|svg)' ;;
+        import) _filedir svg ;;
         view) _filedir '@(eps|EPS)' ;;
     esac
 } && complete -F _tintorama tintorama

@@ -91,8 +91,8 @@ TEST(CommandLine, MistakesAreNamed) {
     const Case cases[] = {
         {{}, "no command given"},
         {{"print"}, "unknown command \"print\""},
-        {{"export"}, "export needs DOCUMENT..."},
-        {{"view"}, "view needs FILE.eps"},
+        {{"export"}, "export needs a DOCUMENT..."},
+        {{"view"}, "view needs a FILE.eps"},
         {{"view", "a.eps", "b.eps"}, "unexpected argument \"b.eps\" for view"},
         {{"modules", "extra"}, "unexpected argument \"extra\" for modules"},
         {{"about", "--bogus"}, "unknown option --bogus"},
