@@ -10,6 +10,7 @@
 #include "host/module_resources.h"
 #include "platform/driver.h"
 #include "platform/farptr.h"
+#include "platform/interrupts.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 
@@ -311,13 +312,13 @@ std::int16_t Host::Call(std::int16_t selector) {
     LogEvent("call " + std::to_string(selector));
     s.stopped = false;
     s.faults.clear();
-    ForgetCreatedFiles();
     try {
         s.entry(selector, block, MAKEFARPTR(s.stateSlotSelector, 0), MAKEFARPTR(s.resultSlotSelector, 0));
     } catch (const CallStopped&) {
         // The module did not finish the call: the host and the platform
-        // tidy up after it.
-        AbandonCreatedFiles();
+        // tidy up after it, as after an interrupt, and close its files.
+        RemoveUnfinishedFiles();
+        AbandonOpenFiles();
         s.stopped = true;
         PutLE16(s.resultSlot, static_cast<WORD>(RESULT_STOPPED));
     }

@@ -72,10 +72,10 @@ public:
 
     // Asked on every call of the host's abort procedure (which the module
     // calls between paths). When it answers true the host ends the call
-    // there: the module's frames are left, every file it has open is
-    // closed and every file it created in the call is removed (an existing
-    // file it was about to replace is left as it was), and the call's
-    // result is RESULT_STOPPED with Stopped() true. None: never.
+    // there: the module's frames are left, its work files are removed and
+    // every file it has open is closed (an existing file it was about to
+    // replace is left as it was), and the call's result is RESULT_STOPPED
+    // with Stopped() true. None: never.
     void SetStopCheck(std::function<bool()> check);
     // Told every progress call of the module (paths done, of total).
     void SetProgressWatch(std::function<void(std::int32_t done, std::int32_t total)> watch);

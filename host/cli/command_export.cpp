@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,28 +56,6 @@ public:
 
 private:
     std::string path_;
-};
-
-// Exports that save into the same directory take turns while the module
-// writes there: its work file has one fixed name in the target's directory,
-// so two exports at once (tintorama export --jobs) would take each other's.
-// The turn is an flock on the directory itself: no file is made, and the
-// turn ends with the process whatever the way it ends.
-class DirectoryTurn {
-public:
-    explicit DirectoryTurn(const std::string& directory)
-        : fd_(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        while (fd_ >= 0 && flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~DirectoryTurn() {
-        if (fd_ >= 0) close(fd_);
-    }
-    DirectoryTurn(const DirectoryTurn&) = delete;
-    DirectoryTurn& operator=(const DirectoryTurn&) = delete;
-
-private:
-    int fd_;
 };
 
 // The DOS name of directory, for the batch driver to put the proposed name
@@ -187,9 +164,12 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     if (int status = LoadChosenModule(line, &host, err); status != STATUS_OK) return status;
     host.SetDocument(std::move(document));
 
-    // With a name or a directory given no one needs to be asked.
-    ChosenUser user = ChooseUser(line.batch || line.output.has_value() || line.outputDir.has_value(), options);
+    // At a terminal the person answers what the name given with --output
+    // leaves open (whether to replace a file); --yes answers it in batch.
+    // A directory given (--output-dir, --output -) needs no one.
+    ChosenUser user = ChooseUser(line.batch || line.outputDir.has_value() || toStandardOutput, options);
     WatchingDriver watcher(user.driver.get(), user.batch);
+    if (!user.batch && line.output && !toStandardOutput) watcher.TypeFileName(output.dosName);
     EscapeWatch escape;
     if (!line.batch) host.SetStopCheck([&escape] { return escape.Pressed(); });
     host.SetProgressWatch([&meter](std::int32_t done, std::int32_t total) { meter.Update(done, total); });
@@ -201,14 +181,6 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     meter.Begin("exporting " + shownName, ProgressUnit::Paths);
     facts.prepareResult = host.Call(SEL_PREPARE);
     if (facts.prepareResult == RESULT_OK) {
-        // Where a batch export saves is known now; at a terminal the user
-        // chooses, one export at a time.
-        std::optional<DirectoryTurn> turn;
-        if (user.batch && !toStandardOutput) {
-            turn.emplace(line.outputDir ? *line.outputDir
-                         : line.output  ? fs::path(output.posixPath).parent_path().string()
-                                        : std::string("."));
-        }
         facts.startResult = host.Call(SEL_START);
         facts.stoppedByUser = host.Stopped();
         facts.hostFaults = host.LastCallFaults();
@@ -218,20 +190,24 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     escape.Stop();
     SetUserDriver(nullptr);
     facts.boxes = watcher.Boxes();
-    facts.fileName = watcher.FileDialogName();
-    if (!facts.fileName && line.output && !toStandardOutput) facts.fileName = output.posixPath;
-    facts.platformError = DescribePlatformLastError();
+    // The file is named as the user gave it, unless the dialog took
+    // another name for it.
+    facts.filePath = watcher.FileDialogName();
+    if (!facts.filePath && line.output && !toStandardOutput) facts.filePath = output.posixPath;
+    facts.fileName = facts.filePath;
+    if (line.output && !toStandardOutput && facts.filePath == output.posixPath) facts.fileName = *line.output;
+    facts.platformError = GetPlatformLastError();
 
     if (line.log) PrintEventLog(err);
     ExportReport report = ReportExport(facts);
     if (report.status == STATUS_OK && line.preview) {
-        if (!RenderPreview(*facts.fileName, *line.preview, 0, &error)) {
+        if (!RenderPreview(*facts.filePath, *line.preview, 0, &error)) {
             report = {STATUS_FAILED, "failed: the file was exported to " + *facts.fileName + ", but its preview: " +
                                          error, false};
         }
     }
     if (report.status == STATUS_OK && toStandardOutput) {
-        if (!CopyToStandardOutput(*facts.fileName, &report.message)) {
+        if (!CopyToStandardOutput(*facts.filePath, &report.message)) {
             report.status = STATUS_FAILED;
             report.isResult = false;
         } else {

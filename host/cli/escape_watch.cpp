@@ -6,11 +6,23 @@
 
 #include <cerrno>
 
+#include "platform/interrupts.h"
+
 namespace tintorama {
 
 namespace {
 
 constexpr unsigned char ESCAPE = 0x1B;
+
+// The terminal as it was while a watch has changed it: what an interrupt
+// puts back.
+int watchedTerminal = -1;
+termios watchedSettings{};
+
+// Safe in a signal handler: one tcsetattr.
+void RestoreWatchedTerminal() {
+    if (watchedTerminal >= 0) tcsetattr(watchedTerminal, TCSANOW, &watchedSettings);
+}
 
 }  // namespace
 
@@ -34,7 +46,14 @@ bool EscapeWatch::Pressed() {
         quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
         quiet.c_cc[VMIN] = 0;
         quiet.c_cc[VTIME] = 0;
-        if (tcsetattr(fd_, TCSANOW, &quiet) != 0) return false;
+        watchedSettings = saved_;
+        watchedTerminal = fd_;
+        SetInterruptRestore(RestoreWatchedTerminal);
+        if (tcsetattr(fd_, TCSANOW, &quiet) != 0) {
+            SetInterruptRestore(nullptr);
+            watchedTerminal = -1;
+            return false;
+        }
         watching_ = true;
     }
     // A terminal sends a key's whole sequence at once: an Escape that is
@@ -54,6 +73,8 @@ bool EscapeWatch::Pressed() {
 void EscapeWatch::Stop() {
     if (!watching_) return;
     tcsetattr(fd_, TCSANOW, &saved_);
+    SetInterruptRestore(nullptr);
+    watchedTerminal = -1;
     watching_ = false;
 }
 

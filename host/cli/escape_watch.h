@@ -1,7 +1,8 @@
 // Watches the terminal for Escape while an export runs, so that the user
 // can stop it. While watching, the terminal neither echoes nor waits for a
 // line (Ctrl-C still interrupts); its settings come back when the watch
-// ends.
+// ends, or when an interrupt ends the program (the platform's interrupt
+// restore procedure).
 #pragma once
 
 #include <termios.h>

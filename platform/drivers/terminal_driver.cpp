@@ -13,6 +13,7 @@
 
 #include "driver_text.h"
 #include "platform/driver.h"
+#include "platform/interrupts.h"
 #include "platform/user.h"
 #include "terminal_input.h"
 #include "terminal_keys.h"
@@ -29,7 +30,21 @@ constexpr int DEFAULT_COLUMNS = 80;
 constexpr int DEFAULT_ROWS = 24;
 
 constexpr const char* ENTER_SCREEN = "\x1b[?1049h\x1b[?1000h\x1b[?1006h\x1b[2J";
-constexpr const char* LEAVE_SCREEN = "\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr char LEAVE_SCREEN[] = "\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
+
+// The terminal as it was, while a driver has it in raw mode on the
+// alternate screen: what an interrupt puts back.
+int interruptedTerminal = -1;
+termios interruptedSettings{};
+
+// Safe in a signal handler: one write and one tcsetattr.
+void RestoreTerminalOnInterrupt() {
+    if (interruptedTerminal < 0) return;
+    if (write(interruptedTerminal, LEAVE_SCREEN, sizeof LEAVE_SCREEN - 1) < 0) {
+        // The settings are put back all the same.
+    }
+    tcsetattr(interruptedTerminal, TCSANOW, &interruptedSettings);
+}
 
 // Set by SIGWINCH while the driver is on screen.
 volatile std::sig_atomic_t terminalResized = 0;
@@ -85,6 +100,9 @@ void TerminalDriver::EnterScreen() {
     raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | BRKINT | INPCK | ISTRIP));
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    interruptedSettings = saved_;
+    interruptedTerminal = fd_;
+    SetInterruptRestore(RestoreTerminalOnInterrupt);
     // Keys typed ahead stay: they are the user's answers.
     tcsetattr(fd_, TCSANOW, &raw);
     // A change of size interrupts the wait for a key (no SA_RESTART), so
@@ -103,6 +121,8 @@ void TerminalDriver::LeaveScreen() {
     sigaction(SIGWINCH, &savedResize_, nullptr);
     tcsetattr(fd_, TCSANOW, &saved_);
     onScreen_ = false;
+    SetInterruptRestore(nullptr);
+    interruptedTerminal = -1;
 }
 
 void TerminalDriver::TerminalSize(int* columns, int* rows) const {

@@ -59,20 +59,22 @@ protected:
 };
 
 TEST_F(TintoramaAtATerminal, EscapeStopsTheExportAndLeavesTheFileAsItWas) {
-    std::ofstream(dir_ / "SQUARE.EPS") << "KEEP";
+    std::ofstream(dir_ / "SQUARE.eps") << "KEEP";
     TmuxSession tmux(100, 30);
-    // Escape is typed before the program starts; the export sees it at its
-    // first abort call, before the first path.
-    ASSERT_TRUE(tmux.Start(Command(std::string("export ") + PQ7_EXAMPLES_DIR + "/square.json -o SQUARE.EPS --yes",
+    // Escape is typed before the program starts; the export (which no
+    // dialog needs a person for: the name goes in the directory given, and
+    // --yes replaces) sees it at its first abort call, before the first
+    // path.
+    ASSERT_TRUE(tmux.Start(Command(std::string("export ") + PQ7_EXAMPLES_DIR + "/square.json --output-dir . --yes",
                                    "sleep 1; ")));
     tmux.SendKeys("Escape");
     EXPECT_EQ(Status(), 3) << tmux.Screen();
     EXPECT_TRUE(tmux.WaitFor("tintorama: cancelled: stopped with Escape; nothing written")) << tmux.Screen();
-    EXPECT_EQ(ReadFile(dir_ / "SQUARE.EPS"), "KEEP");
+    EXPECT_EQ(ReadFile(dir_ / "SQUARE.eps"), "KEEP");
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(dir_)) files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"SQUARE.EPS", "status"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"SQUARE.eps", "status"}));
 }
 
 TEST_F(TintoramaAtATerminal, TheSaveDialogIsAnsweredWithKeysAndTheProgressLineIsErased) {
