@@ -28,7 +28,7 @@ using Json = nlohmann::json;
 constexpr int MAX_NESTING = 32;
 // What is read into memory: far more than the largest generated documents
 // (100 paths of 2520 knots take some 20 MB).
-constexpr std::uintmax_t MAX_FILE_BYTES = std::uintmax_t{1} << 28;
+constexpr std::uintmax_t MAX_FILE_BYTES = MAX_DOCUMENT_BYTES;
 // Whole numbers beyond this are not read as integers.
 constexpr double WHOLE_NUMBER_LIMIT = 4611686018427387904.0;  // 2^62
 

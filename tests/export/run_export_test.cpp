@@ -89,7 +89,7 @@ TEST_F(RunExportTest, AFailedEndLeavesTheWordsAndTheOldFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         exporttest::WriteFile(directory.PosixName("SQUARE.EPS"), "before");
-        driver.Type(1152, directory.DosName("SQUARE.EPS"));
+        driver.Type(FILEDLG_EDT1, directory.DosName("SQUARE.EPS"));
         driver.PressEnter();
         driver.AnswerBox(IDOK);
         ClearFaults();

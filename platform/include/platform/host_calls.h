@@ -21,6 +21,12 @@ struct ModuleInfo {
 // False for an unknown handle.
 bool GetModuleInfo(HINSTANCE module, ModuleInfo* info);
 
+// ---- Files ------------------------------------------------------------------
+// When the host ends a call of the module that cannot end itself (the user
+// stopped the export), after RemoveUnfinishedFiles: every file still open is
+// closed without writing what it holds back.
+void AbandonOpenFiles();
+
 // ---- File names -------------------------------------------------------------
 // The POSIX path a DOS name stands for; false when the name names no file.
 bool DosNameToPosix(LPCSTR dosName, std::string* posixPath);
