@@ -238,7 +238,8 @@ TEST(DocumentStream, GoodDocumentsReadToTheSameDocumentAsTheCheckingPass) {
             , {"null": true, "name": "n"}, {"records": ["00 03", "0001"], "name": "r // not a comment"}],
             "services": {"pathData": false}} // end)", true},
         {"paths before the sizes", R"({"name": "A", "paths": [], "rows": 1, "columns": 1, "resolution": 72})", false},
-        {"knots before closed", Good(R"({"anchor": [1, 1]}]}, {"knots": [{"anchor": [2, 2]}], "closed": false)"), false},
+        {"knots before closed", R"({"name": "A", "rows": 1, "columns": 1, "resolution": 72, "paths": [
+            {"name": "P", "subpaths": [{"knots": [{"anchor": [0.5, 0.5]}], "closed": false}]}]})", false},
         {"escaped key", R"({"name": "A", "rows": 1, "columns": 1, "resolution": 72, "p\u0061ths": []})", false},
     };
     for (const Case& c : cases) {
