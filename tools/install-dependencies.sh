@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake make pkg-config
+    clang libclang-rt-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     binutils-mingw-w64-x86-64
     nlohmann-json3-dev libsimdjson-dev

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything twice, plainly and with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test but the long sweeps
-# (those run with: ctest --test-dir build -L long).
+# (those run with: ctest --test-dir build -L long); then builds the fuzzing
+# harnesses with clang and runs each briefly (longer runs:
+# ctest --test-dir build-fuzz -L fuzz_long).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-dependencies.sh
@@ -12,7 +14,12 @@ cmake --build build -j"$jobs"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPQ7_SANITIZE=ON -DPQ7_WERROR=ON -DPQ7_BUILD_TESTS=ON \
     -DPQ7_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPQ7_FUZZ=ON \
+    -DPQ7_WERROR=ON >/dev/null
+cmake --build build-fuzz -j"$jobs"
 echo "== tests"
 ctest --test-dir build --no-tests=error -LE long --output-on-failure -j"$jobs"
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ctest --test-dir build-asan --no-tests=error -LE long --output-on-failure -j"$jobs"
+echo "== fuzzing, briefly"
+ctest --test-dir build-fuzz --no-tests=error -L '^fuzz$' --output-on-failure -j"$jobs"
