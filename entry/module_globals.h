@@ -11,6 +11,9 @@ struct PersistBlock {
     BYTE bytes[2];
 };
 
+// The output file's buffer: the largest multiple of 4 KiB below 64 KiB.
+constexpr WORD OUT_BUFFER_SIZE = 0xF000;
+
 // The output file of the current export.
 struct OutFile {
     HFILE fileHandle;   // the handle of the file being written
@@ -20,6 +23,10 @@ struct OutFile {
     // The new file is written beside the target under this name and put in
     // its place only when the export completes (NUL-terminated DOS name).
     char workName[260];
+    // Text on its way to the file, handed to _lwrite a buffer at a time (a
+    // 16-bit count: at most 64 KiB less one byte).
+    BYTE pending[OUT_BUFFER_SIZE];
+    WORD pendingCount;  // bytes of pending not yet written
 };
 
 // The point every stop of an export returns to: FinishExport throws, the

@@ -20,9 +20,6 @@ constexpr double TEN = 10.0;
 static_assert(std::bit_cast<std::uint64_t>(TWO_TO_MINUS_16) == 0x3EF0000000000000u);
 static_assert(std::bit_cast<std::uint64_t>(TEN) == 0x4024000000000000u);
 
-// 10^k for the decimal counts FormatFixed takes.
-constexpr DWORD POWERS_OF_TEN[FIXED_MAX_DECIMALS + 1] = {1, 10, 100, 1000, 10000};
-
 // t div 10^k, each divisor written out so that the division is done by
 // multiplication.
 DWORD DivideByPowerOfTen(DWORD t, int k) {
@@ -35,6 +32,9 @@ DWORD DivideByPowerOfTen(DWORD t, int k) {
     }
 }
 
+// 10^k for the decimal counts FormatFixed takes.
+constexpr DWORD POWERS_OF_TEN[FIXED_MAX_DECIMALS + 1] = {1, 10, 100, 1000, 10000};
+
 // |value| x 10^k / 65536 rounded to single precision and truncated. The
 // scaling is exact (the product has at most 32 + 14 significant bits); the
 // float conversion is the rounding that matters.
@@ -46,24 +46,61 @@ LONG ScaledMagnitude(DWORD magnitude, int k) {
     return static_cast<LONG>(single);
 }
 
-// The decimal digits of value, without leading zeros ("0" for 0), at text;
-// returns how many were written. The count comes first, so that each digit
-// goes straight to its place.
-int PutDigits(DWORD value, BYTE* text) {
-    static constexpr DWORD LIMITS[] = {10u,      100u,      1000u,      10000u,    100000u,
-                                       1000000u, 10000000u, 100000000u, 1000000000u};
-    int count = 1;
-    while (count < 10 && value >= LIMITS[count - 1]) ++count;
-    for (int j = count - 1; j >= 0; --j) {
-        text[j] = static_cast<BYTE>('0' + value % 10);
-        value /= 10;
+// The decimal digits of every number from 0 to 99, two characters each.
+struct DigitPairs {
+    char text[200];
+    constexpr DigitPairs() : text() {
+        for (int n = 0; n < 100; ++n) {
+            text[2 * n] = static_cast<char>('0' + n / 10);
+            text[2 * n + 1] = static_cast<char>('0' + n % 10);
+        }
     }
-    return count;
+};
+constexpr DigitPairs DIGIT_PAIRS;
+
+void PutPair(BYTE* at, DWORD n) {
+    at[0] = static_cast<BYTE>(DIGIT_PAIRS.text[2 * n]);
+    at[1] = static_cast<BYTE>(DIGIT_PAIRS.text[2 * n + 1]);
+}
+
+// The integer part (0 to 32768) without leading zeros ("0" for 0) at text;
+// returns how many digits. The count is known first, so each pair of digits
+// goes straight to its place.
+int PutIntegerPart(DWORD value, BYTE* text) {
+    if (value < 10) {
+        text[0] = static_cast<BYTE>('0' + value);
+        return 1;
+    }
+    if (value < 100) {
+        PutPair(text, value);
+        return 2;
+    }
+    if (value < 1000) {
+        text[0] = static_cast<BYTE>('0' + value / 100);
+        PutPair(text + 1, value % 100);
+        return 3;
+    }
+    if (value < 10000) {
+        PutPair(text, value / 100);
+        PutPair(text + 2, value % 100);
+        return 4;
+    }
+    text[0] = static_cast<BYTE>('0' + value / 10000);
+    PutPair(text + 1, value / 100 % 100);
+    PutPair(text + 3, value % 100);
+    return 5;
+}
+
+// The trailing zeros of a four-digit group given as its two pairs (4 for 0).
+int TrailingZeros(DWORD high, DWORD low) {
+    if (low != 0) return low % 10 == 0 ? 1 : 0;
+    if (high != 0) return high % 10 == 0 ? 3 : 2;
+    return 4;
 }
 
 }  // namespace
 
-void FormatFixed(FIX value, INT16 decimals, BYTE trim, BYTE* out) {
+int PutFixedText(FIX value, INT16 decimals, bool trim, BYTE* text) {
     int k = decimals;
     if (k < 0) k = 0;
     if (k > FIXED_MAX_DECIMALS) k = FIXED_MAX_DECIMALS;
@@ -79,37 +116,34 @@ void FormatFixed(FIX value, INT16 decimals, BYTE trim, BYTE* out) {
     // the scaling above can produce (0 to 32768 x 10^4), so the two are
     // taken by integer division.
     const DWORD integerPart = DivideByPowerOfTen(static_cast<DWORD>(t), k);
-    DWORD fraction = static_cast<DWORD>(t) - integerPart * POWERS_OF_TEN[k];
+    const DWORD fraction = static_cast<DWORD>(t) - integerPart * POWERS_OF_TEN[k];
 
-    // The text is built in place: the sign (which follows the value, not the
-    // digits, so a negative value whose text is zero reads "-0"), the integer
-    // part, then the point and the fraction's digits.
-    BYTE* text = out + 1;
+    // The sign follows the value, not the digits, so a negative value whose
+    // text is zero reads "-0"; then the integer part.
     int n = 0;
     if (negative) text[n++] = '-';
-    n += PutDigits(integerPart, text + n);
-    if (k > 0) {
-        // The fraction is a k-digit number, leading zeros included. Trimming
-        // drops its trailing zeros, and the point with them when no digit is
-        // left; the point stops the removal, so the integer part stays whole.
-        int kept = k;
-        if (trim != 0) {
-            while (kept > 0 && fraction % 10 == 0) {
-                fraction /= 10;
-                --kept;
-            }
-        }
-        if (kept > 0) {
-            text[n++] = '.';
-            for (int j = kept - 1; j >= 0; --j) {
-                text[n + j] = static_cast<BYTE>('0' + fraction % 10);
-                fraction /= 10;
-            }
-            n += kept;
-        }
-    }
+    n += PutIntegerPart(integerPart, text + n);
+    if (k == 0) return n;
+    // The fraction is a k-digit number, leading zeros included: written as
+    // the four digits of fraction x 10^(4 - k), of which the first k are
+    // its own. Trimming drops its trailing zeros, and the point with them
+    // when no digit is left; the point stops the removal, so the integer
+    // part stays whole.
+    const DWORD padded = fraction * POWERS_OF_TEN[FIXED_MAX_DECIMALS - k];
+    const DWORD high = padded / 100;
+    const DWORD low = padded % 100;
+    const int kept = trim ? k - (TrailingZeros(high, low) - (FIXED_MAX_DECIMALS - k)) : k;
+    if (kept == 0) return n;
+    text[n] = '.';
+    PutPair(text + n + 1, high);
+    PutPair(text + n + 3, low);
+    return n + 1 + kept;
+}
+
+void FormatFixed(FIX value, INT16 decimals, BYTE trim, BYTE* out) {
+    const int n = PutFixedText(value, decimals, trim != 0, out + 1);
     out[0] = static_cast<BYTE>(n);
-    text[n] = 0;
+    out[1 + n] = 0;
 }
 
 void WriteFixed(FIX value, INT16 decimals) {

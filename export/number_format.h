@@ -19,6 +19,10 @@ constexpr INT16 FIXED_MAX_DECIMALS = 4;
 // The most negative FIX, -32768.0, gives "-32768" (its magnitude is taken
 // as an unsigned 32-bit number).
 void FormatFixed(FIX value, INT16 decimals, BYTE trim, BYTE* out);
+// The same text without the length byte or the NUL, at text (room for 11
+// characters and one more); returns its length. What lies behind the text,
+// up to 11 bytes from text, may be overwritten.
+int PutFixedText(FIX value, INT16 decimals, bool trim, BYTE* text);
 // FormatFixed with trimming, written to the output file; no blank, no line
 // end.
 void WriteFixed(FIX value, INT16 decimals);
