@@ -1,7 +1,6 @@
 // The line emitter: text formatted in place in the output buffer.
 #include "export/line_emitter.h"
 
-#include "export/number_format.h"
 #include "output/out_file.h"
 
 // Two more bytes for the line end.
@@ -11,14 +10,6 @@ OutputLine StartLine() {
     BYTE* start = ReserveOutput(LINE_MAX_TEXT + 2);
     return OutputLine{start, start};
 }
-
-void AppendFixed(OutputLine* line, FIX value, INT16 decimals) {
-    line->end += PutFixedText(value, decimals, true, line->end);
-}
-
-void AppendBlank(OutputLine* line) { *line->end++ = ' '; }
-
-void AppendChar(OutputLine* line, char c) { *line->end++ = static_cast<BYTE>(c); }
 
 void EndLine(OutputLine* line) {
     line->end[0] = 0x0D;

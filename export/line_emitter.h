@@ -11,6 +11,7 @@
 #pragma once
 
 #include "entry/module_globals.h"
+#include "export/number_format.h"
 
 // The longest line: six numbers of at most 11 characters with their blanks,
 // the operator, and room for the formatter's scratch behind the last number.
@@ -23,8 +24,10 @@ struct OutputLine {
 
 OutputLine StartLine();
 // value with decimals decimals, trimmed: the text WriteFixed writes.
-void AppendFixed(OutputLine* line, FIX value, INT16 decimals);
-void AppendBlank(OutputLine* line);
-void AppendChar(OutputLine* line, char c);
+inline void AppendFixed(OutputLine* line, FIX value, INT16 decimals) {
+    line->end += PutFixedText(value, decimals, true, line->end);
+}
+inline void AppendBlank(OutputLine* line) { *line->end++ = ' '; }
+inline void AppendChar(OutputLine* line, char c) { *line->end++ = static_cast<BYTE>(c); }
 // CR LF, and the line becomes part of the file.
 void EndLine(OutputLine* line);

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "export/pstr.h"
 #include "export/write_primitives.h"
@@ -15,10 +16,7 @@ namespace {
 
 // 2^-16: bits 0x3EF0000000000000.
 constexpr double TWO_TO_MINUS_16 = 1.0 / 65536.0;
-// 10.0: bits 0x4024000000000000.
-constexpr double TEN = 10.0;
 static_assert(std::bit_cast<std::uint64_t>(TWO_TO_MINUS_16) == 0x3EF0000000000000u);
-static_assert(std::bit_cast<std::uint64_t>(TEN) == 0x4024000000000000u);
 
 // t div 10^k, each divisor written out so that the division is done by
 // multiplication.
@@ -35,67 +33,65 @@ DWORD DivideByPowerOfTen(DWORD t, int k) {
 // 10^k for the decimal counts FormatFixed takes.
 constexpr DWORD POWERS_OF_TEN[FIXED_MAX_DECIMALS + 1] = {1, 10, 100, 1000, 10000};
 
+// 10^k / 65536 for each decimal count: 1 / 65536 = 2^-16 and, since
+// 10^k = 5^k x 2^k, 5^k x 2^(k-16) for the others (0.15258..., for k = 4,
+// is 625 / 4096). Each is exact in double precision.
+constexpr double DECIMAL_SCALES[FIXED_MAX_DECIMALS + 1] = {
+    TWO_TO_MINUS_16, 10.0 / 65536.0, 100.0 / 65536.0, 1000.0 / 65536.0, 10000.0 / 65536.0};
+static_assert(DECIMAL_SCALES[4] == 625.0 / 4096.0);
+
 // |value| x 10^k / 65536 rounded to single precision and truncated. The
-// scaling is exact (the product has at most 32 + 14 significant bits); the
-// float conversion is the rounding that matters.
+// format scales by 2^-16 and then k times by 10.0; every one of those
+// products is exact (at most 32 + 14 significant bits), so the one exact
+// product by 10^k / 65536 is the same double. The float conversion is the
+// rounding that matters.
 LONG ScaledMagnitude(DWORD magnitude, int k) {
-    double x = static_cast<double>(magnitude) * TWO_TO_MINUS_16;
-    for (int j = 0; j < k; ++j) x = TEN * x;
+    const double x = static_cast<double>(magnitude) * DECIMAL_SCALES[k];
     const float single = static_cast<float>(x);
     // The largest t, 32768 x 10^4, lies well inside the signed 32-bit range.
     return static_cast<LONG>(single);
 }
 
-// The decimal digits of every number from 0 to 99, two characters each.
+// The digits of every number from 0 to 99 as two characters in a 16-bit
+// word, the first in its low byte (the order the bytes are stored in).
 struct DigitPairs {
-    char text[200];
-    constexpr DigitPairs() : text() {
+    std::uint16_t pair[100];
+    constexpr DigitPairs() : pair() {
         for (int n = 0; n < 100; ++n) {
-            text[2 * n] = static_cast<char>('0' + n / 10);
-            text[2 * n + 1] = static_cast<char>('0' + n % 10);
+            pair[n] = static_cast<std::uint16_t>(('0' + n / 10) | ('0' + n % 10) << 8);
         }
     }
 };
 constexpr DigitPairs DIGIT_PAIRS;
 
-void PutPair(BYTE* at, DWORD n) {
-    at[0] = static_cast<BYTE>(DIGIT_PAIRS.text[2 * n]);
-    at[1] = static_cast<BYTE>(DIGIT_PAIRS.text[2 * n + 1]);
+// The trailing zeros of every four-digit group 0000 to 9999 (4 for 0000).
+struct TrailingZeros {
+    BYTE count[10000];
+    constexpr TrailingZeros() : count() {
+        for (int n = 0; n < 10000; ++n) {
+            int zeros = 0;
+            for (int m = n; zeros < 4 && m % 10 == 0; m /= 10) ++zeros;
+            count[n] = static_cast<BYTE>(zeros);
+        }
+    }
+};
+constexpr TrailingZeros TRAILING_ZEROS;
+
+// The four digits of a group 0 to 9999 as a 32-bit word, first digit low.
+std::uint32_t FourDigits(DWORD group) {
+    return DIGIT_PAIRS.pair[group / 100] | static_cast<std::uint32_t>(DIGIT_PAIRS.pair[group % 100]) << 16;
 }
 
-// The integer part (0 to 32768) without leading zeros ("0" for 0) at text;
-// returns how many digits. The count is known first, so each pair of digits
-// goes straight to its place.
+// The integer part (0 to 32768) without leading zeros ("0" for 0) at text,
+// as one 8-byte store of its five digits shifted past the leading zeros;
+// returns how many digits. No branch depends on the digits.
 int PutIntegerPart(DWORD value, BYTE* text) {
-    if (value < 10) {
-        text[0] = static_cast<BYTE>('0' + value);
-        return 1;
-    }
-    if (value < 100) {
-        PutPair(text, value);
-        return 2;
-    }
-    if (value < 1000) {
-        text[0] = static_cast<BYTE>('0' + value / 100);
-        PutPair(text + 1, value % 100);
-        return 3;
-    }
-    if (value < 10000) {
-        PutPair(text, value / 100);
-        PutPair(text + 2, value % 100);
-        return 4;
-    }
-    text[0] = static_cast<BYTE>('0' + value / 10000);
-    PutPair(text + 1, value / 100 % 100);
-    PutPair(text + 3, value % 100);
-    return 5;
-}
-
-// The trailing zeros of a four-digit group given as its two pairs (4 for 0).
-int TrailingZeros(DWORD high, DWORD low) {
-    if (low != 0) return low % 10 == 0 ? 1 : 0;
-    if (high != 0) return high % 10 == 0 ? 3 : 2;
-    return 4;
+    const int count = 1 + int(value >= 10) + int(value >= 100) + int(value >= 1000) + int(value >= 10000);
+    const std::uint64_t digits =
+        static_cast<std::uint64_t>('0' + value / 10000) | static_cast<std::uint64_t>(FourDigits(value % 10000)) << 8;
+    const std::uint64_t shown = digits >> (8 * (5 - count));
+    std::memcpy(text, &shown, sizeof shown);
+    return count;
 }
 
 }  // namespace
@@ -120,8 +116,8 @@ int PutFixedText(FIX value, INT16 decimals, bool trim, BYTE* text) {
 
     // The sign follows the value, not the digits, so a negative value whose
     // text is zero reads "-0"; then the integer part.
-    int n = 0;
-    if (negative) text[n++] = '-';
+    text[0] = '-';
+    int n = negative ? 1 : 0;
     n += PutIntegerPart(integerPart, text + n);
     if (k == 0) return n;
     // The fraction is a k-digit number, leading zeros included: written as
@@ -130,14 +126,11 @@ int PutFixedText(FIX value, INT16 decimals, bool trim, BYTE* text) {
     // when no digit is left; the point stops the removal, so the integer
     // part stays whole.
     const DWORD padded = fraction * POWERS_OF_TEN[FIXED_MAX_DECIMALS - k];
-    const DWORD high = padded / 100;
-    const DWORD low = padded % 100;
-    const int kept = trim ? k - (TrailingZeros(high, low) - (FIXED_MAX_DECIMALS - k)) : k;
-    if (kept == 0) return n;
+    const int kept = trim ? k - (TRAILING_ZEROS.count[padded] - (FIXED_MAX_DECIMALS - k)) : k;
     text[n] = '.';
-    PutPair(text + n + 1, high);
-    PutPair(text + n + 3, low);
-    return n + 1 + kept;
+    const std::uint32_t digits = FourDigits(padded);
+    std::memcpy(text + n + 1, &digits, sizeof digits);
+    return kept == 0 ? n : n + 1 + kept;
 }
 
 void FormatFixed(FIX value, INT16 decimals, BYTE trim, BYTE* out) {
