@@ -1,27 +1,35 @@
 // The host's procedures and records as the module reaches them: every field
-// is read through a far pointer that must cover it, and every call goes
-// through the far procedure the host stored.
+// is read through ResolveFarField for the bytes it covers, and every call
+// goes through the far procedure the host stored.
+#include "entry/host_services.h"
+
+#include <algorithm>
 #include <cstring>
 
 #include "entry/host_records.h"
-#include "entry/host_services.h"
 #include "entry/module_globals.h"
+#include "output/out_file.h"
 #include "platform/farptr.h"
 
 namespace {
 
-// The field at offset of the current block, or null when the block does
-// not cover bytes from there (or the offset would leave the segment).
+// Records are addressed by 16-bit byte offsets within one segment.
+constexpr DWORD SEGMENT_BYTES = 0x10000;
+
 void* HostField(unsigned offset, DWORD bytes) {
-    FARPTR block = moduleGlobals.hostBlock;
-    DWORD fieldOffset = static_cast<DWORD>(OFFSETOF(block)) + offset;
-    if (fieldOffset > 0xFFFFu) return nullptr;
-    return ResolveFar(MAKEFARPTR(SELECTOROF(block), static_cast<WORD>(fieldOffset)), bytes);
+    return ResolveFarField(moduleGlobals.hostBlock, offset, bytes);
 }
 
 void CallHostProcedure(unsigned offset, std::initializer_list<LONG> args) {
     FARPROC procedure = GetHostLong(offset);
     CallFarProc(procedure, args);
+}
+
+// The far pointer to the first record, as the handle names it now; 0 when
+// the handle does not resolve.
+FARPTR GetPathData(FARPTR pathHandle) {
+    const void* inner = ResolveFar(pathHandle, 4);
+    return inner == nullptr ? 0 : GetLE32(inner);
 }
 
 }  // namespace
@@ -46,9 +54,26 @@ void SetHostLong(unsigned offset, DWORD value) {
     if (field != nullptr) PutLE32(field, value);
 }
 
+void ClearHostWords() {
+    for (unsigned word = 0; word < HostBlockLayout::clearedWordCount; ++word) {
+        SetHostWord(HostBlockLayout::clearedWords + 2 * word, 0);
+    }
+}
+
+void GetDocumentName(BYTE* out) {
+    out[0] = 0;
+    out[1] = 0;
+    const auto* length = static_cast<const BYTE*>(HostField(HostBlockLayout::documentName, 1));
+    if (length == nullptr) return;
+    const auto* name = static_cast<const BYTE*>(HostField(HostBlockLayout::documentName, 1u + *length));
+    if (name == nullptr) return;
+    std::memcpy(out, name, 1u + *length);
+    out[1 + *length] = 0;
+}
+
 HWND GetOwnerWindow(unsigned ownerInfoOffset) {
-    FARPTR ownerInfo = GetHostLong(ownerInfoOffset);
-    void* window = ResolveFar(ownerInfo, OwnerInfoLayout::minimumSize);
+    const FARPTR ownerInfo = GetHostLong(ownerInfoOffset);
+    const void* window = ResolveFarField(ownerInfo, OwnerInfoLayout::window, 2);
     return window != nullptr ? GetLE16(window) : 0;
 }
 
@@ -60,10 +85,14 @@ void ReportProgress(LONG done, LONG total) {
 
 void CallHostService(INT16 service, void* p, DWORD size) {
     ScopedSelector argument(p, size);
+    // Without a selector the host could not see the argument: going on would
+    // take "not offered" or "no path" for an answer and write a document
+    // that lacks what the host holds.
+    if (argument.Selector() == 0) FinishExport(RESULT_NO_MEMORY);
     FARPROC procedure = GetHostLong(HostBlockLayout::serviceCallback);
     // A host without a service procedure answers nothing: the argument then
     // reads as "not offered", "no paths", "no data".
-    if (argument.Selector() == 0 || !CallFarProc(procedure, {service, static_cast<LONG>(argument.Far())})) {
+    if (!CallFarProc(procedure, {service, static_cast<LONG>(argument.Far())})) {
         std::memset(p, 0, size);
     }
 }
@@ -75,9 +104,14 @@ INT16 CountPaths() {
 }
 
 FARPTR GetPath(INT16 pathNumber) {
+    // The host is handed a far pointer to the query, in a cell of its own.
     BYTE query[PathQueryLayout::size] = {};
     PutLE16(query + PathQueryLayout::pathNumber, static_cast<WORD>(pathNumber));
-    CallHostService(SERVICE_GET_PATH, query, sizeof query);
+    ScopedSelector querySelector(query, sizeof query);
+    if (querySelector.Selector() == 0) FinishExport(RESULT_NO_MEMORY);
+    BYTE cell[4];
+    PutLE32(cell, querySelector.Far());
+    CallHostService(SERVICE_GET_PATH, cell, sizeof cell);
     return GetLE32(query + PathQueryLayout::pathHandle);
 }
 
@@ -86,4 +120,27 @@ LONG GetPathSize(FARPTR pathHandle) {
     PutLE32(query + SizeQueryLayout::pathHandle, pathHandle);
     CallHostService(SERVICE_DATA_SIZE, query, sizeof query);
     return static_cast<LONG>(GetLE32(query + SizeQueryLayout::byteCount));
+}
+
+int CountPathRecords(FARPTR pathHandle) {
+    const LONG byteCount = GetPathSize(pathHandle);
+    if (byteCount < static_cast<LONG>(PathRecordLayout::size)) return 0;
+    const FARPTR first = GetPathData(pathHandle);
+    if (first == 0) return 0;
+    const DWORD limit = std::min(SelectorLimit(SELECTOROF(first)), SEGMENT_BYTES);
+    if (limit <= OFFSETOF(first)) return 0;
+    const DWORD covered = (limit - OFFSETOF(first)) / PathRecordLayout::size;
+    const DWORD count = std::min(static_cast<DWORD>(byteCount) / PathRecordLayout::size, covered);
+    if (count == 0 || ResolveFarField(first, 0, count * PathRecordLayout::size) == nullptr) return 0;
+    return static_cast<int>(count);
+}
+
+bool ReadPathRecord(FARPTR pathHandle, int index, BYTE* record) {
+    const FARPTR first = GetPathData(pathHandle);
+    if (first == 0 || index < 0) return false;
+    const DWORD offset = static_cast<DWORD>(index) * PathRecordLayout::size;
+    const void* bytes = ResolveFarField(first, offset, PathRecordLayout::size);
+    if (bytes == nullptr) return false;
+    std::memcpy(record, bytes, PathRecordLayout::size);
+    return true;
 }

@@ -1,4 +1,9 @@
-// Calls into the host through the procedures of the HostBlock.
+// The host's records and procedures as the module reaches them. Every read
+// or write of a host record (the HostBlock and its documentName, the
+// OwnerInfo, the queries of the services, the path records) goes through
+// here, and every far address is resolved by the platform for the bytes it
+// covers: a record too short for a field reads as 0 ("not offered", "no
+// window", "no data") and is never read past its end.
 #pragma once
 
 #include "platform/types.h"
@@ -9,6 +14,11 @@ DWORD GetHostLong(unsigned offset);
 // Writes a field of the current HostBlock; nothing when it does not cover it.
 void SetHostWord(unsigned offset, WORD value);
 void SetHostLong(unsigned offset, DWORD value);
+// Sets the six words of clearedWords to 0, as a completed export does.
+void ClearHostWords();
+// The HostBlock's documentName as a PStr in out (PSTR_BUFFER_SIZE bytes);
+// the empty PStr when the block does not hold the whole name.
+void GetDocumentName(BYTE* out);
 // The window named by the OwnerInfo that the far pointer at offset of the
 // current block points to; 0 when there is none.
 HWND GetOwnerWindow(unsigned ownerInfoOffset);
@@ -16,9 +26,18 @@ HWND GetOwnerWindow(unsigned ownerInfoOffset);
 void TestAbort();
 void ReportProgress(LONG done, LONG total);
 // p is the caller's own data, seen by the host through a selector for the
-// length of the call.
+// length of the call. When no selector is left for it the export ends with
+// RESULT_NO_MEMORY (FinishExport), and the call does not return.
 void CallHostService(INT16 service, void* p, DWORD size);
 INT16 CountPaths();
 // The PathHandle of path number (1-based), 0 for none.
 FARPTR GetPath(INT16 pathNumber);
 LONG GetPathSize(FARPTR pathHandle);
+
+// A path's records: byteCount / 26 of them, but never more than the block
+// behind the handle's inner pointer covers from where that pointer points.
+int CountPathRecords(FARPTR pathHandle);
+// Copies the 26 bytes of record index (0-based) of the path into record,
+// reading the inner pointer afresh. False when the path's data, as the
+// handle names it now, does not hold that record.
+bool ReadPathRecord(FARPTR pathHandle, int index, BYTE* record);

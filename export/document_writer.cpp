@@ -72,9 +72,7 @@ void RunExport() {
     WriteHeader();
     WriteAllPaths();
     WriteTrailer();
-    for (unsigned word = 0; word < HostBlockLayout::clearedWordCount; ++word) {
-        SetHostWord(HostBlockLayout::clearedWords + 2 * word, 0);
-    }
+    ClearHostWords();
     FinishExport(RESULT_OK);
 }
 

@@ -1,9 +1,9 @@
 // The host's path records written as move, segment and closing lines.
 //
 // A path's data is reached through its PathHandle, a far pointer to a far
-// pointer to the first record. The inner pointer is read afresh for every
-// record, and every record is resolved for its 26 bytes, so nothing outside
-// the block that the host gave for the path is ever read.
+// pointer to the first record; the host services read each record afresh
+// through it, resolved for its 26 bytes, so nothing outside the block that
+// the host gave for the path is ever read.
 #include "export/path_writer.h"
 
 #include <algorithm>
@@ -15,38 +15,20 @@
 #include "export/line_emitter.h"
 #include "export/number_format.h"
 #include "export/write_primitives.h"
-#include "platform/farptr.h"
 
 namespace {
 
 constexpr DWORD RECORD_SIZE = PathRecordLayout::size;
-// Records are addressed by 16-bit byte offsets.
-constexpr DWORD SEGMENT_BYTES = 0x10000;
 
 // A copy of one record's bytes, as stored (big-endian).
 struct PathRecordBytes {
     BYTE bytes[RECORD_SIZE];
 };
 
-// The far pointer to the first record, as the handle names it now; 0 when
-// the handle does not resolve.
-FARPTR FirstRecordPointer(FARPTR pathHandle) {
-    const void* inner = ResolveFar(pathHandle, 4);
-    return inner == nullptr ? 0 : GetLE32(inner);
-}
-
 // Copies record index of the path into out. False when the path's data, as
 // the handle names it now, does not hold that record.
 bool ReadPathRecord(FARPTR pathHandle, int index, PathRecordBytes* out) {
-    const FARPTR first = FirstRecordPointer(pathHandle);
-    if (first == 0 || index < 0) return false;
-    const DWORD offset = OFFSETOF(first) + static_cast<DWORD>(index) * RECORD_SIZE;
-    if (offset + RECORD_SIZE > SEGMENT_BYTES) return false;
-    const void* record =
-        ResolveFar(MAKEFARPTR(SELECTOROF(first), static_cast<WORD>(offset)), RECORD_SIZE);
-    if (record == nullptr) return false;
-    std::memcpy(out->bytes, record, RECORD_SIZE);
-    return true;
+    return ::ReadPathRecord(pathHandle, index, out->bytes);
 }
 
 INT16 RecordType(const PathRecordBytes& record) {
@@ -68,22 +50,6 @@ OutputPoint MapRecordPoint(const PathRecordBytes& record, unsigned offset) {
     std::memcpy(&vertical, record.bytes + offset, 4);
     std::memcpy(&horizontal, record.bytes + offset + 4, 4);
     return MapPoint(vertical, horizontal);
-}
-
-// How many whole records the path holds: byteCount / 26 (all 32 bits of it),
-// but never more than the block behind the path's far pointer covers.
-int CountRecords(FARPTR pathHandle) {
-    const LONG byteCount = GetPathSize(pathHandle);
-    if (byteCount < static_cast<LONG>(RECORD_SIZE)) return 0;
-    const FARPTR first = FirstRecordPointer(pathHandle);
-    if (first == 0) return 0;
-    const DWORD offset = OFFSETOF(first);
-    const DWORD limit = std::min(SelectorLimit(SELECTOROF(first)), SEGMENT_BYTES);
-    if (limit <= offset) return 0;
-    const DWORD covered = (limit - offset) / RECORD_SIZE;
-    const DWORD count = std::min(static_cast<DWORD>(byteCount) / RECORD_SIZE, covered);
-    if (count == 0 || ResolveFar(first, count * RECORD_SIZE) == nullptr) return 0;
-    return static_cast<int>(count);
 }
 
 bool SamePoint(OutputPoint a, OutputPoint b) { return a.x == b.x && a.y == b.y; }
@@ -124,7 +90,7 @@ void WriteAllPaths() {
 }
 
 void WritePath(FARPTR pathHandle) {
-    const int count = CountRecords(pathHandle);
+    const int count = CountPathRecords(pathHandle);
     int index = 0;
     while (index < count) {
         PathRecordBytes record;

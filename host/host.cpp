@@ -3,7 +3,7 @@
 #include "host/host.h"
 
 #include <cstring>
-#include <map>
+#include <optional>
 #include <string>
 
 #include "entry/host_records.h"
@@ -40,7 +40,7 @@ std::string Hex32(DWORD value) {
 
 // A path's data as the host hands it over: the records behind a selector,
 // and the cell holding the far pointer to them, behind a selector of its own.
-struct PathData {
+struct HandedPath {
     BYTE emptyPathByte[1] = {};  // what the selector of an empty path covers
     BYTE cell[4] = {};
     WORD dataSelector = 0;
@@ -73,44 +73,50 @@ struct Host::State {
     FARPROC progressProc = 0;
     FARPROC serviceProc = 0;
 
-    // Paths handed over during the current call, by path number.
-    std::map<int, PathData> paths;
+    // The path handed over last, kept until the module asks for the next
+    // one (its data stay valid until then) or the call ends. Releasing each
+    // path then keeps the selectors in use at two, whatever the number of
+    // paths.
+    std::optional<HandedPath> handed;
+    // What the host could not do during the current call, for the user.
+    std::vector<std::string> faults;
 
     LONG Service(INT16 service, FARPTR p);
-    void ReleasePaths();
+    void ReleasePath();
     FARPTR HandOverPath(int number);
 };
 
-void Host::State::ReleasePaths() {
-    for (auto& [number, path] : paths) {
-        FreeSelectorFor(path.cellSelector);
-        FreeSelectorFor(path.dataSelector);
-    }
-    paths.clear();
+void Host::State::ReleasePath() {
+    if (!handed) return;
+    FreeSelectorFor(handed->cellSelector);
+    FreeSelectorFor(handed->dataSelector);
+    handed.reset();
 }
 
 FARPTR Host::State::HandOverPath(int number) {
+    ReleasePath();
     if (number < 1 || static_cast<std::size_t>(number) > document.paths.size()) return 0;
     DocumentPath& source = document.paths[static_cast<std::size_t>(number - 1)];
     if (!source.records.has_value()) return 0;
-    auto found = paths.find(number);
-    if (found == paths.end()) {
-        PathData& path = paths[number];
-        // The selector covers the document's own records, as a host hands
-        // over its own memory: nothing is copied, and the document stays
-        // unchanged until the selectors are freed at the end of the call.
-        // A selector covers at least one byte, so an empty path gets a
-        // byte of its own.
-        std::vector<BYTE>& records = *source.records;
-        path.byteCount = static_cast<DWORD>(records.size());
-        path.dataSelector = records.empty()
-                                ? AllocSelectorFor(path.emptyPathByte, sizeof path.emptyPathByte)
-                                : AllocSelectorFor(records.data(), static_cast<DWORD>(records.size()));
-        PutLE32(path.cell, MAKEFARPTR(path.dataSelector, 0));
-        path.cellSelector = AllocSelectorFor(path.cell, sizeof path.cell);
-        found = paths.find(number);
+    HandedPath& path = handed.emplace();
+    // The selector covers the document's own records, as a host hands over
+    // its own memory: nothing is copied, and the document stays unchanged
+    // while the path is handed over. A selector covers at least one byte,
+    // so an empty path gets a byte of its own.
+    std::vector<BYTE>& records = *source.records;
+    path.byteCount = static_cast<DWORD>(records.size());
+    path.dataSelector = records.empty()
+                            ? AllocSelectorFor(path.emptyPathByte, sizeof path.emptyPathByte)
+                            : AllocSelectorFor(records.data(), static_cast<DWORD>(records.size()));
+    PutLE32(path.cell, MAKEFARPTR(path.dataSelector, 0));
+    path.cellSelector = path.dataSelector != 0 ? AllocSelectorFor(path.cell, sizeof path.cell) : 0;
+    if (path.cellSelector == 0) {
+        faults.push_back("no selector left to hand over path " + std::to_string(number));
+        LogEvent("host fault: " + faults.back());
+        ReleasePath();
+        return 0;
     }
-    return MAKEFARPTR(found->second.cellSelector, 0);
+    return MAKEFARPTR(path.cellSelector, 0);
 }
 
 LONG Host::State::Service(INT16 service, FARPTR p) {
@@ -135,7 +141,9 @@ LONG Host::State::Service(INT16 service, FARPTR p) {
         return 0;
     }
     case SERVICE_GET_PATH: {
-        void* query = ResolveFar(p, PathQueryLayout::size);
+        // p points to a cell that holds a far pointer to the PathQuery.
+        void* cell = ResolveFar(p, 4);
+        void* query = cell != nullptr ? ResolveFar(GetLE32(cell), PathQueryLayout::size) : nullptr;
         if (query == nullptr || !document.offersPathData) break;
         BYTE* bytes = static_cast<BYTE*>(query);
         int number = static_cast<INT16>(GetLE16(bytes + PathQueryLayout::pathNumber));
@@ -149,10 +157,7 @@ LONG Host::State::Service(INT16 service, FARPTR p) {
         if (query == nullptr) break;
         BYTE* bytes = static_cast<BYTE*>(query);
         FARPTR handle = GetLE32(bytes + SizeQueryLayout::pathHandle);
-        DWORD size = 0;
-        for (const auto& [number, path] : paths) {
-            if (MAKEFARPTR(path.cellSelector, 0) == handle) size = path.byteCount;
-        }
+        DWORD size = handed && MAKEFARPTR(handed->cellSelector, 0) == handle ? handed->byteCount : 0;
         PutLE32(bytes + SizeQueryLayout::byteCount, size);
         LogEvent("service data-size -> " + std::to_string(size));
         return 0;
@@ -196,7 +201,7 @@ Host::Host() : state_(std::make_unique<State>()) {
 Host::~Host() {
     Unload();
     State& s = *state_;
-    s.ReleasePaths();
+    s.ReleasePath();
     UnregisterFarProc(s.abortProc);
     UnregisterFarProc(s.progressProc);
     UnregisterFarProc(s.serviceProc);
@@ -251,6 +256,7 @@ const ModuleListing& Host::Module() const { return state_->listing; }
 void Host::SetDocument(Document document) { state_->document = std::move(document); }
 const Document& Host::GetDocument() const { return state_->document; }
 HWND Host::Window() const { return state_->window; }
+const std::vector<std::string>& Host::LastCallFaults() const { return state_->faults; }
 const std::vector<std::uint8_t>& Host::LastHostBlock() const { return state_->hostBlock; }
 void Host::SetBufferSize(std::int32_t bytes) { state_->bufferSize = bytes; }
 WORD Host::StateSlot() const { return GetLE16(state_->stateSlot); }
@@ -285,8 +291,9 @@ std::int16_t Host::Call(std::int16_t selector) {
     }
     PutLE16(s.resultSlot, RESULT_UNWRITTEN);
     LogEvent("call " + std::to_string(selector));
+    s.faults.clear();
     s.entry(selector, block, MAKEFARPTR(s.stateSlotSelector, 0), MAKEFARPTR(s.resultSlotSelector, 0));
-    s.ReleasePaths();
+    s.ReleasePath();
     auto result = static_cast<std::int16_t>(GetLE16(s.resultSlot));
     LogEvent("result " + std::to_string(result));
     return result;

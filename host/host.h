@@ -8,11 +8,12 @@
 // log, in the same order as the boxes and dialogs the user sees:
 //   service query <n> -> <answer>
 //   service path-count -> <n>
-//   service get-path <n> -> <handle or null>
+//   service get-path <n> -> <handle or null>   (p: a far pointer to the query)
 //   service data-size -> <bytes>
 //   service <n> unknown
 //   abort
 //   progress <done> <total>
+//   host fault: <what the host could not do>
 #pragma once
 
 #include <cstdint>
@@ -67,6 +68,9 @@ public:
     // from the document (bufferSize as set below).
     std::int16_t Call(std::int16_t selector);
 
+    // What the host could not do for the module during the last call (a
+    // path it could not hand over); empty when it did all it was asked.
+    const std::vector<std::string>& LastCallFaults() const;
     // The HostBlock of the last call (for tests: cleared words, bufferSize).
     const std::vector<std::uint8_t>& LastHostBlock() const;
     // bufferSize written into the next HostBlock.

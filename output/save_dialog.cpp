@@ -13,7 +13,6 @@
 #include "export/pstr.h"
 #include "export/text_list.h"
 #include "platform/commdlg.h"
-#include "platform/farptr.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 
@@ -45,29 +44,12 @@ constexpr int BOX_TEXT_BUFFER_SIZE = 100;
 
 constexpr WORD CENTER_OVER_OWNER = CENTER_ON_WINDOW_RECT | CENTER_VERTICAL | CENTER_HORIZONTAL;
 
-// The HostBlock's documentName as a PStr in out; the empty PStr when the
-// block does not hold it whole.
-void ReadDocumentName(BYTE* out) {
-    out[0] = 0;
-    out[1] = 0;
-    const FARPTR block = moduleGlobals.hostBlock;
-    const DWORD offset = OFFSETOF(block) + HostBlockLayout::documentName;
-    if (block == 0 || offset > 0xFFFF) return;
-    const FARPTR field = MAKEFARPTR(SELECTOROF(block), static_cast<WORD>(offset));
-    const auto* length = static_cast<const BYTE*>(ResolveFar(field, 1));
-    if (length == nullptr) return;
-    const auto* name = static_cast<const BYTE*>(ResolveFar(field, 1u + *length));
-    if (name == nullptr) return;
-    std::memcpy(out, name, 1u + *length);
-    out[1 + *length] = 0;
-}
-
 // The default name: the document's name up to its first point, then ".eps".
 // A name part too long for the file buffer is cut so that the extension
 // still fits.
 void MakeDefaultName(BYTE* fileName) {
     BYTE documentName[PSTR_BUFFER_SIZE];
-    ReadDocumentName(documentName);
+    GetDocumentName(documentName);
     BYTE extension[PSTR_BUFFER_SIZE];
     GetListText(extension, LIST_SINGLE_TEXTS, ITEM_DEFAULT_EXTENSION);
     const int room = LONGEST_FILE_NAME - PStrLength(extension);

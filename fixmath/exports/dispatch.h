@@ -10,14 +10,14 @@
 // the 386 path is the one comparison and no register saving.
 [[gnu::noinline]] inline bool UseWordFormAfterTest() {
     for (;;) {
-        const INT16 cls = cpuClass;
+        const INT16 cls = CpuClass();
         if (cls > 0) return false;
         if (cls < 0) return true;
         DetectCpuClass();
     }
 }
 inline bool UseWordForm() {
-    if (cpuClass > 0) [[likely]] return false;
+    if (CpuClass() > 0) [[likely]] return false;
     return UseWordFormAfterTest();
 }
 
@@ -52,6 +52,6 @@ template <auto Form32, auto Form16, class... Args>
 }
 template <auto Form32, auto Form16, class... Args>
 inline auto Dispatch(Args... args) {
-    if (cpuClass > 0) [[likely]] return Form32(args...);
+    if (CpuClass() > 0) [[likely]] return Form32(args...);
     return DispatchAfterTest<Form32, Form16>(args...);
 }

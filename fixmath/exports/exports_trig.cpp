@@ -11,17 +11,17 @@ extern "C" {
 // form: the routine tests it once and runs the 32-bit body. Otherwise each
 // operation dispatches by itself (and the first one runs the processor test).
 LONG FRACSIN(LONG x) {
-    if (cpuClass > 0) [[likely]] return fixmath::form32::FRACSIN(x);
+    if (CpuClass() > 0) [[likely]] return fixmath::form32::FRACSIN(x);
     return fixmath::detail::FracSin<DispatchedOps>(x);
 }
 
 LONG FRACCOS(LONG x) {
-    if (cpuClass > 0) [[likely]] return fixmath::form32::FRACCOS(x);
+    if (CpuClass() > 0) [[likely]] return fixmath::form32::FRACCOS(x);
     return fixmath::detail::FracCos<DispatchedOps>(x);
 }
 
 LONG FIXATAN2(LONG x, LONG y) {
-    if (cpuClass > 0) [[likely]] return fixmath::form32::FIXATAN2(x, y);
+    if (CpuClass() > 0) [[likely]] return fixmath::form32::FIXATAN2(x, y);
     return fixmath::detail::FixAtan2<DispatchedOps>(x, y);
 }
 

@@ -12,6 +12,7 @@
 // results are those of fixmath/fixmath.h.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/types.h"
@@ -31,8 +32,14 @@ extern "C" {
 // The processor class: 0 until the first test, then 1 (386 or later) or -1
 // (286). Only DetectCpuClass writes it. Internal to the module (not
 // exported), so that the dispatch reads it directly rather than through the
-// global offset table.
-extern __attribute__((visibility("hidden"))) INT16 cpuClass;
+// global offset table. Callers on several threads may make their first call
+// at once, and each may run the test: the word is atomic, read and written
+// relaxed (a plain load and store on every processor we build for), since
+// every writer stores the same value and nothing else hangs on it.
+extern __attribute__((visibility("hidden"))) std::atomic<INT16> cpuClass;
+static_assert(std::atomic<INT16>::is_always_lock_free);
+// The processor class as the dispatch reads it.
+inline INT16 CpuClass() { return cpuClass.load(std::memory_order_relaxed); }
 // Asks the kernel's GetWinFlags: WF_CPU286 set gives -1, anything else 1.
 void DetectCpuClass();
 

@@ -50,6 +50,7 @@ int RunExportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
     facts.prepareResult = host.Call(SEL_PREPARE);
     if (facts.prepareResult == RESULT_OK) {
         facts.startResult = host.Call(SEL_START);
+        facts.hostFaults = host.LastCallFaults();
         if (*facts.startResult == RESULT_OK) facts.finishResult = host.Call(SEL_FINISH);
     }
     SetUserDriver(nullptr);

@@ -59,6 +59,11 @@ ExportReport ReportExport(const ExportFacts& facts) {
     }
     if (!facts.startResult) return {STATUS_FAILED, "failed: the export was not started", false};
     std::int16_t start = *facts.startResult;
+    if (start == RESULT_OK && !facts.hostFaults.empty()) {
+        // The module wrote what it was given, which is not the whole document.
+        return {STATUS_FAILED, "failed: the host ran short (" + facts.hostFaults.front() + "); " + file +
+                                   " lacks what the host could not hand over", false};
+    }
     if (start == RESULT_OK) {
         if (facts.finishResult && *facts.finishResult != RESULT_OK) {
             return {STATUS_FAILED, Failure("finish", *facts.finishResult, facts.platformError), false};

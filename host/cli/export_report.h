@@ -18,6 +18,7 @@ struct ExportFacts {
     bool batch = false;                        // boxes were answered by the batch driver
     std::optional<std::string> fileName;       // POSIX path named in the save dialog
     std::string platformError;                 // the platform's last error in words, or ""
+    std::vector<std::string> hostFaults;       // what the host could not do in the start call
 };
 
 struct ExportReport {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/farptr.h"
+#include "last_error_state.h"
 #include "selector_table.h"
 
 namespace {
@@ -83,6 +84,8 @@ WORD TakeIndex(SelectorTable& table) {
         table.freed.pop_front();
         return index;
     }
+    // Said once here, so that whoever sees the call fail can tell why.
+    kernel::SetLastError(0, "AllocSelector", "", "no selector left");
     return 0;
 }
 
@@ -135,6 +138,14 @@ void* ResolveFar(FARPTR p, DWORD bytes) {
     if (d.size.load(std::memory_order_relaxed) != size) return nullptr;
     if (offset > size || bytes > size - offset) return nullptr;
     return base + offset;
+}
+
+void* ResolveFarField(FARPTR p, DWORD offset, DWORD bytes) {
+    constexpr DWORD LAST_OFFSET = 0xFFFF;
+    if (offset > LAST_OFFSET) return nullptr;
+    const DWORD at = static_cast<DWORD>(OFFSETOF(p)) + offset;
+    if (at > LAST_OFFSET) return nullptr;
+    return ResolveFar(MAKEFARPTR(SELECTOROF(p), static_cast<WORD>(at)), bytes);
 }
 
 ScopedSelector::ScopedSelector(void* base, DWORD size) : selector_(AllocSelectorFor(base, size)) {}

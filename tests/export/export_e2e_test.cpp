@@ -5,6 +5,7 @@
 // a PostScript interpreter makes of the file (export_ghostscript_tests).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,10 +13,13 @@
 #include "entry/host_records.h"
 #include "host/host.h"
 #include "platform/driver.h"
+#include "platform/farptr.h"
 #include "platform/faults.h"
+#include "platform/kernel.h"
 #include "platform/user.h"
 #include "support/documents.h"
 #include "support/files.h"
+#include "support/records.h"
 #include "tests/support/worked_example.h"
 
 namespace {
@@ -289,6 +293,92 @@ TEST_F(ExportTest, AFullDiskLeavesNoFileAndTheTargetIntact) {
         EXPECT_EQ(ReadFile(directory.PosixName("FULL.EPS")), existing ? "before" : "<missing>");
         EXPECT_EQ(directory.Files(),
                   existing ? std::vector<std::string>{"FULL.EPS"} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(ExportTest, EveryPathOfTheLargestDocumentIsExported) {
+    // 32767 paths, as many as the path count can name, each one open subpath
+    // of one knot: a move line and "N".
+    constexpr int PATHS = 32767;
+    host::Document document = exporttest::WorkedExample();
+    document.paths.clear();
+    for (int i = 0; i < PATHS; ++i) {
+        exporttest::RecordBuilder r;
+        r.Length(3, 1).Corner(5, 0, static_cast<LONG>(i) << 8);
+        document.paths.push_back({"Dot", r.bytes});
+    }
+    EXPECT_EQ(ExportAs(document, "MANY.EPS"), RESULT_OK);
+    EXPECT_TRUE(host.LastCallFaults().empty());
+    const std::vector<std::string> lines = Lines(ReadFile(directory.PosixName("MANY.EPS")));
+    ASSERT_EQ(lines.size(), 19u + 2u * PATHS);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "N"), PATHS);
+    // The last path's own point: 32766 / 65536 of the width of 100 points.
+    EXPECT_EQ(lines[17 + 2 * (PATHS - 1)], "49.9969 100 m");
+    EXPECT_TRUE(Logged("progress 32767 32767"));
+}
+
+// Holds every free selector but a few, for the length of a test.
+class SelectorHog {
+public:
+    explicit SelectorHog(int left) {
+        for (WORD s = AllocSelectorFor(&byte_, 1); s != 0; s = AllocSelectorFor(&byte_, 1)) held_.push_back(s);
+        for (int i = 0; i < left && !held_.empty(); ++i) {
+            FreeSelectorFor(held_.back());
+            held_.pop_back();
+        }
+    }
+    ~SelectorHog() {
+        for (WORD s : held_) FreeSelectorFor(s);
+    }
+    SelectorHog(const SelectorHog&) = delete;
+    SelectorHog& operator=(const SelectorHog&) = delete;
+
+private:
+    BYTE byte_ = 0;
+    std::vector<WORD> held_;
+};
+
+TEST_F(ExportTest, RunningOutOfSelectorsIsAFailureNeverAQuietlyMissingPath) {
+    // The module needs one selector for each service call and two at once
+    // for a path's query; the host two for a path it hands over.
+    struct Case {
+        int left;
+        std::int16_t result;
+        bool fileWritten;
+        bool hostFault;
+    };
+    const Case cases[] = {
+        {0, RESULT_NO_MEMORY, false, false},  // the first service query
+        {1, RESULT_NO_MEMORY, false, false},  // the path query's cell
+        {2, RESULT_OK, true, true},           // the host: the path's data
+        {3, RESULT_OK, true, true},           // the host: the path's cell
+        {4, RESULT_OK, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        std::filesystem::remove(directory.PosixName("SQUARE.EPS"));
+        ClearPlatformLastError();
+        std::int16_t result;
+        {
+            SelectorHog hog(c.left);
+            result = ExportAs(exporttest::WorkedExample(), "SQUARE.EPS");
+        }
+        EXPECT_EQ(result, c.result);
+        if (result == RESULT_NO_MEMORY) {
+            EXPECT_EQ(DescribePlatformLastError(), "no selector left (AllocSelector)");
+        }
+        EXPECT_EQ(host.LastCallFaults(),
+                  c.hostFault ? std::vector<std::string>{"no selector left to hand over path 1"}
+                              : std::vector<std::string>{});
+        const std::string text = ReadFile(directory.PosixName("SQUARE.EPS"));
+        if (!c.fileWritten) {
+            EXPECT_EQ(text, "<missing>");
+        } else if (!c.hostFault) {
+            EXPECT_EQ(text, workedexample::FILE_TEXT);
+        } else {
+            EXPECT_EQ(Lines(text).size(), 19u);  // the host said so: the path is not in it
+        }
+        EXPECT_EQ(directory.Files().size(), c.fileWritten ? 1u : 0u);
     }
 }
 

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include "fixmath/exports/fixmath_exports.h"
 #include "fixmath/fixmath.h"
@@ -36,11 +39,36 @@ TEST_F(Exports, FirstCallRunsTheProcessorTestOnceAndKeepsItsClass) {
     ResetWinFlags();
     const DWORD before = GetWinFlagsCallCount();
     EXPECT_EQ(FIXMUL(0x00018000, 0x00020000), 0x00030000);
-    EXPECT_EQ(cpuClass, 1);
+    EXPECT_EQ(CpuClass(), 1);
     EXPECT_EQ(GetWinFlagsCallCount(), before + 1);
     EXPECT_EQ(FIXDIV(0x00010000, 0x00030000), 0x00005555);
     EXPECT_EQ(FRACSIN(0x00019220), 0x40000000);
     EXPECT_EQ(GetWinFlagsCallCount(), before + 1);
+}
+
+// Callers on several threads may make their first two-form call at the same
+// moment: each may run the processor test, and all get the same results and
+// the same class. (The thread sanitizer build sees any access to the class
+// that is not synchronised.)
+TEST_F(Exports, FirstCallsOnSeveralThreadsAtOnceAgree) {
+    constexpr int THREADS = 4;
+    for (int round = 0; round < 20; ++round) {
+        cpuClass = 0;
+        std::latch start(THREADS);
+        std::vector<LONG> results(THREADS);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < THREADS; ++t) {
+            threads.emplace_back([&start, &results, t] {
+                start.arrive_and_wait();
+                results[t] = t % 2 == 0 ? FIXMUL(0x00018000, 0x00020000) : FRACSIN(0x00019220);
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        for (int t = 0; t < THREADS; ++t) {
+            EXPECT_EQ(results[t], t % 2 == 0 ? 0x00030000 : 0x40000000) << "round " << round << " thread " << t;
+        }
+        EXPECT_EQ(CpuClass(), 1);
+    }
 }
 
 TEST_F(Exports, OnlyTheCpu286FlagSelectsTheSixteenBitForm) {
@@ -55,7 +83,7 @@ TEST_F(Exports, OnlyTheCpu286FlagSelectsTheSixteenBitForm) {
         SetWinFlagsForTesting(c.flags);
         cpuClass = 0;
         DetectCpuClass();
-        EXPECT_EQ(cpuClass, c.cls) << "flags " << Hex(c.flags);
+        EXPECT_EQ(CpuClass(), c.cls) << "flags " << Hex(c.flags);
     }
 }
 
@@ -67,7 +95,7 @@ TEST_F(Exports, ClassSelectsTheFormOfFixMul) {
     SetWinFlagsForTesting(WF_CPU286);
     cpuClass = 0;
     EXPECT_EQ(FIXMUL(0x00020000, INT32_MIN), 0);
-    EXPECT_EQ(cpuClass, -1);
+    EXPECT_EQ(CpuClass(), -1);
 }
 
 // Each class gives the native form's results for every exported routine.
@@ -135,7 +163,7 @@ TEST_F(Exports, ScaleOffsetSurvivesTheProcessorTest) {
     cpuClass = 0;
     StackReservation area(8);
     EXPECT_EQ(FIX2X(0x00018000, area.Offset()), area.Far());
-    EXPECT_EQ(cpuClass, -1);
+    EXPECT_EQ(CpuClass(), -1);
     EXPECT_EQ(BytesAt(area.Native()), BytesOf(fixmath::XFromBits(0x3FF8000000000000).bytes));
     cpuClass = 0;
     EXPECT_EQ(X2FRAC(ExportX(fixmath::XFromBits(0x3FF0000000000000))), 0x40000000);

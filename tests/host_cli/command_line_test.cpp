@@ -144,6 +144,8 @@ TEST(ExportReport, EachEndingHasItsStatusAndLine) {
     ExportFacts finishFailed = facts(RESULT_OK);
     finishFailed.finishResult = RESULT_BAD_SELECTOR;
     finishFailed.platformError = "";
+    ExportFacts hostShort = facts(RESULT_OK);
+    hostShort.hostFaults = {"no selector left to hand over path 7"};
     const Case cases[] = {
         {"exported", facts(RESULT_OK), STATUS_OK, "exported to /work/X.EPS", true},
         {"cancelled", facts(RESULT_STOPPED), STATUS_CANCELLED, "cancelled: the save dialog was closed; nothing written",
@@ -171,6 +173,10 @@ TEST(ExportReport, EachEndingHasItsStatusAndLine) {
          "failed: the module answered the prepare selector with -108 (out of memory)", false},
         {"finish failed", finishFailed, STATUS_FAILED,
          "failed: the module answered the finish selector with -30200 (unknown selector)", false},
+        {"the host could not hand over a path", hostShort, STATUS_FAILED,
+         "failed: the host ran short (no selector left to hand over path 7); /work/X.EPS lacks what the host "
+         "could not hand over",
+         false},
     };
     for (const Case& c : cases) {
         ExportReport report = ReportExport(c.facts);

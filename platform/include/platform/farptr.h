@@ -28,6 +28,11 @@ DWORD SelectorLimit(WORD selector);
 // is a procedure selector, or the range does not lie inside its block. A null
 // far pointer (0:0) always resolves to null.
 void* ResolveFar(FARPTR p, DWORD bytes);
+// The native address of the bytes [offset, offset + bytes) counted from p:
+// null when p's own offset plus offset leaves the 16-bit offset range (a
+// field past 0xFFFF would wrap to the start of the segment), or when the
+// range does not lie inside the selector's block, as for ResolveFar.
+void* ResolveFarField(FARPTR p, DWORD offset, DWORD bytes);
 
 // A selector for the length of one call: data on the caller's own stack that
 // another party must see through a far pointer.

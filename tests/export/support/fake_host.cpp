@@ -138,8 +138,14 @@ LONG FakeHost::Service(INT16 service, FARPTR p) {
         return 0;
     }
     case SERVICE_GET_PATH: {
-        void* query = ResolveFar(p, PathQueryLayout::size);
-        if (query == nullptr) return 0;
+        // p points to a far pointer to the PathQuery, as the services table
+        // has it.
+        void* cell = ResolveFar(p, 4);
+        void* query = cell != nullptr ? ResolveFar(GetLE32(cell), PathQueryLayout::size) : nullptr;
+        if (query == nullptr) {
+            log_.push_back("get-path refused");
+            return 0;
+        }
         auto* bytes = static_cast<BYTE*>(query);
         const auto number = static_cast<INT16>(GetLE16(bytes + PathQueryLayout::pathNumber));
         log_.push_back("get-path " + std::to_string(number));
