@@ -400,7 +400,7 @@ private:
 
     bool Code(char* window, std::size_t at);
     std::size_t SkipInsideElement(const unsigned char* bytes, std::size_t at, std::size_t end);
-    bool Open(char* window, std::size_t at, char c);
+    bool Open(std::size_t at, char c);
     bool Close(char* window, std::size_t at, char c);
     void Keep(char c) {
         if (region_ == Region::SKELETON) skeleton_.push_back(c);
@@ -614,14 +614,13 @@ bool PathScan::Code(char* window, std::size_t at) {
         Keep(c);
         return true;
     }
-    if (c == '{' || c == '[') return Open(window, at, c);
+    if (c == '{' || c == '[') return Open(at, c);
     if (c == '}' || c == ']') return Close(window, at, c);
     Keep(c);
     return true;
 }
 
-bool PathScan::Open(char* window, std::size_t at, char c) {
-    (void)window;
+bool PathScan::Open(std::size_t at, char c) {
     if (depth_ == DOCUMENT_DEPTH) return false;
     stack_[depth_++] = c;
     if (region_ == Region::BETWEEN) {
