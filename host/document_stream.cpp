@@ -400,6 +400,7 @@ private:
 
     bool Code(char* window, std::size_t at);
     std::size_t SkipInsideElement(const unsigned char* bytes, std::size_t at, std::size_t end);
+    std::size_t SkipBlocksInsideElement(const unsigned char* bytes, std::size_t at, std::size_t end);
     bool Open(std::size_t at, char c);
     bool Close(char* window, std::size_t at, char c);
     void Keep(char c) {
@@ -512,13 +513,71 @@ std::size_t PathScan::SkipInsideElement(const unsigned char* bytes, std::size_t 
     return at;
 }
 
+#if defined(__SSE2__)
+// One bit per byte of the 64 at bytes: those equal to c.
+std::uint64_t ByteMask(const unsigned char* bytes, char c) {
+    const __m128i wanted = _mm_set1_epi8(c);
+    std::uint64_t mask = 0;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+        mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, wanted))))
+                << (16 * part);
+    }
+    return mask;
+}
+
+// Each bit set when an odd number of bits at or below it are: the bytes
+// from an opening quote up to (not with) its closing one.
+std::uint64_t InsideQuotes(std::uint64_t quotes) {
+    for (int shift = 1; shift < 64; shift *= 2) quotes ^= quotes << shift;
+    return quotes;
+}
+#endif
+
+// SkipInsideElement 64 characters at a time, for blocks without escapes or
+// comments: the quotes give the strings, and the brackets outside them are
+// counted in order. Leaves the rest (and any block with a backslash or a
+// "/") to SkipInsideElement; a string open at the last block's end leaves
+// the scan in it.
+std::size_t PathScan::SkipBlocksInsideElement(const unsigned char* bytes, std::size_t at, std::size_t end) {
+#if defined(__SSE2__)
+    std::uint64_t inString = 0;  // all ones while a string runs on from the block before
+    while (at + 64 <= end) {
+        const unsigned char* block = bytes + at;
+        if ((ByteMask(block, '\\') | ByteMask(block, '/')) != 0) break;
+        const std::uint64_t strings = InsideQuotes(ByteMask(block, '"')) ^ inString;
+        const std::uint64_t brackets = (ByteMask(block, '{') | ByteMask(block, '}') | ByteMask(block, '[') |
+                                        ByteMask(block, ']')) & ~strings;
+        for (std::uint64_t left = brackets; left != 0; left &= left - 1) {
+            const std::size_t here = at + static_cast<std::size_t>(__builtin_ctzll(left));
+            const unsigned char c = bytes[here];
+            if (c == '{' || c == '[') {
+                if (depth_ == DOCUMENT_DEPTH) return here;
+                stack_[depth_++] = static_cast<char>(c);
+            } else if (depth_ > 3 && stack_[depth_ - 1] == (c == '}' ? '{' : '[')) {
+                --depth_;
+            } else {
+                return here;  // a mismatch or the path's own end
+            }
+        }
+        inString = (strings >> 63) != 0 ? ~std::uint64_t{0} : 0;
+        at += 64;
+    }
+    if (inString != 0) {
+        mode_ = Mode::STRING;
+        return at;
+    }
+#endif
+    return SkipInsideElement(bytes, at, end);
+}
+
 bool PathScan::Scan(char* window, std::size_t from, std::size_t end) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(window);
     for (std::size_t at = from; at < end; ++at) {
         // The bulk of the text lies inside paths: skip what the scan need
         // not look at.
         if (mode_ == Mode::CODE && region_ == Region::ELEMENT) {
-            at = SkipInsideElement(bytes, at, end);
+            at = SkipBlocksInsideElement(bytes, at, end);
             if (at == end) break;
         }
         const char c = window[at];

@@ -237,6 +237,10 @@ TEST(DocumentStream, GoodDocumentsReadToTheSameDocumentAsTheCheckingPass) {
              "out": [3/**/, 4]}]}]} // c
             , {"null": true, "name": "n"}, {"records": ["00 03", "0001"], "name": "r // not a comment"}],
             "services": {"pathData": false}} // end)", true},
+        {"names with escapes and of every length", R"({"name": "A", "rows": 9, "columns": 9, "resolution": 72,
+            "paths": [{"name": "q \" \\ \u0041 ]}", "null": true},
+                      {"name": ")" + std::string(70, 'n') + R"(", "subpaths": [{"closed": true, "knots": [{"anchor": [1, 1]}]}]},
+                      {"name": ")" + std::string(130, '[') + R"(", "subpaths": []}]})", true},
         {"paths before the sizes", R"({"name": "A", "paths": [], "rows": 1, "columns": 1, "resolution": 72})", false},
         {"knots before closed", R"({"name": "A", "rows": 1, "columns": 1, "resolution": 72, "paths": [
             {"name": "P", "subpaths": [{"knots": [{"anchor": [0.5, 0.5]}], "closed": false}]}]})", false},
