@@ -425,8 +425,8 @@ bool ReadDocumentFile(const std::string& path, Document* document, std::string* 
     // the place of the problem (or, for a good document the quick pass leaves
     // to it, reads it).
     if (static_cast<std::uintmax_t>(info.st_size) > MAX_CHECKED_BYTES) {
-        *error = path + ": not a readable document; at " + std::to_string(info.st_size) +
-                 " bytes it is too large to name the place of the problem (at most " +
+        *error = path + ": not read: the quick reading does not take it, and at " + std::to_string(info.st_size) +
+                 " bytes it is too large for the reading that names the place of a problem (at most " +
                  std::to_string(MAX_CHECKED_BYTES) + ")";
         return false;
     }
