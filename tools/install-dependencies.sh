@@ -5,12 +5,14 @@ set -euo pipefail
 
 packages=(
     g++ cmake make pkg-config
-    clang libclang-rt-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     binutils-mingw-w64-x86-64
     nlohmann-json3-dev libsimdjson-dev
     libfixmath-dev
     ghostscript
+    libpugixml-dev
+    librsvg2-bin libpng-dev
+    clang libclang-rt-14-dev
 )
 
 missing=()

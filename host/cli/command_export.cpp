@@ -3,13 +3,13 @@
 // ended.
 #include "entry/host_records.h"
 #include "host/cli/commands.h"
+#include "host/cli/drawing_input.h"
 #include "host/cli/exit_status.h"
 #include "host/cli/export_report.h"
 #include "host/cli/host_session.h"
 #include "host/cli/output_name.h"
 #include "host/cli/user_choice.h"
 #include "host/cli/watching_driver.h"
-#include "host/document_json.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 
@@ -19,7 +19,7 @@ int RunExportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
     // The document is checked before anything is loaded or called.
     host::Document document;
     std::string error;
-    if (!host::ReadDocumentFile(line.document, &document, &error)) {
+    if (!ReadExportDocument(line.document, &document, err, &error)) {
         err << "tintorama: " << error << "\n";
         return STATUS_BAD_INPUT;
     }

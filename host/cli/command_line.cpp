@@ -11,12 +11,13 @@ namespace tintorama {
 
 namespace {
 
-enum Option { OPT_HELP, OPT_VERSION, OPT_PLUGINS, OPT_MODULE, OPT_BATCH, OPT_LOG, OPT_OUTPUT, OPT_YES };
+enum Option { OPT_HELP, OPT_VERSION, OPT_PLUGINS, OPT_MODULE, OPT_BATCH, OPT_LOG, OPT_OUTPUT, OPT_YES, OPT_NAME, OPT_RESOLUTION };
 
 // Which commands take an option.
 constexpr unsigned FOR_MODULES = 1u << 0;
 constexpr unsigned FOR_ABOUT = 1u << 1;
 constexpr unsigned FOR_EXPORT = 1u << 2;
+constexpr unsigned FOR_IMPORT = 1u << 3;
 constexpr unsigned FOR_ALL = FOR_MODULES | FOR_ABOUT | FOR_EXPORT;
 
 struct OptionDefinition {
@@ -34,8 +35,10 @@ constexpr OptionDefinition OPTIONS[] = {
     {OPT_MODULE, "module", 0, true, FOR_ABOUT | FOR_EXPORT},
     {OPT_BATCH, "batch", 0, false, FOR_ABOUT | FOR_EXPORT},
     {OPT_LOG, "log", 0, false, FOR_ABOUT | FOR_EXPORT},
-    {OPT_OUTPUT, "output", 'o', true, FOR_EXPORT},
+    {OPT_OUTPUT, "output", 'o', true, FOR_EXPORT | FOR_IMPORT},
     {OPT_YES, "yes", 'y', false, FOR_EXPORT},
+    {OPT_NAME, "name", 0, true, FOR_IMPORT},
+    {OPT_RESOLUTION, "resolution", 0, true, FOR_IMPORT},
 };
 
 const OptionDefinition* FindLong(const std::string& name) {
@@ -57,6 +60,7 @@ unsigned CommandBit(Command command) {
     case Command::Modules: return FOR_MODULES;
     case Command::About: return FOR_ABOUT;
     case Command::Export: return FOR_EXPORT;
+    case Command::Import: return FOR_IMPORT;
     default: return 0;
     }
 }
@@ -66,6 +70,7 @@ const char* CommandName(Command command) {
     case Command::Modules: return "modules";
     case Command::About: return "about";
     case Command::Export: return "export";
+    case Command::Import: return "import";
     default: return "";
     }
 }
@@ -170,23 +175,26 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         line.command = Command::About;
     } else if (command == "export") {
         line.command = Command::Export;
+    } else if (command == "import") {
+        line.command = Command::Import;
     } else {
         line.error = "unknown command \"" + command + "\"";
         return line;
     }
-    std::size_t wanted = line.command == Command::Export ? 2 : 1;
+    bool takesFile = line.command == Command::Export || line.command == Command::Import;
+    std::size_t wanted = takesFile ? 2 : 1;
     if (operands.size() < wanted) {
-        line.error = "export needs a DOCUMENT";
+        line.error = line.command == Command::Import ? "import needs a FILE.svg" : "export needs a DOCUMENT";
         return line;
     }
     if (operands.size() > wanted) {
         line.error = std::string("unexpected argument \"") + operands[wanted] + "\" for " + CommandName(line.command);
         return line;
     }
-    if (line.command == Command::Export) line.document = operands[1];
+    if (takesFile) line.document = operands[1];
 
-    bool pluginsSet = false, moduleSet = false, outputSet = false;
-    std::string output;
+    bool pluginsSet = false, moduleSet = false, outputSet = false, nameSet = false, resolutionSet = false;
+    std::string output, name, resolution;
     for (const SeenOption& option : seen) {
         if ((option.definition->commands & CommandBit(line.command)) == 0) {
             line.error = "option " + option.shownAs + " does not apply to " + CommandName(line.command);
@@ -197,6 +205,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         case OPT_PLUGINS: ok = SetValue(&line.plugins, &pluginsSet, option, &line.error); break;
         case OPT_MODULE: ok = SetValue(&line.module, &moduleSet, option, &line.error); break;
         case OPT_OUTPUT: ok = SetValue(&output, &outputSet, option, &line.error); break;
+        case OPT_NAME: ok = SetValue(&name, &nameSet, option, &line.error); break;
+        case OPT_RESOLUTION: ok = SetValue(&resolution, &resolutionSet, option, &line.error); break;
         case OPT_BATCH: line.batch = true; break;
         case OPT_LOG: line.log = true; break;
         case OPT_YES: line.yes = true; break;
@@ -206,6 +216,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (!ok) return line;
     }
     if (outputSet) line.output = output;
+    if (nameSet) line.name = name;
+    if (resolutionSet) line.resolution = resolution;
     return line;
 }
 
@@ -214,11 +226,15 @@ std::string UsageText() {
            "       tintorama about [--batch] [--log] [--plugins DIR] [--module FILE]\n"
            "       tintorama export DOCUMENT [--output FILE] [--yes] [--batch] [--log]\n"
            "                        [--plugins DIR] [--module FILE]\n"
+           "       tintorama import FILE.svg [--output DOC.json] [--resolution R] [--name NAME]\n"
            "       tintorama --help | --version\n"
            "\n"
            "  modules        list the export modules in the plug-in directory\n"
            "  about          show the module's about box\n"
-           "  export         export the paths of DOCUMENT (a JSON document file)\n"
+           "  export         export the paths of DOCUMENT (a JSON document file, or an SVG\n"
+           "                 drawing, imported on the way)\n"
+           "  import         turn an SVG drawing's filled outlines into a JSON document\n"
+           "                 (on standard output without --output)\n"
            "\n"
            "  --plugins DIR  where to look for modules (default: where the build puts them)\n"
            "  --module FILE  the module to load (default: the first one found)\n"
@@ -226,6 +242,8 @@ std::string UsageText() {
            "                 save to FILE without asking (default: the name the module proposes,\n"
            "                 in the current directory, when there is no terminal)\n"
            "  -y, --yes      replace an existing file\n"
+           "  --resolution R import: the document's pixels per inch (default 72: a pixel is a point)\n"
+           "  --name NAME    import: the document's name (default: the drawing's file name)\n"
            "  --batch        answer the module's dialogs and boxes without a terminal\n"
            "  --log          print the host's log of selector calls, services and callbacks\n"
            "\n"

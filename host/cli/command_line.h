@@ -7,12 +7,14 @@
 
 namespace tintorama {
 
-enum class Command { None, Help, Version, Modules, About, Export };
+enum class Command { None, Help, Version, Modules, About, Export, Import };
 
 struct CommandLine {
     Command command = Command::None;
-    std::string document;               // export: the document file
-    std::optional<std::string> output;  // export --output FILE
+    std::string document;               // export: the document file; import: the drawing
+    std::optional<std::string> output;  // export, import --output FILE
+    std::optional<std::string> name;        // import --name NAME: the document's name
+    std::optional<std::string> resolution;  // import --resolution R, as given
     bool yes = false;                   // export --yes: replace an existing file
     bool batch = false;                 // --batch: no terminal even when there is one
     bool log = false;                   // --log: the host's event log on standard error

@@ -11,5 +11,6 @@ namespace tintorama {
 int RunModulesCommand(const CommandLine& line, std::ostream& out, std::ostream& err);
 int RunAboutCommand(const CommandLine& line, std::ostream& out, std::ostream& err);
 int RunExportCommand(const CommandLine& line, std::ostream& out, std::ostream& err);
+int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& err);
 
 }  // namespace tintorama

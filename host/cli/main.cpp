@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
         return RunAboutCommand(line, std::cout, std::cerr);
     case Command::Export:
         return RunExportCommand(line, std::cout, std::cerr);
+    case Command::Import:
+        return RunImportCommand(line, std::cout, std::cerr);
     case Command::None:
         break;
     }

@@ -1,0 +1,91 @@
+// Reading an input file, and importing it when it is a drawing.
+#include "host/cli/drawing_input.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
+
+#include "host/document_build.h"
+#include "host/document_json.h"
+
+namespace tintorama {
+
+namespace {
+
+// No drawing a host could hold comes near this.
+constexpr std::streamoff INPUT_MAX_BYTES = std::streamoff{256} << 20;
+
+// Whether the file begins as an XML document does (see LooksLikeSvg),
+// from its first few kilobytes; a file that cannot be read is left to the
+// document reader to report.
+bool FileLooksLikeSvg(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    char start[4096];
+    file.read(start, sizeof start);
+    return host::svg::LooksLikeSvg(std::string_view(start, static_cast<std::size_t>(file.gcount())));
+}
+
+}  // namespace
+
+bool ReadInputFile(const std::string& path, std::string* text, std::string* error) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        *error = path + ": cannot be read: " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *error = path + ": cannot be read: not a regular file";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *error = path + ": cannot be read: " + std::strerror(errno);
+        return false;
+    }
+    std::streamoff size = info.st_size;
+    if (size > INPUT_MAX_BYTES) {
+        *error = path + ": " + std::to_string(size) + " bytes; at most " + std::to_string(INPUT_MAX_BYTES) +
+                 " are read";
+        return false;
+    }
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    if (file.bad()) {
+        *error = path + ": cannot be read";
+        return false;
+    }
+    *text = std::move(contents).str();
+    return true;
+}
+
+bool ImportDrawing(const std::string& path, const std::string& text, const host::svg::ImportOptions& options,
+                   host::DocumentDescription* description, std::ostream& err, std::string* error) {
+    host::svg::ImportResult result;
+    if (!host::svg::ImportSvg(text, options, &result, error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    for (const std::string& warning : result.warnings) err << "tintorama: " << path << ": warning: " << warning << "\n";
+    *description = std::move(result.document);
+    return true;
+}
+
+bool ReadExportDocument(const std::string& path, host::Document* document, std::ostream& err, std::string* error) {
+    if (!FileLooksLikeSvg(path)) return host::ReadDocumentFile(path, document, error);
+    std::string text;
+    if (!ReadInputFile(path, &text, error)) return false;
+    host::svg::ImportOptions options;
+    options.name = host::svg::BaseName(path);
+    host::DocumentDescription description;
+    if (!ImportDrawing(path, text, options, &description, err, error)) return false;
+    if (!host::BuildDocument(description, document, error)) {
+        *error = path + ": the imported document is refused: " + *error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tintorama

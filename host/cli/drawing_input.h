@@ -1,0 +1,27 @@
+// Drawings as tintorama's input: SVG files imported into documents, told
+// apart from our JSON documents by their content.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "host/document.h"
+#include "host/svg/import.h"
+
+namespace tintorama {
+
+// Reads the whole file into *text. False, with "<path>: <reason>" in
+// *error, when it cannot be read or is beyond any drawing's size.
+bool ReadInputFile(const std::string& path, std::string* text, std::string* error);
+
+// Imports the drawing in text, read from path; each warning goes to err as
+// "tintorama: <path>: warning: ...". False, with "<path>: <reason>" in
+// *error, when it is refused.
+bool ImportDrawing(const std::string& path, const std::string& text, const host::svg::ImportOptions& options,
+                   host::DocumentDescription* description, std::ostream& err, std::string* error);
+
+// The document an export reads: an SVG drawing, imported with the default
+// options and the file's base name, or a JSON document. Errors as above.
+bool ReadExportDocument(const std::string& path, host::Document* document, std::ostream& err, std::string* error);
+
+}  // namespace tintorama

@@ -1,0 +1,142 @@
+// Drawn elements as host paths.
+#include "host/svg/drawing_document.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/document_build.h"
+#include "host/svg/knots.h"
+
+namespace host::svg {
+
+namespace {
+
+// The export writes points as FIX numbers of points: beyond this they
+// would not fit.
+constexpr double EXPORT_MAX_POINTS = 32767;
+
+// Whole pixels that hold a size of more than 0; a size a billionth of a
+// pixel over a whole number (what unit conversions leave) is that number.
+// Sizes beyond the host's are all one past its largest.
+std::int64_t PixelsUp(double size) {
+    if (size > static_cast<double>(DOCUMENT_MAX_PIXELS) + 1) return DOCUMENT_MAX_PIXELS + 1;
+    return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(size - 1e-9)));
+}
+
+class PointCheck {
+public:
+    PointCheck(std::int64_t rows, std::int64_t columns, double resolution)
+        : rows_(rows), columns_(columns), pointsPerPixel_(72 / resolution) {}
+
+    bool Check(const PixelPoint& p, const std::string& name, std::string* error) const {
+        bool hostHolds = PixelsToPathCoord(p.x, columns_) && PixelsToPathCoord(p.y, rows_);
+        bool exportHolds = std::fabs(p.x) * pointsPerPixel_ <= EXPORT_MAX_POINTS &&
+                           std::fabs(p.y) * pointsPerPixel_ <= EXPORT_MAX_POINTS;
+        if (hostHolds && exportHolds) return true;
+        std::string where = "(" + FormatNumber(p.x) + ", " + FormatNumber(p.y) + ")";
+        if (!hostHolds) {
+            *error = name + ": the point " + where +
+                     " lies outside what the document can hold (-128 to under 128 times its size, " +
+                     std::to_string(128 * columns_) + " by " + std::to_string(128 * rows_) +
+                     " pixels from its corner)";
+        } else {
+            *error = name + ": the point " + where + " lies outside what the export can place (" +
+                     FormatNumber(EXPORT_MAX_POINTS) + " points from the image's corner at " +
+                     FormatNumber(72 / pointsPerPixel_) + " pixels per inch)";
+        }
+        return false;
+    }
+
+    bool Check(const SubpathDescription& subpath, const std::string& name, std::string* error) const {
+        for (const KnotDescription& knot : subpath.knots) {
+            if (!Check(knot.anchor, name, error)) return false;
+            if (knot.in && !Check(*knot.in, name, error)) return false;
+            if (knot.out && !Check(*knot.out, name, error)) return false;
+        }
+        return true;
+    }
+
+private:
+    std::int64_t rows_;
+    std::int64_t columns_;
+    double pointsPerPixel_;
+};
+
+std::string PartName(const std::string& name, std::size_t part, std::size_t parts) {
+    if (parts == 1) return HostPathName(name);
+    std::string suffix = " (part " + std::to_string(part) + " of " + std::to_string(parts) + ")";
+    return HostPathName(HostPathName(name).substr(0, DOCUMENT_MAX_NAME - suffix.size())) + suffix;
+}
+
+}  // namespace
+
+std::string HostPathName(const std::string& name) {
+    std::string cleaned = name;
+    for (char& c : cleaned) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) c = '?';
+    }
+    if (cleaned.size() <= DOCUMENT_MAX_NAME) return cleaned;
+    std::size_t cut = DOCUMENT_MAX_NAME;
+    // Back to the start of the UTF-8 sequence the cut falls in.
+    while (cut > 0 && (static_cast<unsigned char>(cleaned[cut]) & 0xC0) == 0x80) --cut;
+    return cleaned.substr(0, cut);
+}
+
+bool BuildDrawingDocument(const std::vector<DrawnElement>& drawn, double width, double height,
+                          const DrawingDocumentOptions& options, DocumentDescription* document,
+                          std::vector<std::string>* notes, std::string* error) {
+    DocumentDescription built;
+    built.name = options.name;  // checked with the rest by BuildDocument
+    built.columns = PixelsUp(width);
+    built.rows = PixelsUp(height);
+    if (built.columns > DOCUMENT_MAX_PIXELS || built.rows > DOCUMENT_MAX_PIXELS) {
+        *error = "the drawing is " + FormatNumber(width) + " x " + FormatNumber(height) +
+                 " pixels; a document is at most " + std::to_string(DOCUMENT_MAX_PIXELS) + " pixels each way";
+        return false;
+    }
+    built.hResolution = built.vResolution = options.resolution;
+    PointCheck check(built.rows, built.columns, options.resolution);
+
+    for (const DrawnElement& element : drawn) {
+        // Subpaths packed into as few paths as hold them.
+        std::vector<std::vector<SubpathDescription>> parts(1);
+        std::size_t records = 0;
+        for (const Subpath& subpath : element.outline) {
+            SubpathDescription knots = SubpathKnots(subpath);
+            if (!check.Check(knots, element.name, error)) return false;
+            std::size_t needed = 1 + knots.knots.size();
+            if (needed > PATH_MAX_RECORDS) {
+                *error = element.name + ": a subpath of " + std::to_string(knots.knots.size()) +
+                         " knots; a host path holds at most " + std::to_string(PATH_MAX_RECORDS - 1);
+                return false;
+            }
+            if (records + needed > PATH_MAX_RECORDS) {
+                parts.emplace_back();
+                records = 0;
+            }
+            parts.back().push_back(std::move(knots));
+            records += needed;
+        }
+        if (parts.size() > 1) {
+            notes->push_back(element.name + ": split into " + std::to_string(parts.size()) +
+                             " paths of at most " + std::to_string(PATH_MAX_RECORDS) +
+                             " records (holes that lie in another part fill)");
+        }
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            PathDescription& path = built.paths.emplace_back();
+            path.name = PartName(element.name, i + 1, parts.size());
+            path.form = PathForm::Knots;
+            path.subpaths = std::move(parts[i]);
+        }
+        if (built.paths.size() > DOCUMENT_MAX_PATHS) {
+            *error = "the drawing needs more than " + std::to_string(DOCUMENT_MAX_PATHS) +
+                     " paths; the host counts at most that many";
+            return false;
+        }
+    }
+    *document = std::move(built);
+    return true;
+}
+
+}  // namespace host::svg

@@ -1,0 +1,31 @@
+// The host document of a drawing: one path per drawn element, split where
+// an element needs more records than a path holds, every point checked
+// against what the document and the export can hold.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/document_description.h"
+#include "host/svg/tree_walk.h"
+
+namespace host::svg {
+
+struct DrawingDocumentOptions {
+    std::string name;         // the document's name
+    double resolution = 72;   // pixels per inch
+};
+
+// A path's name as the host takes it: control characters as "?", at most
+// 255 bytes (cut before a UTF-8 sequence that would not fit).
+std::string HostPathName(const std::string& name);
+
+// Builds the description: rows and columns are the size rounded up to
+// whole pixels. False, with the reason in *error, when the drawing does
+// not fit the document or the export. Notes on split elements go to
+// *notes.
+bool BuildDrawingDocument(const std::vector<DrawnElement>& drawn, double width, double height,
+                          const DrawingDocumentOptions& options, DocumentDescription* document,
+                          std::vector<std::string>* notes, std::string* error);
+
+}  // namespace host::svg

@@ -1,0 +1,70 @@
+// Reading the XML with pugixml, then the drawing's frame, the tree walk
+// and the document.
+#include "host/svg/import.h"
+
+#include <pugixml.hpp>
+
+#include "host/svg/document_size.h"
+#include "host/svg/drawing_document.h"
+#include "host/svg/tree_walk.h"
+
+namespace host::svg {
+
+bool LooksLikeSvg(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && text[first] == '<';
+}
+
+std::string BaseName(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool ImportSvg(std::string_view text, const ImportOptions& options, ImportResult* result, std::string* error) {
+    pugi::xml_document xml;
+    // Entities and character references expanded, end of lines as line
+    // feeds; no DOCTYPE entity definitions are read (pugixml has none).
+    pugi::xml_parse_result parsed =
+        xml.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    if (!parsed) {
+        *error = std::string("not well-formed XML: ") + parsed.description() + " at byte " +
+                 std::to_string(parsed.offset);
+        return false;
+    }
+    pugi::xml_node root = xml.document_element();
+    std::string_view rootName = root.name();
+    if (rootName != "svg" && rootName != "svg:svg") {
+        *error = "the root element is <" + std::string(rootName.substr(0, 40)) + ">, not <svg>";
+        return false;
+    }
+    ImportResult imported;
+    AttributeLookup rootAttributes = [root](std::string_view name) -> std::optional<std::string_view> {
+        pugi::xml_attribute attribute = root.attribute(std::string(name).c_str());
+        if (!attribute) return std::nullopt;
+        return std::string_view(attribute.value());
+    };
+    DrawingFrame frame;
+    if (!FrameOfDrawing(rootAttributes, &frame, &imported.warnings, error)) return false;
+
+    WalkResult walk;
+    if (!frame.empty) {
+        walk = WalkDrawing(root, frame.matrix, frame.viewportWidth, frame.viewportHeight, options.arcTolerance);
+        if (!walk.error.empty()) {
+            *error = walk.error;
+            return false;
+        }
+    }
+    for (std::string& problem : walk.problems) imported.warnings.push_back(std::move(problem));
+    for (std::string& line : walk.leftOut.Lines()) imported.warnings.push_back(std::move(line));
+    DrawingDocumentOptions documentOptions{options.name, options.resolution};
+    if (!BuildDrawingDocument(walk.drawn, frame.width, frame.height, documentOptions, &imported.document,
+                              &imported.warnings, error)) {
+        return false;
+    }
+    if (imported.document.paths.empty()) imported.warnings.push_back("nothing is drawn: the document has no paths");
+    *result = std::move(imported);
+    return true;
+}
+
+}  // namespace host::svg

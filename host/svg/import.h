@@ -1,0 +1,41 @@
+// Importing SVG drawings as host documents: the filled outline of every
+// drawn element becomes a path.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/document_description.h"
+
+namespace host::svg {
+
+// How far an arc's cubic pieces may lie from the arc, in pixels.
+constexpr double IMPORT_ARC_TOLERANCE = 0.001;
+
+struct ImportOptions {
+    std::string name;        // the document's name
+    double resolution = 72;  // pixels per inch: one SVG pixel is one point at 72
+    double arcTolerance = IMPORT_ARC_TOLERANCE;
+};
+
+struct ImportResult {
+    DocumentDescription document;
+    // What was not carried over, values that were ignored, elements that
+    // were split: one line each, no line end.
+    std::vector<std::string> warnings;
+};
+
+// Whether the text is an XML document rather than one of our JSON
+// documents: its first character past a byte order mark and white space
+// is "<".
+bool LooksLikeSvg(std::string_view text);
+
+// False, with the reason in *error, when the text is no well-formed XML,
+// its root is no svg element, or the drawing does not fit a document.
+bool ImportSvg(std::string_view text, const ImportOptions& options, ImportResult* result, std::string* error);
+
+// The part of a file name after its last "/", the name a host reports.
+std::string BaseName(const std::string& path);
+
+}  // namespace host::svg

@@ -1,0 +1,40 @@
+// Walking an SVG document's element tree: what is drawn, where, and under
+// which name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "host/svg/geometry.h"
+#include "host/svg/left_out.h"
+
+namespace host::svg {
+
+// One drawn element: its outline in document pixels and its name, its id
+// or its element and index in the file ("path 12").
+struct DrawnElement {
+    std::string name;
+    Outline outline;
+};
+
+// Limits that keep a hostile file from taking all memory or time.
+constexpr std::size_t WALK_MAX_DEPTH = 256;             // nested elements and uses
+constexpr std::size_t WALK_MAX_ELEMENTS = 500000;       // elements visited, uses counted each time
+constexpr std::size_t WALK_MAX_SEGMENTS = 2000000;      // segments of the whole drawing
+
+struct WalkResult {
+    std::vector<DrawnElement> drawn;
+    LeftOut leftOut;                    // features not carried over
+    std::vector<std::string> problems;  // bad values, each with its place
+    std::string error;                  // not empty: the drawing is refused
+};
+
+// Walks the children of the root svg element, whose user space maps to
+// document pixels by root, inside a viewport of the given size in user units
+// (what percentages refer to).
+WalkResult WalkDrawing(const pugi::xml_node& root, const Matrix& rootMatrix, double viewportWidth,
+                       double viewportHeight, double arcTolerance);
+
+}  // namespace host::svg

@@ -1,0 +1,38 @@
+// A drawing and its export as pictures: rsvg-convert renders the SVG file,
+// Ghostscript renders what tintorama exported from it with the filling
+// procedure set, both at 256 x 256, and the filled pixels are compared.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace svgtest {
+
+constexpr int PICTURE_SIZE = 256;
+
+struct FilledPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<bool> filled;  // row by row
+};
+
+// The pixels of a PNG file that are filled: alpha of at least one half
+// (byAlpha, for a rendering on a transparent ground) or grey below one half
+// (for black on white). False, with the reason, when it cannot be read.
+bool ReadFilledPixels(const std::string& png, bool byAlpha, FilledPixels* pixels, std::string* error);
+
+// Filled in both over filled in either; 1 when neither has any.
+double IntersectionOverUnion(const FilledPixels& a, const FilledPixels& b);
+
+struct Comparison {
+    std::string error;     // not empty: a step failed (the command and what it said)
+    std::string warnings;  // what tintorama import said on standard error
+    double iou = 0;
+    int paths = 0;         // paths of the imported document
+};
+
+// Imports and exports the drawing with tintorama (in scratch, a directory
+// of the caller's), renders both and compares them.
+Comparison CompareDrawingWithExport(const std::string& svg, const std::string& scratch);
+
+}  // namespace svgtest
