@@ -20,9 +20,17 @@ struct OutFile {
     BYTE fileCreated;   // 1: this export has created the file
     BYTE fileOpen;      // 1: the file is open for writing
     BYTE fileName[256]; // PStr: the name the user chose (a DOS name)
-    // The new file is written beside the target under this name and put in
-    // its place only when the export completes (NUL-terminated DOS name).
+    // The file fileName leads to, links followed (NUL-terminated DOS
+    // name): the file whose contents the export replaces.
+    char targetName[260];
+    // The work file, beside targetName, that is written and put in its
+    // place only when the export completes (NUL-terminated DOS name).
     char workName[260];
+    BYTE road;          // how the file is written: an OUTPUT_ROAD_ value
+    // 1: the save dialog asked whether fileName may be replaced and the
+    // user said yes; 0: it found no file to ask about, so a file that has
+    // appeared there since is not replaced. Set by the save dialog.
+    BYTE replaceAgreed;
     // Text on its way to the file, handed to _lwrite a buffer at a time (a
     // 16-bit count: at most 64 KiB less one byte).
     BYTE pending[OUT_BUFFER_SIZE];

@@ -72,8 +72,11 @@ void RunExport() {
     WriteHeader();
     WriteAllPaths();
     WriteTrailer();
-    ClearHostWords();
-    FinishExport(RESULT_OK);
+    // The file is settled (closed, synced, in place) first: the host's
+    // words are cleared only for an export that has completed.
+    const INT16 code = SettleOutputFile(RESULT_OK);
+    if (code == RESULT_OK) ClearHostWords();
+    LeaveExport(code);
 }
 
 void WriteHeader() {

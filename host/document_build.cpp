@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "entry/host_records.h"
+#include "host/document_name.h"
 
 namespace host {
 
@@ -98,15 +99,7 @@ bool CheckName(const std::string& name, const std::string& place, std::string* e
                  std::to_string(DOCUMENT_MAX_NAME);
         return false;
     }
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        auto c = static_cast<unsigned char>(name[i]);
-        if (c < 0x20 || c == 0x7F) {
-            char code[8];
-            std::snprintf(code, sizeof code, "0x%02X", c);
-            *error = place + ": holds the control character " + code + " at position " + std::to_string(i + 1);
-            return false;
-        }
-    }
+    if (!CheckNoControlCharacter(name, place, error)) return false;
     return true;
 }
 
@@ -221,7 +214,9 @@ bool AppendSubpathRecords(const SubpathDescription& subpath, std::int64_t rows, 
 
 bool BuildDocument(const DocumentDescription& description, Document* document, std::string* error) {
     Document built;
-    if (!CheckName(description.name, "name", error)) return false;
+    if (!CheckName(description.name, "name", error) || !CheckDocumentName(description.name, "name", error)) {
+        return false;
+    }
     built.name = description.name;
     if (!CheckPixels(description.rows, "rows", error) || !CheckPixels(description.columns, "columns", error)) {
         return false;

@@ -15,6 +15,7 @@
 
 #include "entry/host_records.h"
 #include "host/document_build.h"
+#include "host/document_name.h"
 
 namespace host {
 
@@ -281,7 +282,9 @@ bool ReadRoot(od::parser& parser, const std::string& skeleton, Document* documen
             std::string_view name;
             if (content.get_string().get(name)) return false;
             document->name.assign(name);
-            if (!CheckName(document->name, "", &ignored)) return false;
+            if (!CheckName(document->name, "", &ignored) || !CheckDocumentName(document->name, "", &ignored)) {
+                return false;
+            }
             break;
         }
         case 1:

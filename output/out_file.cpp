@@ -1,8 +1,9 @@
-// The output file's lifecycle: the work file is created, written and closed,
-// then either put in the named file's place or removed; FinishExport is the
-// one road out of an export.
+// The output file's lifecycle: the target found, the file to write made and
+// written, then either put in the target's place or removed; FinishExport is
+// the one road out of an export.
 #include "output/out_file.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "entry/host_records.h"
@@ -11,16 +12,16 @@
 
 namespace {
 
-// The longest DOS name the module hands to a file call (with its NUL, the
-// size of workName).
+// The longest DOS name the module hands to a file call, with its NUL.
 constexpr std::size_t NAME_BUFFER_SIZE = sizeof(OutFile::workName);
-static_assert(NAME_BUFFER_SIZE == 260);
+static_assert(NAME_BUFFER_SIZE == MAX_PATH && sizeof(OutFile::targetName) == MAX_PATH);
+
 
 OutFile& Out() { return moduleGlobals.outFile; }
 
 // The text of fileName: from byte 1 up to its NUL or the end of the buffer,
 // whatever the length byte says.
-void TargetName(char* name) {
+void ChosenName(char* name) {
     const BYTE* text = Out().fileName + 1;
     std::size_t n = 0;
     while (n < sizeof Out().fileName - 1 && text[n] != 0) {
@@ -30,35 +31,27 @@ void TargetName(char* name) {
     name[n] = '\0';
 }
 
-bool IsNameSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
-
-bool SameNameIgnoringCase(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        char ca = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 'a' + 'A') : *a;
-        char cb = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 'a' + 'A') : *b;
-        if (ca != cb) return false;
-    }
-    return *a == *b;
+// The directory part of a DOS name, up to its last "\", "/" or ":"
+// (empty for a name without one: the current directory).
+void DirectoryOf(const char* name, char* directory) {
+    std::size_t length = std::strlen(name);
+    while (length > 0 && name[length - 1] != '\\' && name[length - 1] != '/' && name[length - 1] != ':') --length;
+    std::memcpy(directory, name, length);
+    directory[length] = '\0';
 }
 
-// workName = the target's directory part (up to its last "\", "/" or ":")
-// and a fixed name that is not the target's own. The two can then never
-// name the same file, whatever the letters' case. False when the target is
-// empty or the work name does not fit.
-bool MakeWorkName(const char* target) {
-    const std::size_t length = std::strlen(target);
-    if (length == 0) return false;
-    std::size_t directory = length;
-    while (directory > 0 && !IsNameSeparator(target[directory - 1])) --directory;
-    const char* work = SameNameIgnoringCase(target + directory, WORK_FILE_NAME)
-                           ? WORK_FILE_NAME_ALTERNATE
-                           : WORK_FILE_NAME;
-    const std::size_t workLength = std::strlen(work);
-    if (directory + workLength >= NAME_BUFFER_SIZE) return false;
-    char* out = Out().workName;
-    std::memcpy(out, target, directory);
-    std::memcpy(out + directory, work, workLength + 1);
-    return true;
+// The folder refused the new file (rather than, say, having no room).
+bool FolderRefused() {
+    const int error = GetPlatformLastError().errorNumber;
+    return error == EACCES || error == EPERM;
+}
+
+// The target is opened for writing and closed again, unchanged: a target
+// that this user could not open for writing (or a directory) stops the
+// export here, with the platform's reason, before anything is made.
+void RequireWritableTarget(const char* target) {
+    FinishIfError(OpenForWrite(target));
+    FinishIfError(CloseOutputFile());
 }
 
 }  // namespace
@@ -73,11 +66,7 @@ INT16 CreateEmptyFile(LPCSTR name) {
     OFSTRUCT scratch;
     Out().fileHandle = OpenFile(name, &scratch, OF_CREATE);
     if (Out().fileHandle == HFILE_ERROR) return RESULT_WRITE_ERROR;
-    if (_lclose(Out().fileHandle) == HFILE_ERROR) {
-        DeleteOutputFile(name);
-        return RESULT_WRITE_ERROR;
-    }
-    return RESULT_OK;
+    return _lclose(Out().fileHandle) == HFILE_ERROR ? RESULT_WRITE_ERROR : RESULT_OK;
 }
 
 INT16 OpenForWrite(LPCSTR name) {
@@ -122,39 +111,73 @@ void FinishIfError(INT16 code) {
 }
 
 void CreateOutputFile() {
-    char target[NAME_BUFFER_SIZE];
-    TargetName(target);
-    if (!MakeWorkName(target)) FinishExport(RESULT_WRITE_ERROR);
-    const char* work = Out().workName;
-    // A work file left by an export that never finished goes first.
-    DeleteOutputFile(work);
-    FinishIfError(CreateEmptyFile(work));
-    Out().fileCreated = 1;
-    FinishIfError(OpenForWrite(work));
-    Out().fileOpen = 1;
+    char chosen[NAME_BUFFER_SIZE];
+    ChosenName(chosen);
+    Out().road = OUTPUT_ROAD_WORK_FILE;
+    Out().workName[0] = '\0';
     Out().pendingCount = 0;
+    char* target = Out().targetName;
+    if (chosen[0] == '\0' || GetFinalPathName(chosen, target, NAME_BUFFER_SIZE) == 0) {
+        FinishExport(RESULT_WRITE_ERROR);
+    }
+    const DWORD attributes = GetFileAttributes(target);
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & FILE_ATTRIBUTE_DEVICE) != 0) {
+        // A device or a pipe takes the bytes as they come.
+        Out().road = OUTPUT_ROAD_DIRECT;
+        FinishIfError(OpenForWrite(target));
+        Out().fileOpen = 1;
+        return;
+    }
+    if (exists) RequireWritableTarget(target);
+
+    char directory[NAME_BUFFER_SIZE];
+    DirectoryOf(target, directory);
+    if (GetTempFileName(directory, WORK_FILE_PREFIX, 0, Out().workName) != 0) {
+        Out().fileCreated = 1;
+        FinishIfError(OpenForWrite(Out().workName));
+        Out().fileOpen = 1;
+        return;
+    }
+    if (!exists || !FolderRefused() || Out().replaceAgreed == 0) FinishExport(RESULT_WRITE_ERROR);
+    // The folder takes no new file, but the target itself may be written:
+    // emptied and kept open for writing in one call, so that the platform
+    // knows it for a file being written in place.
+    Out().road = OUTPUT_ROAD_IN_PLACE;
+    OFSTRUCT scratch;
+    Out().fileHandle = OpenFile(target, &scratch, OF_CREATE);
+    if (Out().fileHandle == HFILE_ERROR) FinishExport(RESULT_WRITE_ERROR);
+    Out().fileCreated = 1;
+    Out().fileOpen = 1;
 }
 
 INT16 SettleOutputFile(INT16 code) {
     INT16 closed = RESULT_OK;
     if (Out().fileOpen != 0) closed = CloseOutputFile();
+    if (code == RESULT_OK) code = closed;
     if (Out().fileCreated == 0) return code;
+    const char* target = Out().targetName;
+    if (Out().road == OUTPUT_ROAD_IN_PLACE) {
+        // The folder refuses deleting the target as it refused a new file:
+        // emptied, it cannot pass for a finished export.
+        if (code != RESULT_OK) CreateEmptyFile(target);
+        return code;
+    }
     const char* work = Out().workName;
     if (code == RESULT_OK) {
-        if (closed != RESULT_OK) {
-            code = closed;
-        } else {
-            char target[NAME_BUFFER_SIZE];
-            TargetName(target);
-            if (MoveFileEx(work, target, MOVEFILE_REPLACE_EXISTING)) return code;
-            code = RESULT_WRITE_ERROR;
-        }
+        // A file the user was not asked about (it appeared after the
+        // dialog looked) is not replaced.
+        const UINT replace = Out().replaceAgreed != 0 ? MOVEFILE_REPLACE_EXISTING : 0;
+        if (MoveFileEx(work, target, replace | MOVEFILE_WRITE_THROUGH)) return code;
+        code = RESULT_WRITE_ERROR;
     }
     DeleteOutputFile(work);
     return code;
 }
 
-void FinishExport(INT16 code) {
-    moduleGlobals.result = SettleOutputFile(code);
-    throw ExportFinished{moduleGlobals.result};
+void FinishExport(INT16 code) { LeaveExport(SettleOutputFile(code)); }
+
+void LeaveExport(INT16 code) {
+    moduleGlobals.result = code;
+    throw ExportFinished{code};
 }

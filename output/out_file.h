@@ -1,30 +1,49 @@
 // The output file of an export and the one road by which every export ends.
 //
-// An export never writes the file the user named directly: it writes a work
-// file beside it (same directory, name in moduleGlobals.outFile.workName)
-// and, only when the export completes, puts the work file in the named
-// file's place in one step. Every other ending removes the work file, so an
-// existing file of the chosen name stays as it was. fileCreated says the work
-// file exists, fileOpen that it is open for writing.
+// The file the user named (fileName) is first followed through its links
+// to the file it leads to (targetName); that file's contents are what the
+// export replaces, and a link stays a link. Then one of three roads:
 //
-// A failed create, open, write or close ends the export with
+//  - OUTPUT_ROAD_WORK_FILE, the usual one: a work file of its own, made
+//    exclusively beside the target under a unique name (workName,
+//    ~PQ7XXXX.TMP), is written and, only when the export completes, synced
+//    and put in the target's place in one step, taking the target's
+//    permissions and owner. Every other ending removes the work file, so an
+//    existing target stays exactly as it was.
+//  - OUTPUT_ROAD_IN_PLACE, when the folder refuses a new file but the
+//    existing target may be written: the target is emptied and written
+//    where it is. Its old contents are then gone; a failed export leaves it
+//    empty (the folder refuses deleting it too), never partial.
+//  - OUTPUT_ROAD_DIRECT, for a target that is no regular file (a character
+//    device, a pipe): written as it is; nothing is created, moved or
+//    removed.
+//
+// fileCreated says the work file (or the emptied target) exists, fileOpen
+// that the file is open for writing. A target that this user may not open
+// for writing is never replaced, whatever the folder allows, and neither is
+// one the user was not asked about (replaceAgreed 0: the dialog found no
+// file, and one has appeared since, say by another export).
+//
+// A failed create, open, write, close or replace ends the export with
 // RESULT_WRITE_ERROR, so a file that holds less than the whole text is never
 // left behind or reported as written.
 #pragma once
 
 #include "platform/types.h"
 
-// The fixed names of the work file; the second serves when the named file
-// itself is called like the first.
-constexpr char WORK_FILE_NAME[] = "~PQ7WORK.TMP";
-constexpr char WORK_FILE_NAME_ALTERNATE[] = "~PQ7WRK2.TMP";
+constexpr BYTE OUTPUT_ROAD_WORK_FILE = 0;
+constexpr BYTE OUTPUT_ROAD_IN_PLACE = 1;
+constexpr BYTE OUTPUT_ROAD_DIRECT = 2;
+
+// The prefix of the work files' names (~PQ7XXXX.TMP).
+constexpr char WORK_FILE_PREFIX[] = "PQ7";
 
 // OpenFile with OF_DELETE; 0 whatever the platform answers (a name that
 // names no file is no failure).
 INT16 DeleteOutputFile(LPCSTR name);
 // Creates name empty (or empties it) and closes it again; fileHandle keeps
-// the handle. RESULT_WRITE_ERROR when the create or that close fails (a file
-// the create made is then removed again), else 0.
+// the handle. RESULT_WRITE_ERROR when the create or that close fails, else
+// 0.
 INT16 CreateEmptyFile(LPCSTR name);
 // Opens name for writing into fileHandle; RESULT_WRITE_ERROR when it cannot,
 // else 0.
@@ -51,22 +70,28 @@ void CommitOutput(WORD count);
 INT16 FlushOutput();
 // FinishExport with code when code is not 0; returns at once otherwise.
 void FinishIfError(INT16 code);
-// Makes the work file for fileName empty and opens it for writing
-// (fileCreated, then fileOpen). The named file itself is not touched. A
-// failure ends the export with RESULT_WRITE_ERROR.
+// Finds the target of fileName, chooses the road and opens the file to be
+// written (fileCreated where something was made, then fileOpen). A target
+// that is a directory or that this user may not write, or a file that
+// cannot be made, ends the export with RESULT_WRITE_ERROR.
 void CreateOutputFile();
 
 // Closes the output file and settles it for code, without leaving: with
-// code 0 the work file replaces the named file (a failed close or replace
-// turns the code into RESULT_WRITE_ERROR); with any other code, or when
-// that fails, the work file is removed. Returns the final code. Does not
-// touch result or the flags. For a caller that must clean up on a road
-// other than FinishExport.
+// code 0 the work file replaces the target (a failed close or replace turns
+// the code into RESULT_WRITE_ERROR); with any other code, or when that
+// fails, the work file is removed (a target written in place is emptied).
+// Returns the final code. Does not touch result or the flags. For
+// RunExport, which settles the file before it clears the host's words, and
+// for a caller that must clean up on a road other than FinishExport; called
+// once per export.
 INT16 SettleOutputFile(INT16 code);
-// Ends the export with code: SettleOutputFile, result = the final code, then
-// back to the dispatcher by throwing ExportFinished, abandoning everything
-// in between (destructors run). Never returns.
+// Ends the export with code: SettleOutputFile, then LeaveExport. Never
+// returns.
 [[noreturn]] void FinishExport(INT16 code);
+// result = code, then back to the dispatcher by throwing ExportFinished,
+// abandoning everything in between (destructors run). The file must have
+// been settled already. Never returns.
+[[noreturn]] void LeaveExport(INT16 code);
 
 // What FinishExport throws and the dispatcher catches; code is also in
 // moduleGlobals.result.

@@ -76,11 +76,13 @@ void MakeFilter(char* filter) {
 }
 
 // The OK button: ask before an existing file is replaced, then hand the
-// name to the request's file buffer and end the dialog. Returns the hook's
-// answer.
+// name to the request's file buffer and end the dialog. The dialog has put
+// the full name it will return into the edit control before this OK, so
+// the file asked about is the file written. Returns the hook's answer.
 BOOL ConfirmFileName(HWND dialog) {
     char typed[LONGEST_FILE_NAME + 1];
     GetDlgItemText(dialog, FILEDLG_EDT1, typed, sizeof typed);
+    moduleGlobals.outFile.replaceAgreed = 0;
     if (FileExists(typed)) {
         char question[BOX_TEXT_BUFFER_SIZE];
         char caption[BOX_TEXT_BUFFER_SIZE];
@@ -90,6 +92,7 @@ BOOL ConfirmFileName(HWND dialog) {
             // Declined: the dialog stays open with the name still typed.
             return TRUE;
         }
+        moduleGlobals.outFile.replaceAgreed = 1;
     }
     OPENFILENAME* request = moduleGlobals.fileDialog;
     if (request != nullptr && request->lpstrFile != nullptr) lstrcpy(request->lpstrFile, typed);
@@ -112,6 +115,7 @@ MODULE_EXPORT BOOL SAVEASDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 INT16 AskOutputFile() {
     BYTE* fileName = moduleGlobals.outFile.fileName;
     MakeDefaultName(fileName);
+    moduleGlobals.outFile.replaceAgreed = 0;
     BYTE title[PSTR_BUFFER_SIZE];
     GetListText(title, LIST_SINGLE_TEXTS, ITEM_DIALOG_TITLE);
     char filter[FILTER_BUFFER_SIZE];

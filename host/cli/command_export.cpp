@@ -39,9 +39,11 @@ int RunExportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
     if (int status = LoadChosenModule(line, &host, err); status != STATUS_OK) return status;
     host.SetDocument(std::move(document));
 
-    // With --output the name is given: no one needs to be asked.
-    ChosenUser user = ChooseUser(line.batch || line.output.has_value(), options);
+    // At a terminal the person answers what the name given with --output
+    // leaves open (whether to replace a file); --yes answers it in batch.
+    ChosenUser user = ChooseUser(line.batch, options);
     WatchingDriver watcher(user.driver.get(), user.batch);
+    if (!user.batch && line.output) watcher.TypeFileName(output.dosName);
     SetUserDriver(&watcher);
     ClearEventLog();
     ClearPlatformLastError();
@@ -55,9 +57,13 @@ int RunExportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
     }
     SetUserDriver(nullptr);
     facts.boxes = watcher.Boxes();
-    facts.fileName = watcher.FileDialogName();
-    if (!facts.fileName && line.output) facts.fileName = output.posixPath;
-    facts.platformError = DescribePlatformLastError();
+    // The file is named as the user gave it, unless the dialog took
+    // another name for it.
+    facts.filePath = watcher.FileDialogName();
+    if (!facts.filePath && line.output) facts.filePath = output.posixPath;
+    facts.fileName = facts.filePath;
+    if (line.output && facts.filePath == output.posixPath) facts.fileName = *line.output;
+    facts.platformError = GetPlatformLastError();
 
     if (line.log) PrintEventLog(err);
     ExportReport report = ReportExport(facts);

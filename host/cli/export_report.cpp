@@ -3,8 +3,11 @@
 // reason.
 #include "host/cli/export_report.h"
 
+#include <cstring>
+
 #include "entry/host_records.h"
 #include "host/cli/exit_status.h"
+#include "host/cli/output_name.h"
 #include "platform/user.h"
 
 namespace tintorama {
@@ -16,9 +19,49 @@ std::string Code(std::int16_t result) {
     return std::to_string(result) + (name.empty() ? "" : " (" + name + ")");
 }
 
-std::string Failure(const char* selector, std::int16_t result, const std::string& platformError) {
-    return std::string("failed: the module answered the ") + selector + " selector with " + Code(result) +
-           (platformError.empty() ? "" : ": " + platformError);
+// What the platform said: its reason, without the names.
+std::string Reason(const PlatformError& error) {
+    std::string text = error.errorNumber != 0 ? std::strerror(error.errorNumber) : "";
+    if (!error.detail.empty()) text += (text.empty() ? "" : ": ") + error.detail;
+    return text;
+}
+
+std::string Gerund(const std::string& operation) {
+    if (operation == "create") return "creating";
+    if (operation == "open") return "opening";
+    if (operation == "write") return "writing";
+    if (operation == "close") return "closing";
+    if (operation == "delete") return "removing";
+    if (operation == "find") return "finding";
+    return operation;
+}
+
+// Which step failed, on which file, in the user's terms: "" when it is the
+// file asked for itself.
+std::string Step(const PlatformError& error, const std::optional<std::string>& target) {
+    const std::string name = PosixPathOfDosName(error.name);
+    if (error.workFile) {
+        if (error.operation == "replace") return "putting the work file " + name + " in its place";
+        return Gerund(error.operation) + " the work file " + name;
+    }
+    if (error.name.empty() || (target && name == *target)) return "";
+    return Gerund(error.operation) + " " + name;
+}
+
+std::string Failure(const char* selector, std::int16_t result, const PlatformError& error) {
+    std::string text = std::string("failed: the module answered the ") + selector + " selector with " + Code(result);
+    const std::string reason = Reason(error);
+    if (reason.empty()) return text;
+    const std::string step = Step(error, std::nullopt);
+    return text + ": " + reason + (step.empty() ? "" : " (" + step + ")");
+}
+
+// A write error: the file asked for, what the platform said, and the step.
+std::string WriteFailure(const ExportFacts& facts, const std::string& file) {
+    const std::string reason = Reason(facts.platformError);
+    if (reason.empty()) return "failed: cannot write " + file + " (the module answered " + Code(RESULT_WRITE_ERROR) + ")";
+    const std::string step = Step(facts.platformError, facts.filePath);
+    return "failed: cannot write " + file + ": " + reason + (step.empty() ? "" : " (" + step + ")");
 }
 
 // A box's text, whose lines may be several, as one line.
@@ -70,6 +113,7 @@ ExportReport ReportExport(const ExportFacts& facts) {
         }
         return {STATUS_OK, "exported to " + file, true};
     }
+    if (start == RESULT_WRITE_ERROR) return {STATUS_FAILED, WriteFailure(facts, file), false};
     if (start != RESULT_STOPPED) return {STATUS_FAILED, Failure("start", start, facts.platformError), false};
 
     // Stopped: by the module with a message, or in the save dialog.

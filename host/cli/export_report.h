@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/cli/watching_driver.h"
+#include "platform/kernel.h"
 
 namespace tintorama {
 
@@ -16,8 +17,9 @@ struct ExportFacts {
     std::optional<std::int16_t> finishResult;  // none: not called
     std::vector<WatchedBox> boxes;             // shown during the calls, in order
     bool batch = false;                        // boxes were answered by the batch driver
-    std::optional<std::string> fileName;       // POSIX path named in the save dialog
-    std::string platformError;                 // the platform's last error in words, or ""
+    std::optional<std::string> fileName;       // the file asked for, as the user gave it (a POSIX path)
+    std::optional<std::string> filePath;       // the same, absolute, to tell it from other names
+    PlatformError platformError;               // the platform's last error (DOS names)
     std::vector<std::string> hostFaults;       // what the host could not do in the start call
 };
 

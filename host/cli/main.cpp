@@ -6,9 +6,13 @@
 #include "host/cli/command_line.h"
 #include "host/cli/commands.h"
 #include "host/cli/exit_status.h"
+#include "platform/interrupts.h"
 
 int main(int argc, char** argv) {
     using namespace tintorama;
+    // An interrupt removes what an unfinished export made and puts the
+    // terminal back before the program ends with 128 + the signal.
+    ExitCleanlyOnInterrupt("tintorama: interrupted");
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     CommandLine line = ParseCommandLine(args);
     if (!line.error.empty()) {

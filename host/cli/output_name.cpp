@@ -25,6 +25,11 @@ bool CheckOutputName(const std::string& given, OutputName* name, std::string* er
             return false;
         }
     }
+    if (given.find_first_of("*?") != std::string::npos) {
+        *error = given + ": a file name with a wildcard (* or ?) cannot be saved by the module (its save dialog "
+                         "lists the files matching it instead)";
+        return false;
+    }
     if (given.back() == '/') {
         *error = given + ": names a directory, not a file";
         return false;
@@ -55,6 +60,15 @@ bool CheckOutputName(const std::string& given, OutputName* name, std::string* er
     name->posixPath = posix;
     name->dosName = dos;
     return true;
+}
+
+std::string PosixPathOfDosName(const std::string& dosName) {
+    std::string posix;
+    if (!DosNameToPosix(dosName.c_str(), &posix)) return dosName;
+    std::error_code failure;
+    std::filesystem::path absolute = std::filesystem::absolute(posix, failure);
+    if (failure) return posix;
+    return absolute.lexically_normal().string();
 }
 
 }  // namespace tintorama

@@ -15,9 +15,14 @@ struct OutputName {
 };
 
 // False, with the reason in *error, when the name cannot reach the module
-// unchanged: empty, naming a directory, holding a control character or a
-// backslash (which the module takes for a separator), or too long for the
-// save dialog.
+// unchanged: empty, naming a directory, holding a control character, a
+// backslash (which the module takes for a separator) or a wildcard (which
+// the save dialog takes for a pattern to list), or too long for the save
+// dialog.
 bool CheckOutputName(const std::string& given, OutputName* name, std::string* error);
+
+// The POSIX path a DOS name stands for, made absolute against the current
+// directory; the DOS name itself when it names no file.
+std::string PosixPathOfDosName(const std::string& dosName);
 
 }  // namespace tintorama

@@ -2,9 +2,8 @@
 #include "host/cli/watching_driver.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
+#include "host/cli/output_name.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 
@@ -23,18 +22,11 @@ const ControlView* FindControl(const DialogView& dialog, int id) {
     return nullptr;
 }
 
-std::optional<std::string> PosixPathOf(const std::string& dosName) {
-    std::string posix;
-    if (!DosNameToPosix(dosName.c_str(), &posix)) return std::nullopt;
-    std::error_code failure;
-    std::filesystem::path absolute = std::filesystem::absolute(posix, failure);
-    if (failure) return posix;
-    return absolute.lexically_normal().string();
-}
-
 }  // namespace
 
 WatchingDriver::WatchingDriver(UserDriver* user, bool capInputs) : user_(user), capInputs_(capInputs) {}
+
+void WatchingDriver::TypeFileName(std::string dosName) { typedName_ = std::move(dosName); }
 
 WatchingDriver::OpenDialog* WatchingDriver::Find(HWND dialog) {
     for (OpenDialog& open : open_) {
@@ -50,12 +42,25 @@ int WatchingDriver::AnswerMessageBox(const MessageBoxView& box) {
 }
 
 void WatchingDriver::ShowDialog(const DialogView& dialog) {
-    if (Find(dialog.dialog) == nullptr) open_.push_back(OpenDialog{dialog.dialog, 0});
+    if (Find(dialog.dialog) == nullptr) open_.push_back(OpenDialog{dialog.dialog, 0, 0});
     if (user_ != nullptr) user_->ShowDialog(dialog);
 }
 
 UserInput WatchingDriver::NextInput(const DialogView& dialog) {
     OpenDialog* open = Find(dialog.dialog);
+    if (open != nullptr && typedName_ && open->typedSteps < 2 && FindControl(dialog, FILE_NAME_CONTROL) != nullptr) {
+        // The name given for the person: typed, then Enter; what follows
+        // (the question whether to replace a file) is theirs.
+        UserInput input;
+        if (open->typedSteps++ == 0) {
+            input.kind = UserInput::Kind::TypeText;
+            input.control = FILE_NAME_CONTROL;
+            input.text = *typedName_;
+        } else {
+            input.kind = UserInput::Kind::PressEnter;
+        }
+        return input;
+    }
     if (open != nullptr && capInputs_ && ++open->inputs > MAX_BATCH_INPUTS) return UserInput{};  // GiveUp
     if (user_ == nullptr) return UserInput{};
     return user_->NextInput(dialog);
@@ -63,7 +68,7 @@ UserInput WatchingDriver::NextInput(const DialogView& dialog) {
 
 void WatchingDriver::DialogEnded(const DialogView& dialog, int result) {
     if (const ControlView* name = FindControl(dialog, FILE_NAME_CONTROL)) {
-        fileDialogName_ = PosixPathOf(name->text);
+        fileDialogName_ = PosixPathOfDosName(name->text);
     }
     open_.erase(std::remove_if(open_.begin(), open_.end(),
                                [&](const OpenDialog& open) { return open.dialog == dialog.dialog; }),

@@ -28,6 +28,11 @@ public:
     // capInputs: a dialog still open after many inputs is given up.
     WatchingDriver(UserDriver* user, bool capInputs);
 
+    // In each file dialog, dosName is typed into the name field and OK
+    // pressed before the user is asked for anything: for a person at a
+    // terminal who gave the name on the command line.
+    void TypeFileName(std::string dosName);
+
     const std::vector<WatchedBox>& Boxes() const { return boxes_; }
     // The name in the last file dialog when it ended, as a POSIX path made
     // absolute against the directory current then; none without one.
@@ -41,7 +46,8 @@ public:
 private:
     struct OpenDialog {
         HWND dialog;
-        int inputs;  // inputs given so far
+        int inputs;      // inputs given so far
+        int typedSteps;  // of TypeFileName's two: the name, then Enter
     };
     OpenDialog* Find(HWND dialog);
 
@@ -50,6 +56,7 @@ private:
     std::vector<OpenDialog> open_;
     std::vector<WatchedBox> boxes_;
     std::optional<std::string> fileDialogName_;
+    std::optional<std::string> typedName_;
 };
 
 }  // namespace tintorama

@@ -29,6 +29,7 @@
 
 #include "driver_text.h"
 #include "platform/driver.h"
+#include "platform/interrupts.h"
 #include "platform/user.h"
 #include "terminal_canvas.h"
 #include "terminal_keys.h"
@@ -50,7 +51,21 @@ constexpr int CAPTION_HEIGHT = 18;
 constexpr int WIDEST_BOX_TEXT = 60;
 
 constexpr const char* ENTER_SCREEN = "\x1b[?1049h\x1b[?1000h\x1b[?1006h\x1b[2J";
-constexpr const char* LEAVE_SCREEN = "\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr char LEAVE_SCREEN[] = "\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
+
+// The terminal as it was, while a driver has it in raw mode on the
+// alternate screen: what an interrupt puts back.
+int interruptedTerminal = -1;
+termios interruptedSettings{};
+
+// Safe in a signal handler: one write and one tcsetattr.
+void RestoreTerminalOnInterrupt() {
+    if (interruptedTerminal < 0) return;
+    if (write(interruptedTerminal, LEAVE_SCREEN, sizeof LEAVE_SCREEN - 1) < 0) {
+        // The settings are put back all the same.
+    }
+    tcsetattr(interruptedTerminal, TCSANOW, &interruptedSettings);
+}
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 int CeilDiv(int a, int b) { return -FloorDiv(-a, b); }
@@ -196,6 +211,9 @@ void TerminalDriver::EnterScreen() {
     raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | BRKINT | INPCK | ISTRIP));
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    interruptedSettings = saved_;
+    interruptedTerminal = fd_;
+    SetInterruptRestore(RestoreTerminalOnInterrupt);
     // Keys typed ahead stay: they are the user's answers.
     tcsetattr(fd_, TCSANOW, &raw);
     Write(ENTER_SCREEN);
@@ -207,6 +225,8 @@ void TerminalDriver::LeaveScreen() {
     Write(LEAVE_SCREEN);
     tcsetattr(fd_, TCSANOW, &saved_);
     onScreen_ = false;
+    SetInterruptRestore(nullptr);
+    interruptedTerminal = -1;
 }
 
 void TerminalDriver::TerminalSize(int* columns, int* rows) const {

@@ -1,6 +1,9 @@
 // Armed faults, read by the kernel's memory and file calls.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/types.h"
 
 namespace kernel {
@@ -14,6 +17,9 @@ struct FaultState {
     bool failNextClose = false;
     bool failNextCreate = false;
     bool failNextOpen = false;
+    bool failNextSync = false;
+    // Where MoveFileEx writes down its steps; null for nowhere.
+    std::vector<std::string>* fileSteps = nullptr;
 };
 
 FaultState& Faults();

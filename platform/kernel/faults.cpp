@@ -23,4 +23,6 @@ void FailWritesAfter(DWORD bytes, bool partial) {
 void FailNextClose() { kernel::Faults().failNextClose = true; }
 void FailNextCreate() { kernel::Faults().failNextCreate = true; }
 void FailNextOpen() { kernel::Faults().failNextOpen = true; }
+void FailNextSync() { kernel::Faults().failNextSync = true; }
+void RecordFileSteps(std::vector<std::string>* log) { kernel::Faults().fileSteps = log; }
 void ClearFaults() { kernel::Faults() = kernel::FaultState{}; }

@@ -12,12 +12,13 @@ PlatformError& LastError() {
 }  // namespace
 
 namespace kernel {
-void SetLastError(int errorNumber, std::string operation, std::string name, std::string detail) {
+void SetLastError(int errorNumber, std::string operation, std::string name, std::string detail, bool workFile) {
     PlatformError& error = LastError();
     error.errorNumber = errorNumber;
     error.operation = std::move(operation);
     error.name = std::move(name);
     error.detail = std::move(detail);
+    error.workFile = workFile;
 }
 }  // namespace kernel
 

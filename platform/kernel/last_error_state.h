@@ -4,5 +4,6 @@
 #include <string>
 
 namespace kernel {
-void SetLastError(int errorNumber, std::string operation, std::string name, std::string detail = "");
+void SetLastError(int errorNumber, std::string operation, std::string name, std::string detail = "",
+                  bool workFile = false);
 }  // namespace kernel

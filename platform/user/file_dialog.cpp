@@ -142,20 +142,32 @@ void StoreName(OPENFILENAME& request, const std::string& dosName) {
     }
 }
 
-// The dialog's own processing of OK. Whatever keeps the dialog open also
-// takes back an EndDialog that the hook may have given.
-void ConfirmName(HWND dialog, FileDialog& state) {
-    OPENFILENAME& request = *state.request;
-    user::WithdrawEndDialog(dialog);
+// Where a name typed and confirmed with OK leads.
+struct TypedName {
+    enum class Kind { Nothing, Pattern, Directory, File } kind = Kind::Nothing;
+    std::string dosName;    // File: the full DOS name
+    std::string directory;  // File: its POSIX directory
+};
+
+// The dialog's own reading of the name control on OK: blanks and tabs
+// around the name dropped, ".", ".." and both separators tidied, the name
+// made absolute, the default extension added. A pattern or a directory is
+// acted on at once (the list shows it; the dialog stays open); a name the
+// dialog cannot take is told in a box. Only for a name it takes (a File)
+// does the name control then hold the full DOS name, so that whatever looks
+// at the control next (the hook) sees the very name the dialog returns.
+TypedName ReadTypedName(HWND dialog, FileDialog& state) {
+    const OPENFILENAME& request = *state.request;
     char typedText[TYPED_NAME_ROOM];
     GetDlgItemText(dialog, FILEDLG_EDT1, typedText, sizeof typedText);
     const std::string typed = Trimmed(typedText);
-    if (typed.empty()) return;
+    TypedName name;
+    if (typed.empty()) return name;
 
     std::string posix;
     if (!DosNameToPosix(typed.c_str(), &posix)) {
         Complain(dialog, state, typed + "\nThis is not a valid file name.");
-        return;
+        return name;
     }
     std::string absolute = user::AbsolutePath(posix);
     const std::string directory = user::DirectoryOf(absolute);
@@ -165,20 +177,22 @@ void ConfirmName(HWND dialog, FileDialog& state) {
         // A pattern: list the matching files (of the named directory).
         if (!user::IsDirectory(directory)) {
             Complain(dialog, state, typed + "\nPath does not exist.");
-            return;
+            return name;
         }
         state.pattern = last;
         EnterDirectory(dialog, state, directory);
         SetDlgItemText(dialog, FILEDLG_EDT1, last.c_str());
-        return;
+        name.kind = TypedName::Kind::Pattern;
+        return name;
     }
     if (user::IsDirectory(absolute)) {
         if (!EnterDirectory(dialog, state, absolute)) {
             Complain(dialog, state, typed + "\nThis directory cannot be entered.");
-            return;
+            return name;
         }
         SetDlgItemText(dialog, FILEDLG_EDT1, state.pattern.c_str());
-        return;
+        name.kind = TypedName::Kind::Directory;
+        return name;
     }
 
     // A default extension goes on a name without one, unless it is a
@@ -189,11 +203,11 @@ void ConfirmName(HWND dialog, FileDialog& state) {
     }
     if ((request.Flags & OFN_PATHMUSTEXIST) && !user::IsDirectory(directory)) {
         Complain(dialog, state, typed + "\nPath does not exist.\nCheck that the directory is named correctly.");
-        return;
+        return name;
     }
     if ((request.Flags & OFN_FILEMUSTEXIST) && !user::IsRegularFile(absolute)) {
         Complain(dialog, state, typed + "\nFile not found.\nCheck that the file is named correctly.");
-        return;
+        return name;
     }
     const std::string dosName = PosixToDosName(absolute);
     if (dosName.size() + 1 > request.nMaxFile) {
@@ -201,10 +215,31 @@ void ConfirmName(HWND dialog, FileDialog& state) {
                  dosName + "\nThe full name is too long: it has " + std::to_string(dosName.size()) +
                      " characters, and this dialog takes at most " +
                      std::to_string(request.nMaxFile > 0 ? request.nMaxFile - 1 : 0) + ".");
-        return;
+        return name;
     }
-    StoreName(request, dosName);
-    state.chosenDirectory = directory;
+    const DWORD attributes = GetFileAttributes(dosName.c_str());
+    if ((request.Flags & OFN_NOREADONLYRETURN) && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        Complain(dialog, state, dosName + "\nThis file is read-only: you may not write it.\nChoose another name.");
+        return name;
+    }
+    SetDlgItemText(dialog, FILEDLG_EDT1, dosName.c_str());
+    name.kind = TypedName::Kind::File;
+    name.dosName = dosName;
+    name.directory = directory;
+    return name;
+}
+
+// The dialog's own processing of OK, after the hook: the name control is
+// read again (it holds the full DOS name, unless the hook changed it), and
+// the dialog ends with it. Whatever keeps the dialog open also takes back an
+// EndDialog that the hook may have given.
+void ConfirmName(HWND dialog, FileDialog& state) {
+    user::WithdrawEndDialog(dialog);
+    const TypedName name = ReadTypedName(dialog, state);
+    if (name.kind != TypedName::Kind::File) return;
+    StoreName(*state.request, name.dosName);
+    state.chosenDirectory = name.directory;
     EndDialog(dialog, 1);
 }
 
@@ -227,6 +262,10 @@ BOOL FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto found = Running().find(dialog);
     if (found == Running().end()) return FALSE;
     FileDialog& state = *found->second;
+    // OK reaches the hook only with a name the dialog takes, tidied into
+    // the name control first.
+    const bool ok = message == WM_COMMAND && wParam == IDOK;
+    if (ok && ReadTypedName(dialog, state).kind != TypedName::Kind::File) return TRUE;
     if (CallHook(state, dialog, message, wParam, lParam) != 0) return TRUE;
     if (message != WM_COMMAND) return FALSE;
     switch (wParam) {

@@ -11,8 +11,10 @@
 #include "export/document_writer.h"
 #include "output/out_file.h"
 #include "platform/driver.h"
+#include "platform/faults.h"
 #include "platform/farptr.h"
 #include "support/fake_host.h"
+#include "support/files.h"
 #include "support/output_capture.h"
 
 namespace {
@@ -71,6 +73,32 @@ TEST_F(RunExportTest, OtherRoadsLeaveTheWordsAlone) {
     EXPECT_EQ(Run(), RESULT_STOPPED);
     for (unsigned offset = 802; offset < 814; offset += 2) EXPECT_EQ(Word(offset), 0xA5A5);
     EXPECT_TRUE(directory.Files().empty());
+}
+
+// The file is settled before the words are cleared: an export whose last
+// steps fail (the close that writes the last bytes out, the sync before the
+// replace) hands -20 to the host with the words as they were, and leaves
+// the old file.
+TEST_F(RunExportTest, AFailedEndLeavesTheWordsAndTheOldFile) {
+    struct Case {
+        const char* what;
+        void (*arm)();
+    };
+    const Case cases[] = {{"close fails", [] { FailNextClose(); }}, {"sync fails", [] { FailNextSync(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exporttest::WriteFile(directory.PosixName("SQUARE.EPS"), "before");
+        driver.Type(1152, directory.DosName("SQUARE.EPS"));
+        driver.PressEnter();
+        driver.AnswerBox(IDOK);
+        ClearFaults();
+        c.arm();
+        EXPECT_EQ(Run(), RESULT_WRITE_ERROR);
+        ClearFaults();
+        for (unsigned offset = 802; offset < 814; offset += 2) EXPECT_EQ(Word(offset), 0xA5A5) << offset;
+        EXPECT_EQ(exporttest::ReadFile(directory.PosixName("SQUARE.EPS")), "before");
+        EXPECT_EQ(directory.Files(), std::vector<std::string>{"SQUARE.EPS"});
+    }
 }
 
 }  // namespace

@@ -239,9 +239,9 @@ TEST_F(TintoramaRun, AFailedWriteIsReportedAndLeavesTheTargetAlone) {
     limited.fileSizeLimit = 600;
     ProgramRun run = Run({"export", Example("paths.json"), "--output", target.string(), "--yes"}, limited);
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_TRUE(Contains(run.err, "tintorama: failed: the module answered the start selector with -20 (write error): "))
+    EXPECT_TRUE(Contains(run.err, "tintorama: failed: cannot write " + target.string() +
+                                      ": File too large (closing the work file " + dir_.string() + "/~PQ7"))
         << run.err;
-    EXPECT_TRUE(Contains(run.err, "File too large")) << run.err;
     EXPECT_EQ(ReadFile(target), "KEEP");
     EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"PATHS.EPS"});
 }

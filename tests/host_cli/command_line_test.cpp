@@ -3,6 +3,8 @@
 // Not tested here: running the commands (cli_run_test does, end to end).
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -134,16 +136,21 @@ TEST(ExportReport, EachEndingHasItsStatusAndLine) {
         f.boxes = std::move(boxes);
         f.batch = batch;
         f.fileName = "/work/X.EPS";
-        f.platformError = "File too large (write Z:\\work\\X.EPS)";
+        f.filePath = "/work/X.EPS";
+        f.platformError = PlatformError{EFBIG, "write", "Z:\\work\\~PQ71A2B.TMP", "", true};
         return f;
     };
     ExportFacts prepareFailed = facts(RESULT_OK);
     prepareFailed.prepareResult = RESULT_NO_MEMORY;
     prepareFailed.startResult.reset();
-    prepareFailed.platformError = "";
+    prepareFailed.platformError = PlatformError{};
     ExportFacts finishFailed = facts(RESULT_OK);
     finishFailed.finishResult = RESULT_BAD_SELECTOR;
-    finishFailed.platformError = "";
+    finishFailed.platformError = PlatformError{};
+    ExportFacts inPlace = facts(RESULT_WRITE_ERROR);
+    inPlace.platformError = PlatformError{ENOSPC, "write", "Z:\\work\\X.EPS", "", false};
+    ExportFacts throughALink = facts(RESULT_WRITE_ERROR);
+    throughALink.platformError = PlatformError{EACCES, "open", "Z:\\real\\Y.EPS", "", false};
     ExportFacts hostShort = facts(RESULT_OK);
     hostShort.hostFaults = {"no selector left to hand over path 7"};
     const Case cases[] = {
@@ -163,12 +170,16 @@ TEST(ExportReport, EachEndingHasItsStatusAndLine) {
          facts(RESULT_STOPPED, {Box("Z:\\NO\\X.EPS\nPath does not exist.\r\nCheck it.", 0x30, IDOK, true)}),
          STATUS_FAILED, "failed: the save dialog did not take /work/X.EPS: Z:\\NO\\X.EPS Path does not exist. Check it.",
          false},
-        {"a write error", facts(RESULT_WRITE_ERROR), STATUS_FAILED,
-         "failed: the module answered the start selector with -20 (write error): File too large (write "
-         "Z:\\work\\X.EPS)",
-         false},
+        {"a write error on the work file", facts(RESULT_WRITE_ERROR), STATUS_FAILED,
+         "failed: cannot write /work/X.EPS: File too large (writing the work file /work/~PQ71A2B.TMP)", false},
+        {"a write error on the file itself", inPlace, STATUS_FAILED,
+         "failed: cannot write /work/X.EPS: No space left on device", false},
+        {"a failure on the file a link leads to", throughALink, STATUS_FAILED,
+         "failed: cannot write /work/X.EPS: Permission denied (opening /real/Y.EPS)", false},
         {"an unnamed code", facts(-7), STATUS_FAILED,
-         "failed: the module answered the start selector with -7: File too large (write Z:\\work\\X.EPS)", false},
+         "failed: the module answered the start selector with -7: File too large (writing the work file "
+         "/work/~PQ71A2B.TMP)",
+         false},
         {"prepare failed", prepareFailed, STATUS_FAILED,
          "failed: the module answered the prepare selector with -108 (out of memory)", false},
         {"finish failed", finishFailed, STATUS_FAILED,

@@ -270,6 +270,19 @@ TEST(DocumentStream, GoodDocumentsReadToTheSameDocumentAsTheCheckingPass) {
     }
 }
 
+// Every rule of the checking pass holds in the quick one: what the one
+// refuses, the other does not accept.
+TEST(DocumentStream, TheQuickPassRefusesWhatTheCheckingPassRefuses) {
+    const std::string rest = R"(", "rows": 1, "columns": 1, "resolution": 72, "paths": []})";
+    for (const char* name : {"C:A.PSD", "dir\\A.PSD", "dir/A.PSD", "tab\tA"}) {
+        const std::string text = std::string(R"({"name": ")") + name + rest;
+        Document document;
+        std::string error;
+        EXPECT_FALSE(ParseDocument(text, &document, &error)) << name;
+        EXPECT_FALSE(host::StreamDocumentText(text, &document)) << name;
+    }
+}
+
 // A file is read in pieces: a path whose text spans many of them reads the
 // same as one in a single piece.
 TEST(DocumentStream, APathSpanningManyPiecesReadsWhole) {

@@ -1,9 +1,12 @@
 // Runs a child process with its standard input from /dev/null and its
-// output in files, optionally in another directory and with a file size
-// limit (so that a write fails as on a full disk).
+// output in files, optionally in another directory, with a file size limit
+// (so that a write fails as on a full disk) or as the unprivileged user
+// nobody (so that permissions hold, which the superuser bypasses).
 #include "run_program.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,15 +26,38 @@ std::string ReadAll(const std::string& path) {
     return content.str();
 }
 
+bool BecomeNobody() {
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr) return false;
+    const group* nogroup = getgrnam("nogroup");
+    const gid_t gid = nogroup != nullptr ? nogroup->gr_gid : nobody->pw_gid;
+    return setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(nobody->pw_uid) == 0;
+}
+
 }  // namespace
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const RunOptions& options) {
-    ProgramRun run;
+bool CanRunAsNobody(std::string* reason) {
+    if (geteuid() != 0) {
+        *reason = "the tests do not run as the superuser, so they cannot run a child as nobody";
+        return false;
+    }
+    if (getpwnam("nobody") == nullptr) {
+        *reason = "there is no user nobody";
+        return false;
+    }
+    return true;
+}
+
+StartedProgram StartProgram(const std::string& program, const std::vector<std::string>& args,
+                            const RunOptions& options) {
+    StartedProgram started;
     char outPath[] = "/tmp/host_cli_out_XXXXXX";
     char errPath[] = "/tmp/host_cli_err_XXXXXX";
     int outFile = mkstemp(outPath);
     int errFile = mkstemp(errPath);
-    if (outFile < 0 || errFile < 0) return run;
+    if (outFile < 0 || errFile < 0) return started;
+    started.outPath = outPath;
+    started.errPath = errPath;
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
@@ -49,16 +75,29 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
             rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
         }
+        if (options.asNobody && !BecomeNobody()) _exit(125);
         execv(program.c_str(), pointers.data());
         _exit(127);
     }
-    int waited = 0;
-    if (child > 0 && waitpid(child, &waited, 0) == child && WIFEXITED(waited)) run.status = WEXITSTATUS(waited);
     close(outFile);
     close(errFile);
-    run.out = ReadAll(outPath);
-    run.err = ReadAll(errPath);
-    unlink(outPath);
-    unlink(errPath);
+    started.pid = child;
+    return started;
+}
+
+ProgramRun WaitProgram(const StartedProgram& started) {
+    ProgramRun run;
+    int waited = 0;
+    if (started.pid > 0 && waitpid(started.pid, &waited, 0) == started.pid && WIFEXITED(waited)) {
+        run.status = WEXITSTATUS(waited);
+    }
+    run.out = ReadAll(started.outPath);
+    run.err = ReadAll(started.errPath);
+    unlink(started.outPath.c_str());
+    unlink(started.errPath.c_str());
     return run;
+}
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const RunOptions& options) {
+    return WaitProgram(StartProgram(program, args, options));
 }

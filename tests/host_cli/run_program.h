@@ -1,6 +1,8 @@
 // Runs a program as a child process and collects what it wrote.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -13,8 +15,25 @@ struct ProgramRun {
 struct RunOptions {
     std::string directory;        // the child's current directory; "" for ours
     long fileSizeLimit = -1;      // bytes a file may grow to (RLIMIT_FSIZE); -1 for no limit
+    bool asNobody = false;        // the child runs as the user nobody, group nogroup
+};
+
+// A child started and not yet waited for.
+struct StartedProgram {
+    pid_t pid = -1;
+    std::string outPath;
+    std::string errPath;
 };
 
 // Runs program with args, standard input from /dev/null.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const RunOptions& options = {});
+// The same in two steps, for children that run side by side or are sent
+// signals.
+StartedProgram StartProgram(const std::string& program, const std::vector<std::string>& args,
+                            const RunOptions& options = {});
+ProgramRun WaitProgram(const StartedProgram& started);
+
+// Whether this process may run children as nobody (it is the superuser and
+// the user exists); the reason when not.
+bool CanRunAsNobody(std::string* reason);

@@ -1,14 +1,19 @@
 // The output file's lifecycle through the platform's fault injection: each
-// failed create, open, write (whole or partial), close or replace ends the
-// export with -20 through FinishExport, leaves no new file, and leaves an
-// existing file of the chosen name as it was; a completed export replaces
-// it. Not tested here: the whole export through the host (its own tests).
+// failed create, open, write (whole or partial), close, sync or replace
+// ends the export with -20 through FinishExport, leaves no new file, and
+// leaves an existing file of the chosen name as it was; a completed export
+// replaces it through a work file of its own, synced before the replace.
+// Not tested here: the whole export through the host, links, devices,
+// permissions and the folder's refusal (the program's fault table).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <functional>
+#include <vector>
 #include <set>
 #include <string>
 
@@ -22,6 +27,19 @@ using moduletest::RunAsHandler;
 
 const std::string OLD_TEXT = "the file as it was before the export\r\n";
 const std::string NEW_TEXT = "%!PS-Zorvi-2.0 EPSF-1.2\r\n";
+
+// ~PQ7 and four upper-case hexadecimal digits, then .TMP.
+bool IsWorkFileName(const std::string& leaf) {
+    if (leaf.size() != 12 || leaf.compare(0, 4, "~PQ7") != 0 || leaf.compare(8, 4, ".TMP") != 0) return false;
+    return std::all_of(leaf.begin() + 4, leaf.begin() + 8,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+
+// The last part of the work file's DOS name.
+std::string WorkLeaf() {
+    const std::string work = moduleGlobals.outFile.workName;
+    return work.substr(work.find_last_of("\\:") + 1);
+}
 
 class OutFileTest : public moduletest::OutputDirectory {
 protected:
@@ -79,7 +97,8 @@ TEST_F(OutFileTest, TheTargetStaysUntouchedWhileTheExportWrites) {
         EXPECT_EQ(moduleGlobals.outFile.fileCreated, 1);
         EXPECT_EQ(moduleGlobals.outFile.fileOpen, 1);
         EXPECT_EQ(Get(Path("TARGET.EPS")), OLD_TEXT);
-        EXPECT_EQ(Names(), (std::set<std::string>{"TARGET.EPS", WORK_FILE_NAME}));
+        EXPECT_EQ(Names(), (std::set<std::string>{"TARGET.EPS", WorkLeaf()}));
+        EXPECT_TRUE(IsWorkFileName(WorkLeaf())) << WorkLeaf();
     });
     EXPECT_EQ(end.result, RESULT_OK);
 }
@@ -95,8 +114,7 @@ TEST_F(OutFileTest, EveryFailureEndsWithWriteErrorAndKeepsTheTarget) {
     const Case cases[] = {
         {"create fails", [] { FailNextCreate(); }, nothing, false},
         {"open fails", [] { FailNextOpen(); }, nothing, false},
-        // The empty file's own close, right after the create.
-        {"close after create fails", [] { FailNextClose(); }, nothing, false},
+        {"sync before the replace fails", nothing, [] { FailNextSync(); }, true},
         // The text is gathered and reaches the platform at the close.
         {"write fails after 7 bytes", nothing, [] { FailWritesAfter(7); }, true},
         {"write fails at once", nothing, [] { FailWritesAfter(0); }, true},
@@ -158,6 +176,42 @@ TEST_F(OutFileTest, TextBeyondOneBufferIsWrittenWhole) {
     EXPECT_EQ(Get(Path("TARGET.EPS")), text);
 }
 
+// A crash or power cut must find the old file or the new one, never an
+// empty one: the work file's data reach the disk before it takes the
+// target's place, and the folder's entry after.
+TEST_F(OutFileTest, TheWorkFileIsSyncedBeforeTheReplaceAndTheFolderAfter) {
+    std::vector<std::string> steps;
+    std::string work;
+    HandlerEnd end = Export([] {}, [&] {
+        work = moduleGlobals.outFile.workName;
+        RecordFileSteps(&steps);
+    });
+    RecordFileSteps(nullptr);
+    EXPECT_EQ(end.result, RESULT_OK);
+    std::string workPath;
+    ASSERT_TRUE(DosNameToPosix(work.c_str(), &workPath));
+    const std::vector<std::string> expected{"sync " + workPath, "rename " + workPath + " " + Path("TARGET.EPS"),
+                                            "sync " + directory_ + "/"};
+    EXPECT_EQ(steps, expected);
+}
+
+// The dialog found no file of that name, so nobody was asked; a file that
+// appears there before the export ends (another export's, say) stays.
+TEST_F(OutFileTest, AFileNobodyWasAskedAboutIsNotReplaced) {
+    Target("NEW.EPS");
+    moduleGlobals.outFile.replaceAgreed = 0;
+    HandlerEnd end = RunAsHandler([this] {
+        CreateOutputFile();
+        Put(Path("NEW.EPS"), "theirs");
+        WriteNewText();
+        FinishExport(0);
+    });
+    EXPECT_EQ(end.result, RESULT_WRITE_ERROR);
+    EXPECT_EQ(GetPlatformLastError().errorNumber, EEXIST);
+    EXPECT_EQ(Get(Path("NEW.EPS")), "theirs");
+    EXPECT_EQ(Names(), std::set<std::string>{"NEW.EPS"});
+}
+
 TEST_F(OutFileTest, AFailedReplaceEndsWithWriteError) {
     // A directory of the chosen name cannot be replaced by a file.
     ASSERT_EQ(mkdir(Path("TARGET.EPS").c_str(), 0755), 0);
@@ -185,7 +239,7 @@ TEST_F(OutFileTest, AStoppedExportRemovesItsFileAndKeepsTheTarget) {
 
 TEST_F(OutFileTest, FinishWithoutAFileTouchesNothing) {
     Put(Path("TARGET.EPS"), OLD_TEXT);
-    Put(Path(WORK_FILE_NAME), "somebody's");
+    Put(Path("~PQ7WORK.TMP"), "somebody's");
     Target("TARGET.EPS");
     for (INT16 code : {RESULT_STOPPED, RESULT_OK}) {
         HandlerEnd end = RunAsHandler([&] { FinishExport(code); });
@@ -193,40 +247,42 @@ TEST_F(OutFileTest, FinishWithoutAFileTouchesNothing) {
         EXPECT_EQ(end.result, code);
     }
     EXPECT_EQ(Get(Path("TARGET.EPS")), OLD_TEXT);
-    EXPECT_EQ(Get(Path(WORK_FILE_NAME)), "somebody's");
+    EXPECT_EQ(Get(Path("~PQ7WORK.TMP")), "somebody's");
 }
 
-TEST_F(OutFileTest, AWorkFileLeftBehindIsReplaced) {
-    Put(Path(WORK_FILE_NAME), std::string(1000, 'j'));
+// The work file is made exclusively: files that look like work files, the
+// user's or another export's, are neither opened, emptied nor removed.
+TEST_F(OutFileTest, FilesNamedLikeWorkFilesAreNeverTouched) {
+    std::set<std::string> expected{"TARGET.EPS"};
+    for (const char* name : {"~PQ7WORK.TMP", "~PQ70001.TMP", "~PQ7FFFF.TMP"}) {
+        Put(Path(name), name);
+        expected.insert(name);
+    }
     EXPECT_EQ(Export([] {}, [] {}).result, RESULT_OK);
     EXPECT_EQ(Get(Path("TARGET.EPS")), NEW_TEXT);
-    EXPECT_EQ(Names(), std::set<std::string>{"TARGET.EPS"});
+    EXPECT_EQ(Names(), expected);
+    for (const char* name : {"~PQ7WORK.TMP", "~PQ70001.TMP", "~PQ7FFFF.TMP"}) EXPECT_EQ(Get(Path(name)), name);
 }
 
 TEST_F(OutFileTest, TheWorkFileLiesBesideTheTargetUnderAnotherName) {
-    struct Case {
-        std::string target;
-        std::string work;
-    };
     const std::string dir = DosName("");  // ends in a backslash
-    const Case cases[] = {
-        {dir + "X.EPS", dir + WORK_FILE_NAME},
-        {dir + WORK_FILE_NAME, dir + WORK_FILE_NAME_ALTERNATE},
-        {dir + "~pq7work.tmp", dir + WORK_FILE_NAME_ALTERNATE},
-        {dir + WORK_FILE_NAME_ALTERNATE, dir + WORK_FILE_NAME},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.target);
-        PStrFromText(c.target.c_str(), moduleGlobals.outFile.fileName, 254);
-        HandlerEnd end = RunAsHandler([] {
+    // The second is named like a work file itself.
+    for (const std::string& target : {dir + "X.EPS", dir + "~PQ70042.TMP"}) {
+        SCOPED_TRACE(target);
+        PStrFromText(target.c_str(), moduleGlobals.outFile.fileName, 254);
+        std::string work;
+        HandlerEnd end = RunAsHandler([&] {
             CreateOutputFile();
+            work = moduleGlobals.outFile.workName;
             WriteNewText();
             FinishExport(0);
         });
-        EXPECT_EQ(std::string(moduleGlobals.outFile.workName), c.work);
+        EXPECT_EQ(work.substr(0, dir.size()), dir);
+        EXPECT_TRUE(IsWorkFileName(work.substr(dir.size()))) << work;
+        EXPECT_NE(work, target);
         EXPECT_EQ(end.result, RESULT_OK);
         std::string path;
-        ASSERT_TRUE(DosNameToPosix(c.target.c_str(), &path));
+        ASSERT_TRUE(DosNameToPosix(target.c_str(), &path));
         EXPECT_EQ(Get(path), NEW_TEXT);
         unlink(path.c_str());
         EXPECT_TRUE(Names().empty());
@@ -243,7 +299,7 @@ TEST_F(OutFileTest, ANameWithoutADirectoryWorksInTheCurrentOne) {
         WriteNewText();
         FinishExport(0);
     });
-    EXPECT_STREQ(moduleGlobals.outFile.workName, WORK_FILE_NAME);
+    EXPECT_TRUE(IsWorkFileName(WorkLeaf())) << moduleGlobals.outFile.workName;
     ASSERT_EQ(chdir(saved), 0);
     EXPECT_EQ(end.result, RESULT_OK);
     EXPECT_EQ(Get(Path("REL.EPS")), NEW_TEXT);

@@ -62,11 +62,13 @@ protected:
     std::string Path(const std::string& name) const { return directory_ + "/" + name; }
     // The DOS name of a file in the directory: Z:\tmp\pq7-...\NAME.
     std::string DosName(const std::string& name) const { return PosixToDosName(Path(name)); }
-    // The export's target is name in the directory.
+    // The export's target is name in the directory, and the user has
+    // agreed to its replacement, as in the save dialog.
     void Target(const std::string& name) {
         const std::string dos = DosName(name);
         ASSERT_LE(dos.size(), 254u);
         PStrFromText(dos.c_str(), moduleGlobals.outFile.fileName, 254);
+        moduleGlobals.outFile.replaceAgreed = 1;
     }
 
     static void Put(const std::string& path, const std::string& bytes) {

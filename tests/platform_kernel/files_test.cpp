@@ -1,16 +1,21 @@
-// DOS names, OpenFile, buffered writes, the one-step replace and the
-// injected file faults. Not tested here: the module's output file (tests of
+// DOS names, OpenFile, buffered writes, work files, the one-step replace
+// (its refusals and what it keeps), final names and attributes, the
+// clean-up of an interrupt and the injected file faults. Not tested here: the module's output file (tests of
 // the module's output).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "platform/faults.h"
+#include "platform/interrupts.h"
 #include "platform/kernel.h"
 
 namespace {
@@ -172,6 +177,157 @@ TEST_F(Files, ReplaceInOneStep) {
     std::ofstream(dir_ / "B.TMP") << "b";
     EXPECT_FALSE(MoveFileEx("B.TMP", "OLD.EPS", 0));
     EXPECT_EQ(ReadAll(dir_ / "OLD.EPS"), "new");
+}
+
+// Work files: made exclusively under names of their own, never a file that
+// is there already, and forgotten once moved or deleted.
+TEST_F(Files, WorkFilesAreMadeExclusivelyUnderNamesOfTheirOwn) {
+    std::set<std::string> names;
+    const std::string directory = PosixToDosName(dir_.string());
+    for (int i = 0; i < 50; ++i) {
+        char name[MAX_PATH];
+        ASSERT_NE(GetTempFileName(directory.c_str(), "PQ7", 0, name), 0);
+        EXPECT_EQ(std::string(name).rfind(directory + "\\~PQ7", 0), 0u) << name;
+        EXPECT_EQ(std::string(name).substr(std::string(name).size() - 4), ".TMP");
+        names.insert(name);
+        // Every other one is deleted (and forgotten) at once.
+        OFSTRUCT info;
+        if (i % 2 == 0) {
+            EXPECT_EQ(OpenFile(name, &info, OF_DELETE), 1);
+        }
+    }
+    EXPECT_EQ(names.size(), 50u);
+    RemoveUnfinishedFiles();
+    EXPECT_TRUE(fs::is_empty(dir_));
+    // A number given names exactly that file, and one that exists is not
+    // taken.
+    std::ofstream(dir_ / "~PQ71234.TMP") << "mine";
+    char name[MAX_PATH];
+    EXPECT_EQ(GetTempFileName(directory.c_str(), "PQ7", 0x1234, name), 0);
+    EXPECT_EQ(GetPlatformLastError().errorNumber, EEXIST);
+    EXPECT_TRUE(GetPlatformLastError().workFile);
+    EXPECT_EQ(ReadAll(dir_ / "~PQ71234.TMP"), "mine");
+    // Private while written.
+    ASSERT_EQ(GetTempFileName(directory.c_str(), "PQ7", 0x4321, name), 0x4321);
+    EXPECT_EQ(fs::status(dir_ / "~PQ74321.TMP").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    // A folder that does not exist gives no work file.
+    EXPECT_EQ(GetTempFileName((directory + "\\missing").c_str(), "PQ7", 0, name), 0);
+}
+
+TEST_F(Files, RemoveUnfinishedFilesTakesWorkFilesAndEmptiesFilesWrittenInPlace) {
+    char work[MAX_PATH];
+    ASSERT_NE(GetTempFileName("", "PQ7", 0, work), 0);
+    char moved[MAX_PATH];
+    ASSERT_NE(GetTempFileName("", "PQ7", 0, moved), 0);
+    ASSERT_TRUE(MoveFileEx(moved, "DONE.EPS", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    std::ofstream(dir_ / "INPLACE.EPS") << "old contents";
+    OFSTRUCT info;
+    const HFILE inPlace = OpenFile("INPLACE.EPS", &info, OF_CREATE);
+    ASSERT_NE(inPlace, HFILE_ERROR);
+    // More than the platform holds back, so that part reaches the file.
+    const std::string partial(100000, 'p');
+    ASSERT_EQ(_lwrite(inPlace, partial.data(), 50000), 50000u);
+    ASSERT_EQ(_lwrite(inPlace, partial.data(), 50000), 50000u);
+    ASSERT_GT(fs::file_size(dir_ / "INPLACE.EPS"), 0u);
+    std::ofstream(dir_ / "READ.EPS") << "only read";
+    const HFILE reading = OpenFile("READ.EPS", &info, OF_WRITE);
+    ASSERT_NE(reading, HFILE_ERROR);
+    RemoveUnfinishedFiles();
+    EXPECT_FALSE(fs::exists(dir_ / work));
+    EXPECT_TRUE(fs::exists(dir_ / "DONE.EPS"));
+    EXPECT_EQ(fs::file_size(dir_ / "INPLACE.EPS"), 0u);
+    _lclose(inPlace);
+    EXPECT_EQ(_lclose(reading), 0);
+    EXPECT_EQ(ReadAll(dir_ / "READ.EPS"), "only read");
+}
+
+TEST_F(Files, TheReplacedFilesModeAndOwnerGoToTheNewFile) {
+    std::ofstream(dir_ / "OLD.EPS") << "old";
+    fs::permissions(dir_ / "OLD.EPS", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    if (geteuid() == 0) {
+        // Another owner, which only the superuser can give back.
+        ASSERT_EQ(chown((dir_ / "OLD.EPS").c_str(), 65534, 65534), 0);
+    }
+    struct stat before;
+    ASSERT_EQ(stat((dir_ / "OLD.EPS").c_str(), &before), 0);
+    char work[MAX_PATH];
+    ASSERT_NE(GetTempFileName("", "PQ7", 0, work), 0);
+    ASSERT_TRUE(MoveFileEx(work, "OLD.EPS", MOVEFILE_REPLACE_EXISTING));
+    struct stat after;
+    ASSERT_EQ(stat((dir_ / "OLD.EPS").c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    // A new file gets what new files get.
+    const mode_t mask = umask(0);
+    umask(mask);
+    ASSERT_NE(GetTempFileName("", "PQ7", 0, work), 0);
+    ASSERT_TRUE(MoveFileEx(work, "NEW.EPS", 0));
+    EXPECT_EQ(static_cast<mode_t>(fs::status(dir_ / "NEW.EPS").permissions() & fs::perms::all), 0666 & ~mask);
+}
+
+TEST_F(Files, MoveFileExRefusesWhatItMayNotReplace) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        UINT flags;
+        int error;
+    };
+    const Case cases[] = {
+        {"an existing file without REPLACE_EXISTING", [this] { std::ofstream(dir_ / "T.EPS") << "t"; }, 0, EEXIST},
+        {"a read-only file", [this] {
+             std::ofstream(dir_ / "T.EPS") << "t";
+             fs::permissions(dir_ / "T.EPS", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         }, MOVEFILE_REPLACE_EXISTING, EACCES},
+        {"a directory", [this] { fs::create_directory(dir_ / "T.EPS"); }, MOVEFILE_REPLACE_EXISTING, EISDIR},
+        {"a link", [this] {
+             std::ofstream(dir_ / "REAL.EPS") << "t";
+             fs::create_symlink("REAL.EPS", dir_ / "T.EPS");
+         }, MOVEFILE_REPLACE_EXISTING, EINVAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_ / "T.EPS");
+        c.make();
+        char work[MAX_PATH];
+        ASSERT_NE(GetTempFileName("", "PQ7", 0, work), 0);
+        EXPECT_FALSE(MoveFileEx(work, "T.EPS", c.flags));
+        EXPECT_EQ(GetPlatformLastError().errorNumber, c.error) << work;
+        EXPECT_TRUE(fs::exists(dir_ / work));
+        OFSTRUCT info;
+        OpenFile(work, &info, OF_DELETE);
+        fs::permissions(dir_ / "T.EPS", fs::perms::owner_all, fs::perm_options::add);
+    }
+}
+
+TEST_F(Files, GetFinalPathNameFollowsLinksToTheEnd) {
+    std::ofstream(dir_ / "C.EPS") << "c";
+    fs::create_directory(dir_ / "sub");
+    fs::create_symlink("../C.EPS", dir_ / "sub" / "B.EPS");
+    fs::create_symlink("sub/B.EPS", dir_ / "A.EPS");
+    fs::create_symlink("MISSING.EPS", dir_ / "D.EPS");
+    fs::create_symlink("LOOP2", dir_ / "LOOP1");
+    fs::create_symlink("LOOP1", dir_ / "LOOP2");
+    const std::string real = PosixToDosName(fs::canonical(dir_).string());
+    char final[MAX_PATH];
+    ASSERT_NE(GetFinalPathName("A.EPS", final, sizeof final), 0u);
+    EXPECT_EQ(std::string(final), real + "\\C.EPS");
+    ASSERT_NE(GetFinalPathName("D.EPS", final, sizeof final), 0u);
+    EXPECT_EQ(std::string(final), real + "\\MISSING.EPS");
+    ASSERT_NE(GetFinalPathName("NEW.EPS", final, sizeof final), 0u);
+    EXPECT_EQ(std::string(final), real + "\\NEW.EPS");
+    EXPECT_EQ(GetFinalPathName("LOOP1", final, sizeof final), 0u);
+    EXPECT_EQ(GetPlatformLastError().errorNumber, ELOOP) << final;
+    EXPECT_EQ(GetFinalPathName("A.EPS", final, 4), 0u);
+    // A stream keeps its own name.
+    ASSERT_NE(GetFinalPathName("Z:\\dev\\stdout", final, sizeof final), 0u);
+    EXPECT_STREQ(final, "Z:\\dev\\stdout");
+    EXPECT_EQ(GetFileAttributes("Z:\\dev\\stdout") & FILE_ATTRIBUTE_DEVICE, FILE_ATTRIBUTE_DEVICE);
+    EXPECT_EQ(GetFileAttributes("A.EPS"), FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(GetFileAttributes("D.EPS"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributes("sub"), FILE_ATTRIBUTE_DIRECTORY);
 }
 
 TEST(StringCopy, CopiesWithTheNul) {

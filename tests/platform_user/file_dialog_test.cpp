@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <vector>
 
 #include "platform/commdlg.h"
 #include "platform/driver.h"
@@ -181,7 +183,10 @@ TEST_F(FileDialogTest, ANonzeroHookAnswerKeepsTheDialogFromProcessingTheMessage)
     EXPECT_TRUE(driver_.Boxes().empty());
 }
 
-TEST_F(FileDialogTest, TheModulesEndDialogStillLeavesTheFullDosName) {
+// Whatever the dialog does to a typed name, the hook reads at OK the very
+// name the dialog then returns: the question it asks is about the file that
+// is written.
+TEST_F(FileDialogTest, TheHookSeesAtOkTheFullDosNameTheDialogReturns) {
     hookAnswer = EndLikeTheModule;
     struct Case {
         std::string typed;
@@ -196,18 +201,56 @@ TEST_F(FileDialogTest, TheModulesEndDialogStillLeavesTheFullDosName) {
         // The default extension holds a wildcard: the name stays as typed.
         {"PLAIN", Dos("PLAIN")},
         {"round.eps", Dos("round.eps")},
+        // Blanks and tabs around, "." and "..", both separators: all name
+        // SQUARE.EPS.
+        {"SQUARE.EPS ", Dos("SQUARE.EPS")},
+        {" \tSQUARE.EPS\t", Dos("SQUARE.EPS")},
+        {"./sub/../SQUARE.EPS", Dos("SQUARE.EPS")},
+        {"nosuch\\..\\SQUARE.EPS", Dos("SQUARE.EPS")},
+        {"sub/..\\.\\SQUARE.EPS", Dos("SQUARE.EPS")},
+        {Dos("sub") + "\\\\..\\SQUARE.EPS  ", Dos("SQUARE.EPS")},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(chdir(root_.c_str()), 0);
         std::strcpy(file_, "PHOTO.eps");
+        HookCalls().clear();
         driver_.Type(FILEDLG_EDT1, c.typed);
         driver_.PressEnter();
         EXPECT_EQ(GetOpenFileName(&request_), 1) << c.typed;
         EXPECT_EQ(std::string(file_), c.expected) << c.typed;
+        std::vector<std::string> seenAtOk;
+        for (const HookCall& call : HookCalls()) {
+            if (call.message == WM_COMMAND && call.wParam == IDOK) seenAtOk.push_back(call.editText);
+        }
+        EXPECT_EQ(seenAtOk, std::vector<std::string>{c.expected}) << c.typed;
         const std::string name = c.expected.substr(c.expected.find_last_of('\\') + 1);
         EXPECT_EQ(std::string(file_ + request_.nFileOffset), name) << c.typed;
     }
     EXPECT_TRUE(driver_.Boxes().empty());
+}
+
+// OFN_NOREADONLYRETURN, as the module asks: a file nobody may write (mode
+// 444, read-only for the superuser too) is refused with a box before the
+// hook hears of OK, and the dialog stays open.
+TEST_F(FileDialogTest, AReadOnlyFileIsToldAndTheDialogStaysOpen) {
+    hookAnswer = EndLikeTheModule;
+    ASSERT_EQ(chmod((root_ + "/SQUARE.EPS").c_str(), 0444), 0);
+    driver_.Type(FILEDLG_EDT1, "SQUARE.EPS");
+    driver_.PressEnter();
+    driver_.AnswerBox(IDOK);
+    driver_.PressEscape();
+    EXPECT_EQ(GetOpenFileName(&request_), 0);
+    ASSERT_EQ(driver_.Boxes().size(), 1u);
+    EXPECT_EQ(driver_.Boxes()[0].text, Dos("SQUARE.EPS") + "\nThis file is read-only: you may not write it.\nChoose another name.");
+    for (const HookCall& call : HookCalls()) EXPECT_FALSE(call.message == WM_COMMAND && call.wParam == IDOK);
+    EXPECT_EQ(std::string(file_), "PHOTO.eps");
+    // Without the flag the dialog takes it; what then happens to it is the
+    // caller's.
+    request_.Flags &= ~OFN_NOREADONLYRETURN;
+    driver_.Type(FILEDLG_EDT1, "SQUARE.EPS");
+    driver_.PressEnter();
+    EXPECT_EQ(GetOpenFileName(&request_), 1);
+    EXPECT_EQ(std::string(file_), Dos("SQUARE.EPS"));
 }
 
 TEST_F(FileDialogTest, ADefaultExtensionWithoutWildcardGoesOnANameWithoutOne) {
@@ -270,8 +313,8 @@ TEST_F(FileDialogTest, AFullNameThatDoesNotFitTheBufferIsToldAndTheDialogStaysOp
             EXPECT_EQ(std::string(file_), full);
         } else {
             EXPECT_NE(driver_.Boxes()[0].text.find(full), std::string::npos);
-            // The hook's copy of the typed name is all the buffer holds.
-            EXPECT_EQ(std::string(file_), "LONGNAME.EPS");
+            // The hook never saw this OK: the buffer holds what it held.
+            EXPECT_EQ(std::string(file_), "PHOTO.eps");
         }
     }
 }

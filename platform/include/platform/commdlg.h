@@ -61,25 +61,32 @@ struct OPENFILENAME {
 //
 // The hook (with OFN_ENABLEHOOK) sees every message first, WM_INITDIALOG
 // (lParam: a far pointer to the request, valid while the dialog runs) after
-// the dialog has filled its controls; a nonzero answer to any other message
-// means the dialog does nothing more with it.
+// the dialog has filled its controls, and OK (WM_COMMAND with IDOK) only
+// after the dialog's reading of the typed name below has taken it; a
+// nonzero answer to any message means the dialog does nothing more with it.
 //
-// OK, the dialog's own processing: the typed name (blanks around it
-// dropped) is mapped to a POSIX path (DosNameToPosix) and made absolute.
+// OK, the dialog's own reading of the name: the typed name (blanks and tabs
+// around it dropped) is mapped to a POSIX path (DosNameToPosix) and made
+// absolute, "." and ".." tidied.
 //  - A name with a wildcard in its last part becomes the list's pattern; a
 //    directory is entered (the current directory changes); either way the
-//    dialog stays open.
+//    dialog stays open and the hook does not see this OK.
 //  - A default extension (lpstrDefExt) is added to a name without a point,
 //    unless it holds a wildcard (the name is then taken as typed).
 //  - With OFN_PATHMUSTEXIST the directory must exist, with
 //    OFN_FILEMUSTEXIST the file; the full DOS name (PosixToDosName of the
-//    absolute path, "Z:\WORK\SQUARE.EPS") and its NUL must fit nMaxFile.
-//    Otherwise a box owned by the dialog, captioned with its title, says why
-//    (MB_OK | MB_ICONEXCLAMATION) and the dialog stays open, even when the
-//    hook has already called EndDialog.
-//  - Then the full DOS name is left in lpstrFile (nFileOffset and
-//    nFileExtension set, the last part in lpstrFileTitle when given) and the
-//    dialog ends with 1.
+//    absolute path, "Z:\WORK\SQUARE.EPS") and its NUL must fit nMaxFile;
+//    with OFN_NOREADONLYRETURN an existing file must not be read-only (this
+//    user may write it: GetFileAttributes). Otherwise a box owned by the
+//    dialog, captioned with its title, says why (MB_OK |
+//    MB_ICONEXCLAMATION), the dialog stays open and the hook does not see
+//    this OK.
+//  - Then the full DOS name replaces the text of the name control, and the
+//    hook sees OK: the name it reads there is the name the dialog returns.
+//  - After the hook (answering 0), the full DOS name is left in lpstrFile
+//    (nFileOffset and nFileExtension set, the last part in lpstrFileTitle
+//    when given) and the dialog ends with 1, even when the hook has already
+//    called EndDialog.
 // Cancel ends it with 0.
 //
 // The current directory then follows the chosen file's directory, unless

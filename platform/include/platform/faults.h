@@ -2,6 +2,9 @@
 // from the given point on) and is cleared by ClearFaults.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/types.h"
 
 // The next GlobalAlloc returns 0.
@@ -15,8 +18,15 @@ void FailNextGlobalLock();
 void FailWritesAfter(DWORD bytes, bool partial = false);
 // The next _lclose closes the file but reports HFILE_ERROR (EIO).
 void FailNextClose();
-// The next OpenFile with OF_CREATE fails (EACCES).
+// The next OpenFile with OF_CREATE fails (EACCES), or the next
+// GetTempFileName (ENOSPC: no room for a new file), whichever comes first.
 void FailNextCreate();
 // The next OpenFile with OF_WRITE fails (EACCES).
 void FailNextOpen();
+// The next sync of MoveFileEx with MOVEFILE_WRITE_THROUGH fails (EIO).
+void FailNextSync();
+// From now on MoveFileEx appends its steps to log, one line each:
+// "sync <file>", "rename <from> <to>", "sync <directory>/" (POSIX paths);
+// null stops it.
+void RecordFileSteps(std::vector<std::string>* log);
 void ClearFaults();

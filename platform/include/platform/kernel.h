@@ -108,10 +108,67 @@ UINT _lwrite(HFILE file, const void* buffer, UINT count);
 // earlier buffered write failed, or the handle is bad.
 HFILE _lclose(HFILE file);
 LPSTR lstrcpy(LPSTR target, LPCSTR source);
-// Puts the file existing at from in the place of to in one step, replacing
-// any file there. TRUE on success.
+
+// The longest DOS name the calls below write, with its NUL.
+constexpr DWORD MAX_PATH = 260;
+
+// Puts the file existing at from in the place of to in one step: a reader
+// sees the old file or the new one, never a mixture or none. to is the name
+// itself (a link there is replaced, not followed). FALSE, with the reason
+// kept as the last error, when:
+//  - a file of that name exists and MOVEFILE_REPLACE_EXISTING is not given
+//    (the check and the move are one step, so a file that appears meanwhile
+//    is not replaced either);
+//  - to is not a regular file (a directory, a device, a pipe), or the user
+//    may not open it for writing (its permissions, a read-only file system),
+//    whatever the directory allows.
+// The file put in place takes the replaced file's permission bits, and its
+// owner and group where the process may set them; a new file gets the
+// permissions a new file gets in this process (0666 less the umask).
+// With MOVEFILE_WRITE_THROUGH the moved file's data reach the disk before
+// the move and the directory's entry after it, so that after a crash to
+// holds the old file or the new one, never an empty or partial one.
 constexpr UINT MOVEFILE_REPLACE_EXISTING = 0x0001;
+constexpr UINT MOVEFILE_WRITE_THROUGH = 0x0008;
 BOOL MoveFileEx(LPCSTR from, LPCSTR to, UINT flags);
+
+// Makes a new, empty work file in directory (a DOS name; "" for the current
+// directory) under the name "~" + the first three characters of prefix +
+// four hexadecimal digits + ".TMP" (Z:\WORK\~PQ7A1B2.TMP), created
+// exclusively: it never opens, empties or replaces a file that exists, so
+// no two callers, in this process or another, get the same file. unique 0
+// picks the digits; another value uses those. Writes the full DOS name into
+// buffer (MAX_PATH bytes) and returns the number used, or 0 on failure (the
+// reason kept as the last error, with GetPlatformLastError().workFile set).
+// The file is readable and writable by its owner only until MoveFileEx puts
+// it in place. Until it is moved or deleted it is a work file of the
+// process, which RemoveUnfinishedFiles removes.
+UINT GetTempFileName(LPCSTR directory, LPCSTR prefix, UINT unique, LPSTR buffer);
+
+// What a name stands for, links followed: INVALID_FILE_ATTRIBUTES when it
+// names nothing (a dangling link included), else FILE_ATTRIBUTE_DIRECTORY
+// for a directory, FILE_ATTRIBUTE_DEVICE for a stream: anything that is
+// neither a directory nor a regular file (a character device, a pipe), or a
+// name that goes through a link to an open descriptor (/dev/stdout), and
+// FILE_ATTRIBUTE_READONLY when this user may not open it for writing (its
+// permissions or a read-only file system); FILE_ATTRIBUTE_REPARSE_POINT
+// when the name itself is a symbolic link; FILE_ATTRIBUTE_NORMAL for a
+// writable regular file that is no link.
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x0001;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x0010;
+constexpr DWORD FILE_ATTRIBUTE_DEVICE = 0x0040;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x0080;
+constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x0400;
+DWORD GetFileAttributes(LPCSTR name);
+
+// The full DOS name of the file that name leads to: symbolic links followed
+// to the end of the chain (a dangling link gives the name it points to),
+// directories resolved; a stream (see GetFileAttributes) keeps its own
+// name, made absolute. Writes it into buffer (size bytes) and returns its
+// length; 0 when it cannot be found (a loop of links, a missing directory)
+// or does not fit, with the reason kept as the last error.
+DWORD GetFinalPathName(LPCSTR name, LPSTR buffer, DWORD size);
 
 // The POSIX path a DOS name stands for; false when the name names no file.
 bool DosNameToPosix(LPCSTR dosName, std::string* posixPath);
@@ -127,6 +184,7 @@ struct PlatformError {
     std::string operation;   // "create", "write", "close", ...
     std::string name;        // the file's name as the caller gave it
     std::string detail;      // more words where errno says too little
+    bool workFile = false;   // name is a work file of GetTempFileName
 };
 const PlatformError& GetPlatformLastError();
 void ClearPlatformLastError();

@@ -1,0 +1,168 @@
+// tintorama at a terminal (a pseudo-terminal of the test's own): an
+// interrupt while the save dialog is drawn puts the terminal back, and a
+// name given with --output leaves the replace question to the person.
+// Not tested here: the terminal driver's drawing and keys (its own tests).
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/worked_example.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char ENTER_SCREEN[] = "\x1b[?1049h";
+constexpr char LEAVE_SCREEN[] = "\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+// tintorama on a terminal of its own.
+class TerminalRun {
+public:
+    TerminalRun(const std::vector<std::string>& args, const fs::path& directory) {
+        winsize size{};
+        size.ws_col = 100;
+        size.ws_row = 30;
+        std::vector<std::string> argv{TINTORAMA_PATH};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> pointers;
+        for (std::string& arg : argv) pointers.push_back(arg.data());
+        pointers.push_back(nullptr);
+        pid_ = forkpty(&master_, nullptr, nullptr, &size);
+        if (pid_ == 0) {
+            if (chdir(directory.c_str()) != 0) _exit(126);
+            execv(TINTORAMA_PATH, pointers.data());
+            _exit(127);
+        }
+    }
+    ~TerminalRun() {
+        if (pid_ > 0 && !waited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) close(master_);
+    }
+    bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
+
+    // Reads until text has appeared (true) or the time is up.
+    bool WaitFor(const std::string& text, int seconds = 20) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (seen_.find(text, from_) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > until || !ReadSome(100)) return false;
+        }
+        from_ = seen_.find(text, from_) + text.size();
+        return true;
+    }
+    void Type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+    // The terminal's settings as the program left them.
+    termios Settings() const {
+        termios settings{};
+        tcgetattr(master_, &settings);
+        return settings;
+    }
+    // Waits for the end, reading what is left; the exit status, -1 when it
+    // did not exit.
+    int Wait() {
+        int status = 0;
+        for (;;) {
+            const pid_t done = waitpid(pid_, &status, WNOHANG);
+            if (done == pid_) break;
+            ReadSome(50);
+        }
+        waited_ = true;
+        while (ReadSome(50)) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const std::string& Seen() const { return seen_; }
+
+private:
+    bool ReadSome(int milliseconds) {
+        pollfd ready{master_, POLLIN, 0};
+        if (poll(&ready, 1, milliseconds) <= 0) return true;
+        char buffer[4096];
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        seen_.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    int master_ = -1;
+    pid_t pid_ = -1;
+    bool waited_ = false;
+    std::string seen_;
+    std::size_t from_ = 0;
+};
+
+class TerminalRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/host_cli_terminal_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    fs::path dir_;
+};
+
+TEST_F(TerminalRunTest, AnInterruptDuringTheDialogPutsTheTerminalBack) {
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        TerminalRun run({"export", std::string(PQ7_EXAMPLES_DIR) + "/square.json"}, dir_);
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(run.WaitFor(ENTER_SCREEN)) << run.Seen();
+        ASSERT_TRUE(run.WaitFor("Export paths to file:")) << run.Seen();
+        // Raw now: no echo, no lines.
+        EXPECT_EQ(run.Settings().c_lflag & (ICANON | ECHO), 0u);
+        kill(run.Pid(), signal);
+        EXPECT_EQ(run.Wait(), 128 + signal);
+        const std::string& seen = run.Seen();
+        const std::size_t left = seen.rfind(LEAVE_SCREEN);
+        ASSERT_NE(left, std::string::npos) << "the alternate screen and mouse reporting were not turned off";
+        EXPECT_GT(left, seen.rfind(ENTER_SCREEN));
+        EXPECT_NE(seen.find("tintorama: interrupted", left), std::string::npos) << seen.substr(left);
+        // Back to lines and echo, as a new terminal starts.
+        const termios after = run.Settings();
+        EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG));
+        EXPECT_TRUE(fs::is_empty(dir_));
+    }
+}
+
+TEST_F(TerminalRunTest, WithOutputAtATerminalThePersonIsAskedBeforeAFileIsReplaced) {
+    const fs::path target = dir_ / "SQUARE.EPS";
+    std::ofstream(target) << "KEEP";
+    TerminalRun run({"export", std::string(PQ7_EXAMPLES_DIR) + "/square.json", "--output", target.string()}, dir_);
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.WaitFor("The File exists. Overwrite it?")) << run.Seen();
+    // The file is still as it was while the question is open.
+    EXPECT_EQ(ReadFile(target), "KEEP");
+    run.Type("\r");
+    EXPECT_EQ(run.Wait(), 0) << run.Seen();
+    EXPECT_NE(run.Seen().find("exported to " + target.string()), std::string::npos) << run.Seen();
+    EXPECT_EQ(ReadFile(target), workedexample::FILE_TEXT);
+}
+
+}  // namespace
