@@ -32,7 +32,7 @@ constexpr int MAX_NESTING = 32;
 // The checking pass holds the document's whole tree, some nine times the
 // text; it reads refused documents up to this size to name the place of the
 // problem. Good documents of any size are read by the quick pass.
-constexpr std::uintmax_t MAX_CHECKED_BYTES = std::uintmax_t{1} << 28;
+constexpr std::uintmax_t MAX_CHECKED_BYTES = MAX_DOCUMENT_BYTES;
 // Whole numbers beyond this are not read as integers.
 constexpr double WHOLE_NUMBER_LIMIT = 4611686018427387904.0;  // 2^62
 

@@ -19,6 +19,7 @@
 // Comments (// and /* */) are allowed; unknown and repeated fields are not.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@
 #include "host/document_description.h"
 
 namespace host {
+
+// The largest document file the host reads (256 MiB).
+constexpr std::uintmax_t MAX_DOCUMENT_BYTES = std::uintmax_t{1} << 28;
 
 // Reads a description from JSON text. False, with "<place>: <reason>" (or
 // "not valid JSON: line L, column C: ...") in *error, when the text is not

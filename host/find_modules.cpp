@@ -1,5 +1,8 @@
 // Finding the export modules of a plug-in directory.
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 
 #include "host/host.h"
@@ -8,7 +11,20 @@
 
 namespace host {
 
-std::string DefaultPluginDirectory() { return PQ7_PLUGIN_DIR; }
+std::string DefaultPluginDirectory() {
+    namespace fs = std::filesystem;
+    char program[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", program, sizeof program - 1);
+    if (n <= 0) return "plugins";
+    program[n] = 0;
+    const fs::path bin = fs::path(program).parent_path();
+    // Installed: PREFIX/bin and PREFIX/lib/pathsq7/plugins; in the build
+    // tree: bin and plugins side by side. Either moves with its program.
+    const fs::path installed = (bin / ".." / "lib" / "pathsq7" / "plugins").lexically_normal();
+    const fs::path built = (bin / ".." / "plugins").lexically_normal();
+    std::error_code error;
+    return (fs::is_directory(installed, error) || !fs::is_directory(built, error) ? installed : built).string();
+}
 
 std::vector<ModuleListing> FindModules(const std::string& directory, std::vector<std::string>* warnings) {
     namespace fs = std::filesystem;

@@ -10,6 +10,7 @@
 #include "host/module_resources.h"
 #include "platform/driver.h"
 #include "platform/farptr.h"
+#include "platform/interrupts.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 
@@ -31,6 +32,10 @@ constexpr INT16 WINDOW_HEIGHT = 480;
 // What the result slot holds before a call, to tell whether the module
 // wrote it.
 constexpr WORD RESULT_UNWRITTEN = 0x7A7A;
+
+// Thrown by the abort procedure to leave the module's frames when the stop
+// check says stop; caught in Host::Call.
+struct CallStopped {};
 
 std::string Hex32(DWORD value) {
     char text[16];
@@ -68,6 +73,10 @@ struct Host::State {
     WORD ownerInfoSelector = 0;
     WORD stateSlotSelector = 0;
     WORD resultSlotSelector = 0;
+
+    std::function<bool()> stopCheck;
+    std::function<void(std::int32_t, std::int32_t)> progressWatch;
+    bool stopped = false;
 
     FARPROC abortProc = 0;
     FARPROC progressProc = 0;
@@ -180,17 +189,22 @@ Host::Host() : state_(std::make_unique<State>()) {
     s.ownerInfoSelector = AllocSelectorFor(s.ownerInfo, sizeof s.ownerInfo);
     s.stateSlotSelector = AllocSelectorFor(s.stateSlot, sizeof s.stateSlot);
     s.resultSlotSelector = AllocSelectorFor(s.resultSlot, sizeof s.resultSlot);
-    s.abortProc = RegisterFarProc([](std::span<const LONG>) -> LONG {
+    State* self = state_.get();
+    s.abortProc = RegisterFarProc([self](std::span<const LONG>) -> LONG {
         LogEvent("abort");
+        if (self->stopCheck && self->stopCheck()) {
+            LogEvent("abort -> stop");
+            throw CallStopped{};
+        }
         return 0;
     });
-    s.progressProc = RegisterFarProc([](std::span<const LONG> args) -> LONG {
+    s.progressProc = RegisterFarProc([self](std::span<const LONG> args) -> LONG {
         LONG done = args.size() > 0 ? args[0] : 0;
         LONG total = args.size() > 1 ? args[1] : 0;
         LogEvent("progress " + std::to_string(done) + " " + std::to_string(total));
+        if (self->progressWatch) self->progressWatch(done, total);
         return 0;
     });
-    State* self = state_.get();
     s.serviceProc = RegisterFarProc([self](std::span<const LONG> args) -> LONG {
         INT16 service = args.size() > 0 ? static_cast<INT16>(args[0]) : 0;
         FARPTR p = args.size() > 1 ? static_cast<FARPTR>(args[1]) : 0;
@@ -261,6 +275,11 @@ const std::vector<std::uint8_t>& Host::LastHostBlock() const { return state_->ho
 void Host::SetBufferSize(std::int32_t bytes) { state_->bufferSize = bytes; }
 WORD Host::StateSlot() const { return GetLE16(state_->stateSlot); }
 void Host::SetStateSlot(WORD handle) { PutLE16(state_->stateSlot, handle); }
+void Host::SetStopCheck(std::function<bool()> check) { state_->stopCheck = std::move(check); }
+void Host::SetProgressWatch(std::function<void(std::int32_t, std::int32_t)> watch) {
+    state_->progressWatch = std::move(watch);
+}
+bool Host::Stopped() const { return state_->stopped; }
 
 std::int16_t Host::Call(std::int16_t selector) {
     State& s = *state_;
@@ -291,8 +310,18 @@ std::int16_t Host::Call(std::int16_t selector) {
     }
     PutLE16(s.resultSlot, RESULT_UNWRITTEN);
     LogEvent("call " + std::to_string(selector));
+    s.stopped = false;
     s.faults.clear();
-    s.entry(selector, block, MAKEFARPTR(s.stateSlotSelector, 0), MAKEFARPTR(s.resultSlotSelector, 0));
+    try {
+        s.entry(selector, block, MAKEFARPTR(s.stateSlotSelector, 0), MAKEFARPTR(s.resultSlotSelector, 0));
+    } catch (const CallStopped&) {
+        // The module did not finish the call: the host and the platform
+        // tidy up after it, as after an interrupt, and close its files.
+        RemoveUnfinishedFiles();
+        AbandonOpenFiles();
+        s.stopped = true;
+        PutLE16(s.resultSlot, static_cast<WORD>(RESULT_STOPPED));
+    }
     s.ReleasePath();
     auto result = static_cast<std::int16_t>(GetLE16(s.resultSlot));
     LogEvent("result " + std::to_string(result));

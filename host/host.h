@@ -12,11 +12,13 @@
 //   service data-size -> <bytes>
 //   service <n> unknown
 //   abort
+//   abort -> stop        (the host's stop check said stop; see SetStopCheck)
 //   progress <done> <total>
 //   host fault: <what the host could not do>
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +69,18 @@ public:
     // about selector gets an AboutBlock, every other a fresh HostBlock made
     // from the document (bufferSize as set below).
     std::int16_t Call(std::int16_t selector);
+
+    // Asked on every call of the host's abort procedure (which the module
+    // calls between paths). When it answers true the host ends the call
+    // there: the module's frames are left, its work files are removed and
+    // every file it has open is closed (an existing file it was about to
+    // replace is left as it was), and the call's result is RESULT_STOPPED
+    // with Stopped() true. None: never.
+    void SetStopCheck(std::function<bool()> check);
+    // Told every progress call of the module (paths done, of total).
+    void SetProgressWatch(std::function<void(std::int32_t done, std::int32_t total)> watch);
+    // The last call was ended by the stop check.
+    bool Stopped() const;
 
     // What the host could not do for the module during the last call (a
     // path it could not hand over); empty when it did all it was asked.

@@ -10,6 +10,8 @@ packages=(
     nlohmann-json3-dev libsimdjson-dev
     libfixmath-dev
     ghostscript
+    tmux
+    groff-base
     libpugixml-dev
     librsvg2-bin libpng-dev
     clang libclang-rt-14-dev

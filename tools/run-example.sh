@@ -15,5 +15,5 @@ echo "== tintorama export examples/square.json --output build/SQUARE.EPS --yes"
 build/bin/tintorama export examples/square.json --output build/SQUARE.EPS --yes
 echo "== build/SQUARE.EPS"
 cat build/SQUARE.EPS
-echo "== a picture of it: tools/view-eps.sh build/SQUARE.EPS"
-bash tools/view-eps.sh build/SQUARE.EPS
+echo "== a picture of it: tintorama view build/SQUARE.EPS"
+build/bin/tintorama view build/SQUARE.EPS

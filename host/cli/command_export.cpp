@@ -1,13 +1,31 @@
-// tintorama export: the document checked and loaded, then the prepare,
-// start and finish selectors as a host runs them, and one line on how it
-// ended.
+// tintorama export: for one document, the document read and checked, the
+// module loaded, then the prepare, start and finish selectors as a host
+// runs them, with progress and Escape watched, and one line on how it
+// ended. Several documents go to the export farm.
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
 #include "entry/host_records.h"
 #include "host/cli/commands.h"
-#include "host/cli/drawing_input.h"
+#include "host/cli/document_input.h"
+#include "host/cli/escape_watch.h"
 #include "host/cli/exit_status.h"
+#include "host/cli/export_farm.h"
 #include "host/cli/export_report.h"
 #include "host/cli/host_session.h"
 #include "host/cli/output_name.h"
+#include "host/cli/preview.h"
+#include "host/cli/progress_meter.h"
 #include "host/cli/user_choice.h"
 #include "host/cli/watching_driver.h"
 #include "platform/kernel.h"
@@ -15,24 +33,131 @@
 
 namespace tintorama {
 
-int RunExportCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the file for "--output -" is made: a directory of its own, removed
+// with what is in it when the export ends.
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr && base[0] == '/' ? base : "/tmp") + "/tintorama-XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The DOS name of directory, for the batch driver to put the proposed name
+// in. False, with the reason, when it is no directory the module can name.
+bool DirectoryForModule(const std::string& directory, std::string* dosName, std::string* error) {
+    std::error_code failure;
+    if (!fs::is_directory(directory, failure)) {
+        *error = directory + ": no such directory";
+        return false;
+    }
+    OutputName probe;
+    // A name in the directory stands for the directory's own checks.
+    if (!CheckOutputName((fs::path(directory) / "X.EPS").string(), &probe, error)) {
+        *error = directory + ": the module cannot save in this directory";
+        return false;
+    }
+    *dosName = probe.dosName.substr(0, probe.dosName.size() - 6);
+    return true;
+}
+
+bool WriteAll(int fd, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t n = write(fd, bytes, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A reader that goes away (a pipe closed early) is a failure to report,
+// not a signal that ends the program before the scratch directory is
+// removed: SIGPIPE is held back while the file is written, and one that
+// came is taken away unseen.
+bool CopyToStandardOutput(const std::string& path, std::string* error) {
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
+    std::ifstream file(path, std::ios::binary);
+    char piece[1 << 16];
+    bool written = static_cast<bool>(file);
+    while (written && file) {
+        file.read(piece, sizeof piece);
+        written = WriteAll(STDOUT_FILENO, piece, static_cast<std::size_t>(file.gcount()));
+    }
+    if (!written || file.bad()) {
+        const int failure = errno;
+        const timespec now{0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
+        }
+        *error = std::string("failed: the file could not be written to standard output: ") + std::strerror(failure);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return written && !file.bad();
+}
+
+}  // namespace
+
+int ExportOneDocument(const CommandLine& line, const std::string& documentPath, std::ostream& out,
+                      std::ostream& err) {
+    const bool toStandardOutput = line.output == "-";
+    ProgressMeter meter(ProgressMeter::ModeFor(line.quiet, line.progress));
+    const std::string shownName = DocumentShownName(documentPath);
+
     // The document is checked before anything is loaded or called.
     host::Document document;
     std::string error;
-    if (!ReadExportDocument(line.document, &document, err, &error)) {
+    meter.Begin("reading " + shownName, ProgressUnit::Bytes);
+    const bool read = ReadDocumentInput(
+        documentPath, [&](std::int64_t done, std::int64_t total) { meter.Update(done, total); },
+        [&] { meter.Show("checking " + shownName + " ..."); }, &document, err, &error);
+    meter.End();
+    if (!read) {
         err << "tintorama: " << error << "\n";
         return STATUS_BAD_INPUT;
     }
+
     BatchOptions options;
     options.boxAnswer = line.yes ? IDOK : IDCANCEL;
+    options.transcript = line.verbose;
     OutputName output;
-    if (line.output) {
+    ScratchDirectory scratch;
+    if (toStandardOutput) {
+        if (scratch.Path().empty() || !DirectoryForModule(scratch.Path(), &options.fileDirectory, &error)) {
+            err << "tintorama: no scratch directory for the file to standard output\n";
+            return STATUS_FAILED;
+        }
+    } else if (line.output) {
         if (!CheckOutputName(*line.output, &output, &error)) {
             err << "tintorama: " << error << "\n";
             return STATUS_BAD_INPUT;
         }
         options.typeFileName = true;
         options.fileName = output.dosName;
+    } else if (line.outputDir) {
+        if (!DirectoryForModule(*line.outputDir, &options.fileDirectory, &error)) {
+            err << "tintorama: " << error << "\n";
+            return STATUS_BAD_INPUT;
+        }
     }
 
     host::Host host;
@@ -41,34 +166,63 @@ int RunExportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
 
     // At a terminal the person answers what the name given with --output
     // leaves open (whether to replace a file); --yes answers it in batch.
-    ChosenUser user = ChooseUser(line.batch, options);
+    // A directory given (--output-dir, --output -) needs no one.
+    ChosenUser user = ChooseUser(line.batch || line.outputDir.has_value() || toStandardOutput, options);
     WatchingDriver watcher(user.driver.get(), user.batch);
-    if (!user.batch && line.output) watcher.TypeFileName(output.dosName);
+    if (!user.batch && line.output && !toStandardOutput) watcher.TypeFileName(output.dosName);
+    EscapeWatch escape;
+    if (!line.batch) host.SetStopCheck([&escape] { return escape.Pressed(); });
+    host.SetProgressWatch([&meter](std::int32_t done, std::int32_t total) { meter.Update(done, total); });
     SetUserDriver(&watcher);
     ClearEventLog();
     ClearPlatformLastError();
     ExportFacts facts;
     facts.batch = user.batch;
+    meter.Begin("exporting " + shownName, ProgressUnit::Paths);
     facts.prepareResult = host.Call(SEL_PREPARE);
     if (facts.prepareResult == RESULT_OK) {
         facts.startResult = host.Call(SEL_START);
+        facts.stoppedByUser = host.Stopped();
         facts.hostFaults = host.LastCallFaults();
         if (*facts.startResult == RESULT_OK) facts.finishResult = host.Call(SEL_FINISH);
     }
+    meter.End();
+    escape.Stop();
     SetUserDriver(nullptr);
     facts.boxes = watcher.Boxes();
     // The file is named as the user gave it, unless the dialog took
     // another name for it.
     facts.filePath = watcher.FileDialogName();
-    if (!facts.filePath && line.output) facts.filePath = output.posixPath;
+    if (!facts.filePath && line.output && !toStandardOutput) facts.filePath = output.posixPath;
     facts.fileName = facts.filePath;
-    if (line.output && facts.filePath == output.posixPath) facts.fileName = *line.output;
+    if (line.output && !toStandardOutput && facts.filePath == output.posixPath) facts.fileName = *line.output;
     facts.platformError = GetPlatformLastError();
 
     if (line.log) PrintEventLog(err);
     ExportReport report = ReportExport(facts);
+    if (report.status == STATUS_OK && line.preview) {
+        if (!RenderPreview(*facts.filePath, *line.preview, 0, &error)) {
+            report = {STATUS_FAILED, "failed: the file was exported to " + *facts.fileName + ", but its preview: " +
+                                         error, false};
+        }
+    }
+    if (report.status == STATUS_OK && toStandardOutput) {
+        if (!CopyToStandardOutput(*facts.filePath, &report.message)) {
+            report.status = STATUS_FAILED;
+            report.isResult = false;
+        } else {
+            report.message = "exported to standard output";
+            report.isResult = false;  // standard output holds the file alone
+        }
+    }
+    if (report.status == STATUS_OK && line.quiet) return report.status;
     (report.isResult ? out : err) << (report.isResult ? "" : "tintorama: ") << report.message << "\n";
     return report.status;
+}
+
+int RunExportCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    if (line.documents.size() > 1) return RunExportFarm(line, out, err);
+    return ExportOneDocument(line, line.documents.front(), out, err);
 }
 
 }  // namespace tintorama

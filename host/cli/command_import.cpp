@@ -87,28 +87,28 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     host::svg::ImportOptions options;
-    options.name = line.name.value_or(host::svg::BaseName(line.document));
+    options.name = line.name.value_or(host::svg::BaseName(line.input));
     if (line.resolution && !ParseResolution(*line.resolution, &options.resolution)) {
         err << "tintorama: --resolution " << *line.resolution
             << ": not a resolution (pixels per inch, more than 0 and below 32768)\n";
         return STATUS_USAGE;
     }
     bool toFile = line.output && *line.output != "-";
-    if (toFile && SameFile(*line.output, line.document)) {
+    if (toFile && SameFile(*line.output, line.input)) {
         err << "tintorama: " << *line.output << ": is the drawing itself; choose another --output\n";
         return STATUS_BAD_INPUT;
     }
     std::string text, error;
     host::DocumentDescription description;
-    if (!ReadInputFile(line.document, &text, &error) ||
-        !ImportDrawing(line.document, text, options, &description, err, &error)) {
+    if (!ReadInputFile(line.input, &text, &error) ||
+        !ImportDrawing(line.input, text, options, &description, err, &error)) {
         err << "tintorama: " << error << "\n";
         return STATUS_BAD_INPUT;
     }
     // The document must pass the checks every document passes.
     host::Document checked;
     if (!host::BuildDocument(description, &checked, &error)) {
-        err << "tintorama: " << line.document << ": the imported document is refused: " << error << "\n";
+        err << "tintorama: " << line.input << ": the imported document is refused: " << error << "\n";
         return STATUS_BAD_INPUT;
     }
     std::string json = host::WriteDocumentJson(description);

@@ -1,7 +1,14 @@
-// Reads tintorama's command line: a command, its argument and its options,
-// in any order; "--name value", "--name=value" and the short forms.
+// Reads tintorama's command line with getopt_long: a command, its operands
+// and its options, in any order; "--name value", "--name=value", unique
+// abbreviations of long names and the short forms.
 #include "host/cli/command_line.h"
 
+#include <getopt.h>
+
+#include <charconv>
+#include <cstring>
+
+#include "host/cli/command_table.h"
 
 #ifndef TINTORAMA_VERSION
 #define TINTORAMA_VERSION "0"
@@ -11,78 +18,93 @@ namespace tintorama {
 
 namespace {
 
-enum Option { OPT_HELP, OPT_VERSION, OPT_PLUGINS, OPT_MODULE, OPT_BATCH, OPT_LOG, OPT_OUTPUT, OPT_YES, OPT_NAME, OPT_RESOLUTION };
-
-// Which commands take an option.
-constexpr unsigned FOR_MODULES = 1u << 0;
-constexpr unsigned FOR_ABOUT = 1u << 1;
-constexpr unsigned FOR_EXPORT = 1u << 2;
-constexpr unsigned FOR_IMPORT = 1u << 3;
-constexpr unsigned FOR_ALL = FOR_MODULES | FOR_ABOUT | FOR_EXPORT;
+// getopt_long's codes for the options without a short form.
+enum LongOnly : int {
+    LONG_PLUGINS = 256,
+    LONG_MODULE,
+    LONG_BATCH,
+    LONG_LOG,
+    LONG_PROGRESS,
+    LONG_OUTPUT_DIR,
+    LONG_PREVIEW,
+    LONG_SIZE,
+    LONG_NAME,
+    LONG_RESOLUTION,
+};
 
 struct OptionDefinition {
-    Option option;
-    const char* longName;
-    char shortName;  // 0: none
-    bool takesValue;
-    unsigned commands;
+    option getopt;  // name, has_arg, flag (null), code
+    unsigned bit;   // OptionBit; 0 for --help and --version
 };
 
 constexpr OptionDefinition OPTIONS[] = {
-    {OPT_HELP, "help", 'h', false, FOR_ALL},
-    {OPT_VERSION, "version", 0, false, FOR_ALL},
-    {OPT_PLUGINS, "plugins", 0, true, FOR_ALL},
-    {OPT_MODULE, "module", 0, true, FOR_ABOUT | FOR_EXPORT},
-    {OPT_BATCH, "batch", 0, false, FOR_ABOUT | FOR_EXPORT},
-    {OPT_LOG, "log", 0, false, FOR_ABOUT | FOR_EXPORT},
-    {OPT_OUTPUT, "output", 'o', true, FOR_EXPORT | FOR_IMPORT},
-    {OPT_YES, "yes", 'y', false, FOR_EXPORT},
-    {OPT_NAME, "name", 0, true, FOR_IMPORT},
-    {OPT_RESOLUTION, "resolution", 0, true, FOR_IMPORT},
+    {{"help", no_argument, nullptr, 'h'}, 0},
+    {{"version", no_argument, nullptr, 'V'}, 0},
+    {{"plugins", required_argument, nullptr, LONG_PLUGINS}, OPTION_PLUGINS},
+    {{"module", required_argument, nullptr, LONG_MODULE}, OPTION_MODULE},
+    {{"batch", no_argument, nullptr, LONG_BATCH}, OPTION_BATCH},
+    {{"log", no_argument, nullptr, LONG_LOG}, OPTION_LOG},
+    {{"output", required_argument, nullptr, 'o'}, OPTION_OUTPUT},
+    {{"yes", no_argument, nullptr, 'y'}, OPTION_YES},
+    {{"verbose", no_argument, nullptr, 'v'}, OPTION_VERBOSE},
+    {{"quiet", no_argument, nullptr, 'q'}, OPTION_QUIET},
+    {{"progress", no_argument, nullptr, LONG_PROGRESS}, OPTION_PROGRESS},
+    {{"output-dir", required_argument, nullptr, LONG_OUTPUT_DIR}, OPTION_OUTPUT_DIR},
+    {{"jobs", required_argument, nullptr, 'j'}, OPTION_JOBS},
+    {{"preview", required_argument, nullptr, LONG_PREVIEW}, OPTION_PREVIEW},
+    {{"size", required_argument, nullptr, LONG_SIZE}, OPTION_SIZE},
+    {{"name", required_argument, nullptr, LONG_NAME}, OPTION_NAME},
+    {{"resolution", required_argument, nullptr, LONG_RESOLUTION}, OPTION_RESOLUTION},
 };
+// "-": operands come back in order as code 1, wherever they stand (whatever
+// POSIXLY_CORRECT says); ":": a missing value is told from an unknown option.
+constexpr char SHORT_OPTIONS[] = "-:hVo:yvqj:";
+constexpr int MAXIMUM_JOBS = 256;
+constexpr int MAXIMUM_SIZE = 20000;
 
-const OptionDefinition* FindLong(const std::string& name) {
+const OptionDefinition* FindByCode(int code) {
     for (const OptionDefinition& definition : OPTIONS) {
-        if (name == definition.longName) return &definition;
+        if (definition.getopt.val == code) return &definition;
     }
     return nullptr;
 }
 
-const OptionDefinition* FindShort(char name) {
+// How an option was named, for messages: "--output" or "-o".
+std::string ShownAs(const OptionDefinition& definition, const char* typed) {
+    const int code = definition.getopt.val;
+    if (typed != nullptr && typed[0] == '-' && typed[1] != '-' && code < 256) return std::string("-") + static_cast<char>(code);
+    return std::string("--") + definition.getopt.name;
+}
+
+// The option's name as typed, without its value: "--yes" for "--yes=no".
+std::string TypedName(const char* typed) {
+    std::string name = typed != nullptr ? typed : "";
+    std::size_t equals = name.find('=');
+    if (equals != std::string::npos) name.resize(equals);
+    return name;
+}
+
+// "option --out is ambiguous (--output, --output-dir)" for a typed name
+// that begins more than one long name; "" otherwise.
+std::string AmbiguityOf(const std::string& typed) {
+    const std::string stem = typed.substr(2);
+    std::string names;
+    int count = 0;
     for (const OptionDefinition& definition : OPTIONS) {
-        if (definition.shortName != 0 && name == definition.shortName) return &definition;
+        if (stem.empty() || std::string(definition.getopt.name).rfind(stem, 0) != 0) continue;
+        names += (count++ == 0 ? "--" : ", --") + std::string(definition.getopt.name);
     }
-    return nullptr;
-}
-
-unsigned CommandBit(Command command) {
-    switch (command) {
-    case Command::Modules: return FOR_MODULES;
-    case Command::About: return FOR_ABOUT;
-    case Command::Export: return FOR_EXPORT;
-    case Command::Import: return FOR_IMPORT;
-    default: return 0;
-    }
-}
-
-const char* CommandName(Command command) {
-    switch (command) {
-    case Command::Modules: return "modules";
-    case Command::About: return "about";
-    case Command::Export: return "export";
-    case Command::Import: return "import";
-    default: return "";
-    }
+    return count > 1 ? "option " + typed + " is ambiguous (" + names + ")" : "";
 }
 
 struct SeenOption {
     const OptionDefinition* definition;
-    std::string shownAs;  // as typed, for messages
+    std::string shownAs;
     std::string value;
 };
 
-bool SetValue(std::string* target, bool* wasSet, const SeenOption& seen, std::string* error) {
-    if (*wasSet) {
+bool SetValue(std::optional<std::string>* target, const SeenOption& seen, std::string* error) {
+    if (target->has_value()) {
         *error = "option " + seen.shownAs + " given twice";
         return false;
     }
@@ -91,73 +113,141 @@ bool SetValue(std::string* target, bool* wasSet, const SeenOption& seen, std::st
         return false;
     }
     *target = seen.value;
-    *wasSet = true;
     return true;
+}
+
+bool SetNumber(int* target, int maximum, const SeenOption& seen, std::string* error) {
+    const char* first = seen.value.data();
+    const char* last = first + seen.value.size();
+    int value = 0;
+    auto [end, failure] = std::from_chars(first, last, value);
+    if (failure != std::errc{} || end != last || value < 1 || value > maximum) {
+        *error = "option " + seen.shownAs + " needs a whole number from 1 to " + std::to_string(maximum) + ", not \"" +
+                 seen.value + "\"";
+        return false;
+    }
+    *target = value;
+    return true;
+}
+
+bool ApplyOption(const SeenOption& option, CommandLine* line) {
+    std::optional<std::string> text;
+    std::string* error = &line->error;
+    switch (option.definition->bit) {
+    case OPTION_PLUGINS:
+    case OPTION_MODULE: {
+        std::string& target = option.definition->bit == OPTION_PLUGINS ? line->plugins : line->module;
+        if (!target.empty()) text = target;
+        if (!SetValue(&text, option, error)) return false;
+        target = *text;
+        return true;
+    }
+    case OPTION_OUTPUT: return SetValue(&line->output, option, error);
+    case OPTION_OUTPUT_DIR: return SetValue(&line->outputDir, option, error);
+    case OPTION_PREVIEW: return SetValue(&line->preview, option, error);
+    case OPTION_NAME: return SetValue(&line->name, option, error);
+    case OPTION_RESOLUTION: return SetValue(&line->resolution, option, error);
+    case OPTION_JOBS: return SetNumber(&line->jobs, MAXIMUM_JOBS, option, error);
+    case OPTION_SIZE: return SetNumber(&line->size, MAXIMUM_SIZE, option, error);
+    case OPTION_BATCH: line->batch = true; return true;
+    case OPTION_LOG: line->log = true; return true;
+    case OPTION_YES: line->yes = true; return true;
+    case OPTION_VERBOSE: line->verbose = true; return true;
+    case OPTION_QUIET: line->quiet = true; return true;
+    case OPTION_PROGRESS: line->progress = true; return true;
+    default: return true;
+    }
+}
+
+// What only makes sense together, or apart.
+std::string CheckCombinations(const CommandLine& line) {
+    if (line.verbose && line.quiet) return "options --verbose and --quiet exclude each other";
+    if (line.command != Command::Export) return "";
+    if (line.output && line.outputDir) return "options --output and --output-dir exclude each other";
+    const std::size_t documents = line.documents.size();
+    if (line.output && documents > 1) return "option --output takes one DOCUMENT; use --output-dir for several";
+    if (line.preview && documents > 1) return "option --preview takes one DOCUMENT";
+    std::size_t fromInput = 0;
+    for (const std::string& document : line.documents) fromInput += document == "-" ? 1 : 0;
+    if (fromInput > 0 && documents > 1) return "standard input (-) can only be the one DOCUMENT";
+    if (line.output == "-" && line.log) return "option --log does not go with --output - (standard output)";
+    return "";
 }
 
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
+    // getopt_long takes a writable argv; it permutes the pointers, not the
+    // strings.
+    std::vector<std::string> storage;
+    storage.reserve(args.size() + 1);
+    storage.emplace_back("tintorama");
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : storage) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<option> longOptions;
+    for (const OptionDefinition& definition : OPTIONS) longOptions.push_back(definition.getopt);
+    longOptions.push_back(option{nullptr, 0, nullptr, 0});
+
     std::vector<SeenOption> seen;
     std::vector<std::string> operands;
     bool help = false;
     bool version = false;
-    bool optionsEnded = false;
     std::string error;
-
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            operands.push_back(arg);
+    optind = 0;  // a fresh scan, also when called again
+    opterr = 0;
+    const int argc = static_cast<int>(argv.size()) - 1;
+    for (;;) {
+        optarg = nullptr;
+        const int code = getopt_long(argc, argv.data(), SHORT_OPTIONS, longOptions.data(), nullptr);
+        if (code == -1) break;
+        if (code == 1) {
+            operands.emplace_back(optarg);
             continue;
         }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        const OptionDefinition* definition = nullptr;
-        std::string shownAs = arg;
-        std::string value;
-        bool hasInlineValue = false;
-        if (arg[1] == '-') {
-            std::string name = arg.substr(2);
-            std::size_t equals = name.find('=');
-            if (equals != std::string::npos) {
-                value = name.substr(equals + 1);
-                name.resize(equals);
-                hasInlineValue = true;
+        // The argument that held the option (its value may be the next one).
+        const int at = optind - 1 - (optarg != nullptr && optarg == argv[static_cast<std::size_t>(optind - 1)] ? 1 : 0);
+        const std::string typed = TypedName(at >= 1 && at < argc ? argv[static_cast<std::size_t>(at)] : "");
+        const OptionDefinition* definition = FindByCode(code == '?' || code == ':' ? optopt : code);
+        if (code == '?' || code == ':') {
+            if (!error.empty()) continue;
+            const bool isLong = typed.rfind("--", 0) == 0;
+            if (code == ':') {
+                error = "option " + (definition != nullptr ? ShownAs(*definition, typed.c_str()) : typed) + " needs a value";
+            } else if (definition != nullptr && isLong) {
+                error = "option " + ShownAs(*definition, typed.c_str()) + " takes no value";
+            } else if (!isLong) {
+                error = std::string("unknown option -") + static_cast<char>(optopt);
+            } else {
+                error = AmbiguityOf(typed);
+                if (error.empty()) error = "unknown option " + typed;
             }
-            shownAs = "--" + name;
-            definition = FindLong(name);
-        } else if (arg.size() == 2) {
-            definition = FindShort(arg[1]);
-        }
-        if (definition == nullptr) {
-            if (error.empty()) error = "unknown option " + shownAs;
             continue;
         }
-        if (definition->takesValue && !hasInlineValue) {
-            if (i + 1 >= args.size()) {
-                if (error.empty()) error = "option " + shownAs + " needs a value";
-                continue;
-            }
-            value = args[++i];
-        } else if (!definition->takesValue && hasInlineValue) {
-            if (error.empty()) error = "option " + shownAs + " takes no value";
-            continue;
-        }
-        if (definition->option == OPT_HELP) help = true;
-        if (definition->option == OPT_VERSION) version = true;
-        seen.push_back(SeenOption{definition, shownAs, value});
+        if (definition == nullptr) continue;
+        if (code == 'h') help = true;
+        if (code == 'V') version = true;
+        seen.push_back(SeenOption{definition, ShownAs(*definition, typed.c_str()), optarg != nullptr ? optarg : ""});
     }
+    // What follows "--" is operands.
+    for (int i = optind; i < argc; ++i) operands.emplace_back(argv[static_cast<std::size_t>(i)]);
 
+    const CommandEntry* entry = operands.empty() ? nullptr : FindCommand(operands[0]);
     if (help) {
         line.command = Command::Help;
+        if (entry != nullptr) line.helpFor = entry->command;
         return line;
     }
     if (version) {
         line.command = Command::Version;
+        for (const SeenOption& option : seen) {
+            if (option.definition->bit == OPTION_PLUGINS || option.definition->bit == OPTION_MODULE) {
+                ApplyOption(option, &line);
+            }
+        }
+        line.error.clear();
         return line;
     }
     if (!error.empty()) {
@@ -168,88 +258,79 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         line.error = "no command given";
         return line;
     }
-    const std::string& command = operands[0];
-    if (command == "modules") {
-        line.command = Command::Modules;
-    } else if (command == "about") {
-        line.command = Command::About;
-    } else if (command == "export") {
-        line.command = Command::Export;
-    } else if (command == "import") {
-        line.command = Command::Import;
-    } else {
-        line.error = "unknown command \"" + command + "\"";
+    if (entry == nullptr) {
+        line.error = "unknown command \"" + operands[0] + "\"";
         return line;
     }
-    bool takesFile = line.command == Command::Export || line.command == Command::Import;
-    std::size_t wanted = takesFile ? 2 : 1;
-    if (operands.size() < wanted) {
-        line.error = line.command == Command::Import ? "import needs a FILE.svg" : "export needs a DOCUMENT";
+    line.command = entry->command;
+    const int given = static_cast<int>(operands.size()) - 1;
+    if (given < entry->minimumOperands) {
+        line.error = std::string(entry->name) + " needs a " + entry->operands;
         return line;
     }
-    if (operands.size() > wanted) {
-        line.error = std::string("unexpected argument \"") + operands[wanted] + "\" for " + CommandName(line.command);
+    if (entry->maximumOperands >= 0 && given > entry->maximumOperands) {
+        line.error = "unexpected argument \"" + operands[static_cast<std::size_t>(entry->maximumOperands) + 1] +
+                     "\" for " + entry->name;
         return line;
     }
-    if (takesFile) line.document = operands[1];
-
-    bool pluginsSet = false, moduleSet = false, outputSet = false, nameSet = false, resolutionSet = false;
-    std::string output, name, resolution;
-    for (const SeenOption& option : seen) {
-        if ((option.definition->commands & CommandBit(line.command)) == 0) {
-            line.error = "option " + option.shownAs + " does not apply to " + CommandName(line.command);
+    for (std::size_t i = 1; i < operands.size(); ++i) {
+        if (operands[i].empty()) {
+            line.error = "an empty argument is no file name";
             return line;
         }
-        bool ok = true;
-        switch (option.definition->option) {
-        case OPT_PLUGINS: ok = SetValue(&line.plugins, &pluginsSet, option, &line.error); break;
-        case OPT_MODULE: ok = SetValue(&line.module, &moduleSet, option, &line.error); break;
-        case OPT_OUTPUT: ok = SetValue(&output, &outputSet, option, &line.error); break;
-        case OPT_NAME: ok = SetValue(&name, &nameSet, option, &line.error); break;
-        case OPT_RESOLUTION: ok = SetValue(&resolution, &resolutionSet, option, &line.error); break;
-        case OPT_BATCH: line.batch = true; break;
-        case OPT_LOG: line.log = true; break;
-        case OPT_YES: line.yes = true; break;
-        case OPT_HELP:
-        case OPT_VERSION: break;
-        }
-        if (!ok) return line;
     }
-    if (outputSet) line.output = output;
-    if (nameSet) line.name = name;
-    if (resolutionSet) line.resolution = resolution;
+    if (line.command == Command::Export) line.documents.assign(operands.begin() + 1, operands.end());
+    if (line.command == Command::View || line.command == Command::Import) line.input = operands[1];
+
+    for (const SeenOption& option : seen) {
+        if ((option.definition->bit & entry->options) == 0) {
+            line.error = "option " + option.shownAs + " does not apply to " + entry->name;
+            return line;
+        }
+        if (!ApplyOption(option, &line)) return line;
+    }
+    line.error = CheckCombinations(line);
     return line;
 }
 
+std::string UsageLines() {
+    std::string text;
+    const char* lead = "usage: ";
+    for (const CommandEntry& entry : Commands()) {
+        text += std::string(lead) + "tintorama " + entry.name + (entry.operands[0] != 0 ? " " : "") + entry.operands +
+                " [OPTION...]\n";
+        lead = "       ";
+    }
+    text += "       tintorama COMMAND --help\n"
+            "       tintorama -h | --help | -V | --version\n";
+    return text;
+}
+
 std::string UsageText() {
-    return "usage: tintorama modules [--plugins DIR]\n"
-           "       tintorama about [--batch] [--log] [--plugins DIR] [--module FILE]\n"
-           "       tintorama export DOCUMENT [--output FILE] [--yes] [--batch] [--log]\n"
-           "                        [--plugins DIR] [--module FILE]\n"
-           "       tintorama import FILE.svg [--output DOC.json] [--resolution R] [--name NAME]\n"
-           "       tintorama --help | --version\n"
-           "\n"
-           "  modules        list the export modules in the plug-in directory\n"
-           "  about          show the module's about box\n"
-           "  export         export the paths of DOCUMENT (a JSON document file, or an SVG\n"
-           "                 drawing, imported on the way)\n"
-           "  import         turn an SVG drawing's filled outlines into a JSON document\n"
-           "                 (on standard output without --output)\n"
-           "\n"
-           "  --plugins DIR  where to look for modules (default: where the build puts them)\n"
-           "  --module FILE  the module to load (default: the first one found)\n"
-           "  -o, --output FILE\n"
-           "                 save to FILE without asking (default: the name the module proposes,\n"
-           "                 in the current directory, when there is no terminal)\n"
-           "  -y, --yes      replace an existing file\n"
-           "  --resolution R import: the document's pixels per inch (default 72: a pixel is a point)\n"
-           "  --name NAME    import: the document's name (default: the drawing's file name)\n"
-           "  --batch        answer the module's dialogs and boxes without a terminal\n"
-           "  --log          print the host's log of selector calls, services and callbacks\n"
-           "\n"
-           "exit status: 0 done, 1 failed, 2 usage, 3 cancelled (nothing written),\n"
-           "             4 refused by the module, 5 document or output name refused,\n"
-           "             6 no usable module\n";
+    std::string text = UsageLines() + "\n";
+    for (const CommandEntry& entry : Commands()) {
+        std::string name = entry.name;
+        name.resize(10, ' ');
+        text += "  " + name + entry.summary + "\n";
+    }
+    text += "\n"
+            "  -h, --help     this help; COMMAND --help: the options of COMMAND\n"
+            "  -V, --version  the program's version and the module it finds\n"
+            "\n"
+            "exit status: 0 done, 1 failed, 2 usage, 3 cancelled (nothing written),\n"
+            "             4 refused by the module, 5 document or output name refused,\n"
+            "             6 no usable module\n"
+            "\n"
+            "The manual: man tintorama. The document format: the manual's DOCUMENTS,\n"
+            "or the README's \"Documents\".\n";
+    return text;
+}
+
+std::string CommandHelpText(Command command) {
+    const CommandEntry* entry = FindCommand(command);
+    if (entry == nullptr) return UsageText();
+    return std::string("usage: tintorama ") + entry->name + (entry->operands[0] != 0 ? " " : "") + entry->operands +
+           " [OPTION...]\n\n" + entry->help + "\nSee man tintorama for the exit statuses and examples.\n";
 }
 
 std::string VersionText() { return std::string("tintorama ") + TINTORAMA_VERSION; }

@@ -7,28 +7,43 @@
 
 namespace tintorama {
 
-enum class Command { None, Help, Version, Modules, About, Export, Import };
+enum class Command { None, Help, Version, Modules, About, Export, View, Import };
 
 struct CommandLine {
     Command command = Command::None;
-    std::string document;               // export: the document file; import: the drawing
-    std::optional<std::string> output;  // export, import --output FILE
+    // Help: the command whose help is asked for (None: the general help).
+    Command helpFor = Command::None;
+    std::vector<std::string> documents;     // export: the document files ("-": standard input)
+    std::string input;                      // view: the exported file; import: the drawing
+    std::optional<std::string> output;      // export, view --output FILE ("-": standard output)
+    std::optional<std::string> outputDir;   // export --output-dir DIR
+    std::optional<std::string> preview;     // export --preview FILE.png
     std::optional<std::string> name;        // import --name NAME: the document's name
     std::optional<std::string> resolution;  // import --resolution R, as given
-    bool yes = false;                   // export --yes: replace an existing file
-    bool batch = false;                 // --batch: no terminal even when there is one
-    bool log = false;                   // --log: the host's event log on standard error
-    std::string plugins;                // --plugins DIR; empty: the default directory
-    std::string module;                 // --module FILE; empty: the first module found
-    std::string error;                  // not empty: what is wrong with the command line
+    int jobs = 1;                           // export --jobs N: exports run at once
+    int size = 0;                           // view --size PIXELS; 0: the file's own size at 144 dpi
+    bool yes = false;                       // export --yes: replace an existing file
+    bool batch = false;                     // --batch: no terminal even when there is one
+    bool log = false;                       // --log: the host's event log on standard error
+    bool verbose = false;                   // --verbose: the dialog transcript of a batch run
+    bool quiet = false;                     // --quiet: nothing printed when all goes well
+    bool progress = false;                  // --progress: progress as plain lines where no terminal is
+    std::string plugins;                    // --plugins DIR; empty: the default directory
+    std::string module;                     // --module FILE; empty: the first module found
+    std::string error;                      // not empty: what is wrong with the command line
 };
 
 // args: the arguments after the program's name. --help and --version win
-// over everything else; otherwise the first problem found is in error.
+// over everything else (COMMAND --help asks for that command's help);
+// otherwise the first problem found is in error.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// The usage text, several lines, each ending in a line feed.
+// The general help, several lines, each ending in a line feed.
 std::string UsageText();
+// Its first lines: the usage of each command.
+std::string UsageLines();
+// The help of one command; the general help for Command::None.
+std::string CommandHelpText(Command command);
 
 // The version line, "tintorama <version>".
 std::string VersionText();

@@ -18,16 +18,6 @@ namespace {
 // No drawing a host could hold comes near this.
 constexpr std::streamoff INPUT_MAX_BYTES = std::streamoff{256} << 20;
 
-// Whether the file begins as an XML document does (see LooksLikeSvg),
-// from its first few kilobytes; a file that cannot be read is left to the
-// document reader to report.
-bool FileLooksLikeSvg(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    char start[4096];
-    file.read(start, sizeof start);
-    return host::svg::LooksLikeSvg(std::string_view(start, static_cast<std::size_t>(file.gcount())));
-}
-
 }  // namespace
 
 bool ReadInputFile(const std::string& path, std::string* text, std::string* error) {
@@ -70,21 +60,6 @@ bool ImportDrawing(const std::string& path, const std::string& text, const host:
     }
     for (const std::string& warning : result.warnings) err << "tintorama: " << path << ": warning: " << warning << "\n";
     *description = std::move(result.document);
-    return true;
-}
-
-bool ReadExportDocument(const std::string& path, host::Document* document, std::ostream& err, std::string* error) {
-    if (!FileLooksLikeSvg(path)) return host::ReadDocumentFile(path, document, error);
-    std::string text;
-    if (!ReadInputFile(path, &text, error)) return false;
-    host::svg::ImportOptions options;
-    options.name = host::svg::BaseName(path);
-    host::DocumentDescription description;
-    if (!ImportDrawing(path, text, options, &description, err, error)) return false;
-    if (!host::BuildDocument(description, document, error)) {
-        *error = path + ": the imported document is refused: " + *error;
-        return false;
-    }
     return true;
 }
 

@@ -20,8 +20,4 @@ bool ReadInputFile(const std::string& path, std::string* text, std::string* erro
 bool ImportDrawing(const std::string& path, const std::string& text, const host::svg::ImportOptions& options,
                    host::DocumentDescription* description, std::ostream& err, std::string* error);
 
-// The document an export reads: an SVG drawing, imported with the default
-// options and the file's base name, or a JSON document. Errors as above.
-bool ReadExportDocument(const std::string& path, host::Document* document, std::ostream& err, std::string* error);
-
 }  // namespace tintorama

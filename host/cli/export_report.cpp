@@ -101,6 +101,7 @@ ExportReport ReportExport(const ExportFacts& facts) {
         return {STATUS_FAILED, Failure("prepare", facts.prepareResult, facts.platformError), false};
     }
     if (!facts.startResult) return {STATUS_FAILED, "failed: the export was not started", false};
+    if (facts.stoppedByUser) return {STATUS_CANCELLED, "cancelled: stopped with Escape; nothing written", false};
     std::int16_t start = *facts.startResult;
     if (start == RESULT_OK && !facts.hostFaults.empty()) {
         // The module wrote what it was given, which is not the whole document.

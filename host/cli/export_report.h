@@ -20,6 +20,7 @@ struct ExportFacts {
     std::optional<std::string> fileName;       // the file asked for, as the user gave it (a POSIX path)
     std::optional<std::string> filePath;       // the same, absolute, to tell it from other names
     PlatformError platformError;               // the platform's last error (DOS names)
+    bool stoppedByUser = false;                // the host ended the start call on Escape
     std::vector<std::string> hostFaults;       // what the host could not do in the start call
 };
 

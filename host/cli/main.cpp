@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/cli/command_line.h"
+#include "host/cli/command_table.h"
 #include "host/cli/commands.h"
 #include "host/cli/exit_status.h"
 #include "platform/interrupts.h"
@@ -16,27 +17,19 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     CommandLine line = ParseCommandLine(args);
     if (!line.error.empty()) {
-        std::cerr << "tintorama: " << line.error << "\n" << UsageText();
+        std::cerr << "tintorama: " << line.error << "\n"
+                  << UsageLines() << "Try \"tintorama --help\" or \"tintorama COMMAND --help\".\n";
         return STATUS_USAGE;
     }
-    switch (line.command) {
-    case Command::Help:
-        std::cout << UsageText();
+    if (line.command == Command::Help) {
+        std::cout << CommandHelpText(line.helpFor);
         return STATUS_OK;
-    case Command::Version:
-        std::cout << VersionText() << "\n";
-        return STATUS_OK;
-    case Command::Modules:
-        return RunModulesCommand(line, std::cout, std::cerr);
-    case Command::About:
-        return RunAboutCommand(line, std::cout, std::cerr);
-    case Command::Export:
-        return RunExportCommand(line, std::cout, std::cerr);
-    case Command::Import:
-        return RunImportCommand(line, std::cout, std::cerr);
-    case Command::None:
-        break;
     }
-    std::cerr << UsageText();
-    return STATUS_USAGE;
+    if (line.command == Command::Version) return RunVersionCommand(line, std::cout, std::cerr);
+    const CommandEntry* entry = FindCommand(line.command);
+    if (entry == nullptr) {
+        std::cerr << UsageText();
+        return STATUS_USAGE;
+    }
+    return entry->run(line, std::cout, std::cerr);
 }

@@ -94,10 +94,10 @@ public:
         int& step = steps_[dialog.dialog];
         UserInput input;
         const ControlView* edit = FirstEdit(dialog);
-        if (step == 0 && edit != nullptr && options_.typeFileName) {
+        if (step == 0 && edit != nullptr && (options_.typeFileName || !options_.fileDirectory.empty())) {
             input.kind = UserInput::Kind::TypeText;
             input.control = edit->id;
-            input.text = options_.fileName;
+            input.text = options_.typeFileName ? options_.fileName : InDirectory(edit->text);
             Print("> type \"" + input.text + "\"");
         } else if (step <= 1) {
             step = 1;
@@ -118,7 +118,18 @@ public:
     }
 
 private:
-    void Print(const std::string& line) { std::fprintf(options_.stream, "%s\n", line.c_str()); }
+    void Print(const std::string& line) {
+        if (options_.transcript) std::fprintf(options_.stream, "%s\n", line.c_str());
+    }
+
+    // name (its directory part dropped) in fileDirectory.
+    std::string InDirectory(const std::string& name) const {
+        const std::size_t cut = name.find_last_of("\\/:");
+        const std::string base = cut == std::string::npos ? name : name.substr(cut + 1);
+        const std::string& directory = options_.fileDirectory;
+        const bool separated = directory.back() == '\\' || directory.back() == '/';
+        return directory + (separated ? "" : "\\") + base;
+    }
 
     BatchOptions options_;
     // The inputs given so far to each open dialog.

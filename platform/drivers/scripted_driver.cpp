@@ -39,6 +39,13 @@ void ScriptedDriver::ClickButton(int control) {
     inputs_.push_back(std::move(input));
 }
 
+void ScriptedDriver::OpenItem(int control, int item) {
+    UserInput input = MakeInput(UserInput::Kind::OpenItem);
+    input.control = control;
+    input.item = item;
+    inputs_.push_back(std::move(input));
+}
+
 void ScriptedDriver::GiveUp() { inputs_.push_back(MakeInput(UserInput::Kind::GiveUp)); }
 
 std::size_t ScriptedDriver::PendingInputs() const { return inputs_.size() - nextInput_; }

@@ -76,6 +76,12 @@ std::string Canvas::Render() const {
     return out;
 }
 
+unsigned char Canvas::LookAt(int column, int row) const {
+    if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return LOOK_PLAIN;
+    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)]
+        .look;
+}
+
 std::string Canvas::RowText(int row) const {
     std::string text;
     if (row < 0 || row >= rows_) return text;

@@ -32,8 +32,11 @@ public:
     void SetCursor(int column, int row);
     // The escape sequences that paint the whole canvas from its top left.
     std::string Render() const;
-    // What a row holds, for tests of the layout.
+    // What a row holds, and a cell's look, for tests of the layout.
     std::string RowText(int row) const;
+    unsigned char LookAt(int column, int row) const;
+    int CursorColumn() const { return cursorColumn_; }
+    int CursorRow() const { return cursorRow_; }
 
 private:
     struct Cell {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <string>
 
 namespace drivers {
@@ -17,16 +18,19 @@ constexpr int SEQUENCE_WAIT_MS = 40;
 // Longer sequences than this are not ours: they are read and dropped.
 constexpr std::size_t LONGEST_SEQUENCE = 32;
 
-// One byte; -1 when the terminal has gone or, with a wait, none came.
-int ReadByteFrom(int fd, int waitMs) {
-    if (waitMs >= 0) {
-        pollfd p{fd, POLLIN, 0};
-        int ready;
-        do {
-            ready = poll(&p, 1, waitMs);
-        } while (ready < 0 && errno == EINTR);
-        if (ready <= 0) return -1;
+constexpr int RESIZED = -2;
+
+// One byte; -1 when the terminal has gone or, with a wait, none came;
+// RESIZED when, waiting for a key (waitMs < 0), the terminal's size changed.
+int ReadByteFrom(int fd, int waitMs, volatile std::sig_atomic_t* resized) {
+    pollfd p{fd, POLLIN, 0};
+    int ready;
+    for (;;) {
+        ready = poll(&p, 1, waitMs);
+        if (ready >= 0 || errno != EINTR) break;
+        if (waitMs < 0 && resized != nullptr && *resized != 0) return RESIZED;
     }
+    if (ready <= 0) return -1;
     unsigned char byte;
     for (;;) {
         const ssize_t n = read(fd, &byte, 1);
@@ -111,12 +115,17 @@ int KeyReader::Byte(int waitMs) {
         pending_ = -1;
         return byte;
     }
-    return ReadByteFrom(fd_, waitMs);
+    return ReadByteFrom(fd_, waitMs, nullptr);
 }
 
 Key KeyReader::Read() {
-    const int byte = Byte(-1);
+    int byte = pending_;
+    pending_ = -1;
+    if (byte < 0) byte = ReadByteFrom(fd_, -1, resized_);
     switch (byte) {
+    case RESIZED:
+        *resized_ = 0;
+        return Make(Key::Kind::Resize);
     case -1:
     case 0x03:  // Ctrl-C
     case 0x04:  // Ctrl-D

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fault_state.h"
 #include "last_error_state.h"
@@ -374,4 +375,12 @@ BOOL MoveFileEx(LPCSTR from, LPCSTR to, UINT flags) {
     }
     if (writeThrough) SyncDirectory(DirectoryOfPath(target));
     return TRUE;
+}
+
+void AbandonOpenFiles() {
+    for (OpenFileEntry& entry : Files()) {
+        if (!entry.used) continue;
+        close(entry.descriptor);
+        entry = OpenFileEntry{};
+    }
 }

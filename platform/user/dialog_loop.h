@@ -16,8 +16,11 @@ void WithdrawEndDialog(HWND dialog);
 // True, with the result, when EndDialog has been called for a running
 // dialog.
 bool IsDialogEnding(HWND dialog, int* result);
-// The contents of a list or combo box.
+// The contents of a list or combo box (the list's choice is cleared when
+// they change).
 void SetListItems(HWND control, std::vector<std::string> items);
+// The chosen item of a list, or "" with none.
+std::string ListSelection(HWND control);
 // The dialog as the user driver sees it.
 DialogView ViewOfDialog(HWND dialog);
 

@@ -140,6 +140,15 @@ void Deliver(RunningDialog& dialog, const UserInput& input) {
         SendCommand(dialog, input.control, handle, BN_CLICKED);
         return;
     }
+    case UserInput::Kind::OpenItem: {
+        const HWND handle = GetDlgItem(dialog.handle, input.control);
+        user::Window* control = user::FindWindow(handle);
+        if (control == nullptr || control->className != "LISTBOX" || !IsUsable(*control)) return;
+        if (input.item < 0 || input.item >= static_cast<int>(control->items.size())) return;
+        control->selection = input.item;
+        SendCommand(dialog, input.control, handle, LBN_DBLCLK);
+        return;
+    }
     case UserInput::Kind::GiveUp:
         break;
     }
@@ -204,7 +213,16 @@ void SetListItems(HWND control, std::vector<std::string> items) {
     Window* window = FindWindow(control);
     if (window == nullptr || window->items == items) return;
     window->items = std::move(items);
+    window->selection = -1;
     NoteWindowChanged(control);
+}
+
+std::string ListSelection(HWND control) {
+    const Window* window = FindWindow(control);
+    if (window == nullptr || window->selection < 0 || window->selection >= static_cast<int>(window->items.size())) {
+        return "";
+    }
+    return window->items[static_cast<std::size_t>(window->selection)];
 }
 
 DialogView ViewOfDialog(HWND dialog) {

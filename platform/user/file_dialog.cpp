@@ -33,6 +33,9 @@ struct FileDialog {
     std::string title;
     std::vector<user::FilterPair> filters;
     std::string pattern;       // the pattern the list shows
+    // The file name the dialog keeps in its name field when the user moves
+    // to another directory: the one it was given, without its directory.
+    std::string fileName;
     std::string chosenDirectory;  // POSIX, set when OK succeeds
     bool made = false;            // the dialog got as far as WM_INITDIALOG
 };
@@ -77,10 +80,20 @@ std::string CurrentDirectory() {
     return buffer;
 }
 
-// The directory text and the file list, for the current directory.
+// The directory text and the list, for the current directory: the parent
+// (but at the root), the subdirectories, then the files that match.
 void ShowDirectory(HWND dialog, const FileDialog& state) {
     SetDlgItemText(dialog, FILEDLG_STC1, GetCurrentDosDirectory().c_str());
-    user::SetListItems(GetDlgItem(dialog, FILEDLG_LST1), user::ListMatchingFiles(".", state.pattern));
+    std::vector<std::string> items;
+    if (CurrentDirectory() != "/") items.push_back(user::PARENT_ITEM);
+    for (const std::string& folder : user::ListFolders(".")) items.push_back(user::FolderItem(folder));
+    for (std::string& file : user::ListMatchingFiles(".", state.pattern)) items.push_back(std::move(file));
+    user::SetListItems(GetDlgItem(dialog, FILEDLG_LST1), std::move(items));
+}
+
+// What the name field shows after a change of directory.
+const std::string& NameToKeep(const FileDialog& state) {
+    return state.fileName.empty() ? state.pattern : state.fileName;
 }
 
 void FillControls(HWND dialog, FileDialog& state) {
@@ -98,8 +111,10 @@ void FillControls(HWND dialog, FileDialog& state) {
         SetWindowText(types, state.filters[chosen].description.c_str());
         state.pattern = state.filters[chosen].pattern;
     }
-    // A wildcard name in the buffer is a pattern of its own.
+    // A wildcard name in the buffer is a pattern of its own; any other is
+    // the name kept.
     if (user::HasWildcard(initial) && initial.find_first_of("\\/:") == std::string::npos) state.pattern = initial;
+    if (!user::HasWildcard(initial)) state.fileName = initial.substr(initial.find_last_of("\\/:") + 1);
     if (state.pattern.empty()) state.pattern = "*.*";
     ShowDirectory(dialog, state);
 }
@@ -190,7 +205,7 @@ TypedName ReadTypedName(HWND dialog, FileDialog& state) {
             Complain(dialog, state, typed + "\nThis directory cannot be entered.");
             return name;
         }
-        SetDlgItemText(dialog, FILEDLG_EDT1, state.pattern.c_str());
+        SetDlgItemText(dialog, FILEDLG_EDT1, NameToKeep(state).c_str());
         name.kind = TypedName::Kind::Directory;
         return name;
     }
@@ -243,6 +258,25 @@ void ConfirmName(HWND dialog, FileDialog& state) {
     EndDialog(dialog, 1);
 }
 
+// A double click in the list: a directory is entered, keeping the name
+// field; a file's name goes into the name field and is taken as with OK.
+// Returns whether OK follows.
+bool OpenListItem(HWND dialog, FileDialog& state) {
+    const std::string item = user::ListSelection(GetDlgItem(dialog, FILEDLG_LST1));
+    if (item.empty()) return false;
+    if (user::IsFolderItem(item)) {
+        const std::string folder = item == user::PARENT_ITEM ? ".." : item.substr(1, item.size() - 2);
+        if (EnterDirectory(dialog, state, folder)) {
+            SetDlgItemText(dialog, FILEDLG_EDT1, NameToKeep(state).c_str());
+        } else {
+            Complain(dialog, state, folder + "\nThis directory cannot be entered.");
+        }
+        return false;
+    }
+    SetDlgItemText(dialog, FILEDLG_EDT1, item.c_str());
+    return true;
+}
+
 BOOL CallHook(const FileDialog& state, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     const OPENFILENAME& request = *state.request;
     if ((request.Flags & OFN_ENABLEHOOK) == 0 || request.lpfnHook == nullptr) return FALSE;
@@ -268,6 +302,11 @@ BOOL FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (ok && ReadTypedName(dialog, state).kind != TypedName::Kind::File) return TRUE;
     if (CallHook(state, dialog, message, wParam, lParam) != 0) return TRUE;
     if (message != WM_COMMAND) return FALSE;
+    if (wParam == FILEDLG_LST1 && HIWORD(lParam) == LBN_DBLCLK) {
+        // A file's double click is OK, and goes through the hook as OK.
+        if (OpenListItem(dialog, state)) FileDialogProc(dialog, WM_COMMAND, IDOK, 0);
+        return TRUE;
+    }
     switch (wParam) {
     case IDOK:
         ConfirmName(dialog, state);

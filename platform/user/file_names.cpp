@@ -91,15 +91,19 @@ bool MatchesPattern(const std::string& pattern, const std::string& name) {
     }
 }
 
-std::vector<std::string> ListMatchingFiles(const std::string& directory, const std::string& pattern) {
+namespace {
+
+// The entries of a POSIX directory that keep says to keep, sorted without
+// regard to case; names with control characters are left out.
+template <typename Keep>
+std::vector<std::string> ListEntries(const std::string& directory, Keep keep) {
     std::vector<std::string> names;
     DIR* listing = opendir(directory.c_str());
     if (listing == nullptr) return names;
     while (const dirent* entry = readdir(listing)) {
         const std::string name = entry->d_name;
         if (name == "." || name == ".." || HasControlCharacter(name)) continue;
-        if (!MatchesPattern(pattern, name)) continue;
-        if (!IsRegularFile(directory + "/" + name)) continue;
+        if (!keep(name)) continue;
         names.push_back(name);
         if (names.size() == MAX_LISTED_FILES) break;
     }
@@ -109,6 +113,22 @@ std::vector<std::string> ListMatchingFiles(const std::string& directory, const s
                                             [](char x, char y) { return Lower(x) < Lower(y); });
     });
     return names;
+}
+
+}  // namespace
+
+std::vector<std::string> ListMatchingFiles(const std::string& directory, const std::string& pattern) {
+    return ListEntries(directory, [&](const std::string& name) {
+        return MatchesPattern(pattern, name) && IsRegularFile(directory + "/" + name);
+    });
+}
+
+std::string FolderItem(const std::string& name) { return "[" + name + "]"; }
+
+bool IsFolderItem(const std::string& item) { return item.size() > 2 && item.front() == '[' && item.back() == ']'; }
+
+std::vector<std::string> ListFolders(const std::string& directory) {
+    return ListEntries(directory, [&](const std::string& name) { return IsDirectory(directory + "/" + name); });
 }
 
 std::string AbsolutePath(const std::string& path) {

@@ -33,6 +33,16 @@ bool MatchesPattern(const std::string& pattern, const std::string& name);
 // since no DOS name can name them. At most MAX_LISTED_FILES.
 constexpr std::size_t MAX_LISTED_FILES = 4096;
 std::vector<std::string> ListMatchingFiles(const std::string& directory, const std::string& pattern);
+// How the file dialog's list shows a directory: "[name]", the parent as
+// "[..]". (A file that is itself called "[name]" and matches the pattern
+// reads as a folder; opening it then fails with a message, and its name
+// can still be typed.)
+constexpr char PARENT_ITEM[] = "[..]";
+std::string FolderItem(const std::string& name);
+bool IsFolderItem(const std::string& item);
+// The subdirectories of a POSIX directory, in the same order and with the
+// same limits.
+std::vector<std::string> ListFolders(const std::string& directory);
 
 // A POSIX path made absolute (from the current directory) and cleaned of
 // ".", ".." and repeated separators, without following links.

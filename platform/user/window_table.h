@@ -27,6 +27,7 @@ struct Window {
     HWND parent = 0;
     WORD id = 0;                     // a child's control id
     std::vector<std::string> items;  // the contents of a list or combo box
+    int selection = -1;              // a list's chosen item, -1 for none
     // The top-level window whose look this window is part of counts its
     // changes here (see NoteWindowChanged).
     unsigned revision = 0;
@@ -43,6 +44,8 @@ struct FrameInsets {
     INT16 top = 0;
 };
 FrameInsets FrameOf(const Window& window);
+// The frame of a dialog window of that style.
+FrameInsets DialogFrameOf(DWORD style);
 // The screen position of a window's client area origin.
 POINT ClientOriginOnScreen(const Window& window);
 // Something visible of a window changed: its top-level window's revision

@@ -110,20 +110,28 @@ std::vector<HWND> ChildrenOf(HWND parent) {
 
 bool IsChild(const Window& window) { return (window.style & WS_CHILD) != 0; }
 
-FrameInsets FrameOf(const Window& window) {
+namespace {
+
+FrameInsets FrameOfStyle(DWORD style, bool isDialog) {
     FrameInsets frame;
     // DS_MODALFRAME is a dialog style; the same bit means other things to
     // the control classes.
-    const bool modalFrame = window.className == DIALOG_CLASS && (window.style & DS_MODALFRAME) != 0;
-    if ((window.style & WS_THICKFRAME) != 0 || modalFrame) {
+    const bool modalFrame = isDialog && (style & DS_MODALFRAME) != 0;
+    if ((style & WS_THICKFRAME) != 0 || modalFrame) {
         frame.side = THICK_FRAME;
-    } else if ((window.style & WS_BORDER) != 0) {
+    } else if ((style & WS_BORDER) != 0) {
         frame.side = THIN_FRAME;
     }
     frame.top = frame.side;
-    if ((window.style & WS_CAPTION) == WS_CAPTION) frame.top = static_cast<INT16>(frame.top + CAPTION_HEIGHT);
+    if ((style & WS_CAPTION) == WS_CAPTION) frame.top = static_cast<INT16>(frame.top + CAPTION_HEIGHT);
     return frame;
 }
+
+}  // namespace
+
+FrameInsets FrameOf(const Window& window) { return FrameOfStyle(window.style, window.className == DIALOG_CLASS); }
+
+FrameInsets DialogFrameOf(DWORD style) { return FrameOfStyle(style, true); }
 
 POINT ClientOriginOnScreen(const Window& window) {
     const FrameInsets frame = FrameOf(window);

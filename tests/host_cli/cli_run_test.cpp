@@ -79,7 +79,13 @@ TEST_F(TintoramaRun, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.err, "");
     ProgramRun version = Run({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "tintorama 1.0\n");
+    // The module it finds, beside the program in the build tree.
+    EXPECT_EQ(version.out, "tintorama 1.0\nmodule: Pathsq7, Vectorsmith export paths Module\n        " +
+                               std::string(PQ7_PLUGIN_DIR) + "/pathsq7.so\n");
+    ProgramRun exportHelp = Run({"export", "--help"});
+    EXPECT_EQ(exportHelp.status, 0);
+    EXPECT_EQ(exportHelp.out.rfind("usage: tintorama export DOCUMENT...", 0), 0u) << exportHelp.out;
+    EXPECT_TRUE(Contains(exportHelp.out, "man tintorama")) << exportHelp.out;
 }
 
 TEST_F(TintoramaRun, AMistakenCommandLineGivesUsageOnStandardErrorAndStatus2) {
@@ -89,6 +95,7 @@ TEST_F(TintoramaRun, AMistakenCommandLineGivesUsageOnStandardErrorAndStatus2) {
         ProgramRun run = Run(args);
         EXPECT_EQ(run.status, 2) << (args.empty() ? "(none)" : args[0]);
         EXPECT_TRUE(Contains(run.err, "usage: tintorama")) << run.err;
+        EXPECT_TRUE(Contains(run.err, "Try \"tintorama --help\"")) << run.err;
         EXPECT_EQ(run.out, "");
     }
     EXPECT_TRUE(Contains(Run({"about", "--bogus"}).err, "tintorama: unknown option --bogus\n"));
@@ -262,3 +269,136 @@ TEST_F(TintoramaRun, ANameInAMissingDirectoryIsNotTaken) {
 }
 
 }  // namespace
+
+// Without a terminal a run says one line, unless asked for more or less;
+// what explains a refusal is always there.
+TEST_F(TintoramaRun, ABatchRunPrintsItsResultAndOnlyWhatIsAskedFor) {
+    ProgramRun plain = Run({"export", Example("square.json"), "--batch"});
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.out, "exported to " + (dir_ / "SQUARE.eps").string() + "\n");
+    EXPECT_EQ(plain.err, "");
+
+    ProgramRun verbose = Run({"export", Example("square.json"), "--batch", "--yes", "--verbose"});
+    EXPECT_EQ(verbose.status, 0);
+    EXPECT_TRUE(Contains(verbose.err, "File name: [SQUARE.eps]\n")) << verbose.err;
+    EXPECT_TRUE(Contains(verbose.err, "> Enter\n")) << verbose.err;
+
+    ProgramRun quiet = Run({"export", Example("square.json"), "--yes", "-q"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.out + quiet.err, "");
+
+    // --quiet keeps the reason of a failure: here the module's own text.
+    std::string big = Document("big.json", R"({"name": "BIG.PSD", "rows": 32767, "columns": 10, "resolution": 71,
+        "paths": []})");
+    ProgramRun refused = Run({"export", big, "-q"});
+    EXPECT_EQ(refused.status, 4);
+    EXPECT_TRUE(Contains(refused.err, "refused: ")) << refused.err;
+    EXPECT_EQ(refused.out, "");
+
+    // --progress shows the reading and the export as plain lines.
+    ProgramRun progress = Run({"export", Example("square.json"), "--yes", "--progress"});
+    EXPECT_EQ(progress.status, 0);
+    EXPECT_TRUE(Contains(progress.err, "reading " + Example("square.json"))) << progress.err;
+    EXPECT_TRUE(Contains(progress.err, "1 of 1 paths")) << progress.err;
+}
+
+TEST_F(TintoramaRun, TheDocumentComesFromStandardInputAndTheFileGoesToStandardOutput) {
+    ProgramRun saved = Run({"export", Example("square.json"), "--batch"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const std::string file = ReadFile(dir_ / "SQUARE.eps");
+    fs::remove(dir_ / "SQUARE.eps");
+    fs::create_directory(dir_ / "tmp");
+
+    RunOptions piped;
+    piped.input = ReadFile(Example("square.json"));
+    piped.environment = {"TMPDIR=" + (dir_ / "tmp").string()};
+    ProgramRun run = Run({"export", "-", "--output", "-"}, piped);
+    EXPECT_EQ(run.status, 0) << run.err;
+    // The same bytes as an export under the proposed name, title and all.
+    EXPECT_EQ(run.out, file);
+    EXPECT_EQ(run.err, "tintorama: exported to standard output\n");
+    // Nothing is left behind, neither in the current directory nor in the
+    // scratch place.
+    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"tmp"});
+    EXPECT_TRUE(FilesIn(dir_ / "tmp").empty());
+
+    RunOptions bad;
+    bad.input = "{\"name\": 3}";
+    ProgramRun refused = Run({"export", "-", "-o", "-"}, bad);
+    EXPECT_EQ(refused.status, 5);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err.rfind("tintorama: standard input: ", 0), 0u) << refused.err;
+}
+
+// A reader that goes away is told as a failure, and the scratch directory
+// is gone all the same.
+TEST_F(TintoramaRun, AClosedStandardOutputIsAFailureThatLeavesNothingBehind) {
+    std::string paths;
+    for (int i = 0; i < 300; ++i) {
+        paths += std::string(i == 0 ? "" : ",") + R"({"name": "P", "subpaths": [{"closed": true, "knots": [)";
+        for (int k = 0; k < 20; ++k) paths += std::string(k == 0 ? "" : ",") + R"({"anchor": [12.5, 40.25]})";
+        paths += "]}]}";
+    }
+    const std::string big = Document("big.json", R"({"name": "BIG.PSD", "rows": 100, "columns": 100,
+        "resolution": 72, "paths": [)" + paths + "]}");
+    fs::create_directory(dir_ / "tmp");
+    RunOptions options;
+    options.environment = {"TMPDIR=" + (dir_ / "tmp").string()};
+    // The reader ends before it reads: more than a pipe holds cannot go.
+    ProgramRun run = RunProgram("/bin/sh", {"-c", std::string(TINTORAMA_PATH) + " export " + big + " -o - | true"},
+                                options);
+    EXPECT_TRUE(Contains(run.err, "tintorama: failed: the file could not be written to standard output: Broken pipe"))
+        << run.err;
+    EXPECT_TRUE(FilesIn(dir_ / "tmp").empty());
+}
+
+TEST_F(TintoramaRun, SeveralDocumentsAreEachExportedAndTheWorstStatusIsTheRunsStatus) {
+    const std::string bad = Document("bad.json", "{ not json");
+    const std::string square = Example("square.json");
+    const std::string paths = Example("paths.json");
+    for (const char* jobs : {"1", "3"}) {
+        const fs::path out = dir_ / (std::string("out") + jobs);
+        fs::create_directory(out);
+        ProgramRun run = Run({"export", square, bad, paths, "--output-dir", out.string(), "--jobs", jobs});
+        EXPECT_EQ(run.status, 5) << jobs;
+        EXPECT_TRUE(Contains(run.out, "exported to " + (out / "SQUARE.eps").string() + "\n")) << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << run.out;
+        EXPECT_TRUE(Contains(run.err, "tintorama: " + bad + ": not valid JSON")) << run.err;
+        EXPECT_EQ(FilesIn(out).size(), 2u);
+    }
+    EXPECT_EQ(ReadFile(dir_ / "out1" / "SQUARE.eps"), ReadFile(dir_ / "out3" / "SQUARE.eps"));
+    // A second run keeps the files unless told --yes: cancelled, status 3.
+    ProgramRun again = Run({"export", square, paths, "--output-dir", (dir_ / "out1").string()});
+    EXPECT_EQ(again.status, 3);
+    EXPECT_TRUE(Contains(again.err, "exists; use --yes to replace it")) << again.err;
+}
+
+TEST_F(TintoramaRun, ViewAndPreviewRenderTheFileWithGhostscript) {
+    ProgramRun exported = Run({"export", Example("square.json"), "--batch", "--preview", "square.png"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const std::string preview = ReadFile(dir_ / "square.png");
+    ASSERT_GT(preview.size(), 24u);
+    EXPECT_EQ(preview.substr(1, 3), "PNG");
+    // The file is 100 x 100 points: twice that at 144 dpi.
+    auto width = [](const std::string& png) {
+        return (static_cast<unsigned char>(png[18]) << 8) | static_cast<unsigned char>(png[19]);
+    };
+    EXPECT_EQ(width(preview), 200);
+
+    ProgramRun view = Run({"view", "SQUARE.eps", "--size", "50"});
+    EXPECT_EQ(view.status, 0) << view.err;
+    EXPECT_EQ(view.out, "SQUARE.png\n");
+    EXPECT_EQ(width(ReadFile(dir_ / "SQUARE.png")), 50);
+
+    WriteFile(dir_ / "not.eps", "%!PS\nnothing\n");
+    ProgramRun noBox = Run({"view", "not.eps"});
+    EXPECT_EQ(noBox.status, 1);
+    EXPECT_TRUE(Contains(noBox.err, "no usable %%BoundingBox line")) << noBox.err;
+
+    RunOptions noGhostscript;
+    noGhostscript.environment = {"PATH=/nonexistent"};
+    ProgramRun missing = Run({"view", "SQUARE.eps", "-o", "other.png"}, noGhostscript);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "tintorama: Ghostscript (gs) is not installed: apt-get install ghostscript\n");
+    EXPECT_FALSE(fs::exists(dir_ / "other.png"));
+}

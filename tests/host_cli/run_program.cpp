@@ -1,4 +1,4 @@
-// Runs a child process with its standard input from /dev/null and its
+// Runs a child process with its standard input from a file and its
 // output in files, optionally in another directory, with a file size limit
 // (so that a write fails as on a full disk) or as the unprivileged user
 // nobody (so that permissions hold, which the superuser bypasses).
@@ -53,9 +53,17 @@ StartedProgram StartProgram(const std::string& program, const std::vector<std::s
     StartedProgram started;
     char outPath[] = "/tmp/host_cli_out_XXXXXX";
     char errPath[] = "/tmp/host_cli_err_XXXXXX";
+    char inPath[] = "/tmp/host_cli_in_XXXXXX";
     int outFile = mkstemp(outPath);
     int errFile = mkstemp(errPath);
-    if (outFile < 0 || errFile < 0) return started;
+    int inFile = mkstemp(inPath);
+    if (outFile < 0 || errFile < 0 || inFile < 0) return started;
+    unlink(inPath);  // the descriptor is enough
+    if (write(inFile, options.input.data(), options.input.size()) != static_cast<ssize_t>(options.input.size()) ||
+        lseek(inFile, 0, SEEK_SET) != 0) {
+        return started;
+    }
+    std::vector<std::string> environment = options.environment;
     started.outPath = outPath;
     started.errPath = errPath;
     std::vector<std::string> argv{program};
@@ -66,8 +74,8 @@ StartedProgram StartProgram(const std::string& program, const std::vector<std::s
 
     pid_t child = fork();
     if (child == 0) {
-        int input = open("/dev/null", O_RDONLY);
-        if (input < 0 || dup2(input, 0) < 0 || dup2(outFile, 1) < 0 || dup2(errFile, 2) < 0) _exit(126);
+        for (std::string& setting : environment) putenv(setting.data());
+        if (dup2(inFile, 0) < 0 || dup2(outFile, 1) < 0 || dup2(errFile, 2) < 0) _exit(126);
         if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
         if (options.fileSizeLimit >= 0) {
             // Past the limit a write fails with EFBIG instead of a signal.
@@ -81,6 +89,7 @@ StartedProgram StartProgram(const std::string& program, const std::vector<std::s
     }
     close(outFile);
     close(errFile);
+    close(inFile);
     started.pid = child;
     return started;
 }

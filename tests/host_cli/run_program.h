@@ -16,6 +16,8 @@ struct RunOptions {
     std::string directory;        // the child's current directory; "" for ours
     long fileSizeLimit = -1;      // bytes a file may grow to (RLIMIT_FSIZE); -1 for no limit
     bool asNobody = false;        // the child runs as the user nobody, group nogroup
+    std::string input;            // what the child reads on standard input
+    std::vector<std::string> environment;  // "NAME=value" set in the child
 };
 
 // A child started and not yet waited for.
@@ -25,7 +27,7 @@ struct StartedProgram {
     std::string errPath;
 };
 
-// Runs program with args, standard input from /dev/null.
+// Runs program with args, standard input from options.input.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const RunOptions& options = {});
 // The same in two steps, for children that run side by side or are sent

@@ -144,8 +144,10 @@ TEST_F(FileDialogTest, TheDialogShowsTitleFilterDirectoryMatchingFilesAndTheDefa
     EXPECT_EQ(Control(view, FILEDLG_LST1)->className, "LISTBOX");
     ASSERT_NE(Control(view, IDOK), nullptr);
     ASSERT_NE(Control(view, IDCANCEL), nullptr);
-    // Files only, matched without regard to case, sorted the same way.
-    EXPECT_EQ(view.listItems, (std::vector<std::string>{"round.eps", "SQUARE.EPS"}));
+    // The parent and the folders first, then the files that match, without
+    // regard to case, sorted the same way.
+    EXPECT_EQ(view.listItems,
+              (std::vector<std::string>{"[..]", "[dir.eps]", "[sub]", "round.eps", "SQUARE.EPS"}));
 }
 
 TEST_F(FileDialogTest, TheHookSeesEveryMessageFirst) {
@@ -383,8 +385,10 @@ TEST_F(FileDialogTest, APatternOrADirectoryTypedChangesWhatTheListShows) {
         const std::string dir = Control(v, FILEDLG_STC1)->text;
         if (directories.empty() || directories.back() != dir) directories.push_back(dir);
     }
-    EXPECT_EQ(lists, (std::vector<std::vector<std::string>>{
-                         {"round.eps", "SQUARE.EPS"}, {"notes.txt"}, {}, {"INNER.EPS"}}));
+    EXPECT_EQ(lists, (std::vector<std::vector<std::string>>{{"[..]", "[dir.eps]", "[sub]", "round.eps", "SQUARE.EPS"},
+                                                             {"[..]", "[dir.eps]", "[sub]", "notes.txt"},
+                                                             {"[..]"},
+                                                             {"[..]", "INNER.EPS"}}));
     EXPECT_EQ(directories, (std::vector<std::string>{PosixToDosName(root_), PosixToDosName(root_ + "/sub")}));
     EXPECT_EQ(Cwd(), root_ + "/sub");
 }
@@ -433,6 +437,48 @@ TEST_F(FileDialogTest, ADefaultNameWithoutItsNulIsReadOnlyUpToTheBuffersRoom) {
     driver_.PressEscape();
     EXPECT_EQ(GetOpenFileName(&request_), 0);
     EXPECT_EQ(Control(LastView(), FILEDLG_EDT1)->text, "AAAAAAAA");
+}
+
+// A folder of the list is opened with a double click (OpenItem) and the
+// name field keeps the name; a file's double click takes it as OK does,
+// through the hook.
+TEST_F(FileDialogTest, AFolderOfTheListIsOpenedAndTheNameIsKept) {
+    hookAnswer = EndLikeTheModule;
+    driver_.OpenItem(FILEDLG_LST1, 2);  // [sub]
+    driver_.OpenItem(FILEDLG_LST1, 0);  // [..]
+    driver_.OpenItem(FILEDLG_LST1, 2);  // [sub] again
+    driver_.OpenItem(FILEDLG_LST1, 7);  // no such item: nothing
+    driver_.OpenItem(FILEDLG_LST1, 1);  // INNER.EPS
+    ASSERT_EQ(GetOpenFileName(&request_), 1);
+    EXPECT_EQ(std::string(file_), Dos("sub/INNER.EPS"));
+    EXPECT_EQ(Cwd(), root_ + "/sub");
+    // The hook saw the file's OK as a plain OK.
+    ASSERT_FALSE(HookCalls().empty());
+    EXPECT_EQ(HookCalls().back().wParam, static_cast<WPARAM>(IDOK));
+}
+
+TEST_F(FileDialogTest, EnteringAFolderKeepsTheProposedNameInTheField) {
+    struct ViewLog : ScriptedDriver {
+        void ShowDialog(const DialogView& d) override {
+            ScriptedDriver::ShowDialog(d);
+            views.push_back(d);
+        }
+        std::vector<DialogView> views;
+    };
+    ViewLog watcher;
+    watcher.OpenItem(FILEDLG_LST1, 2);  // [sub]: by the list
+    watcher.Type(FILEDLG_EDT1, "..");   // back: typed
+    watcher.PressEnter();
+    watcher.PressEscape();
+    SetUserDriver(&watcher);
+    EXPECT_EQ(GetOpenFileName(&request_), 0);
+    std::vector<std::string> names;
+    for (const DialogView& v : watcher.views) {
+        const std::string name = Control(v, FILEDLG_EDT1)->text;
+        if (names.empty() || names.back() != name) names.push_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"PHOTO.eps", "..", "PHOTO.eps"}));
+    EXPECT_EQ(Cwd(), root_);
 }
 
 }  // namespace

@@ -211,7 +211,8 @@ TEST_F(TerminalDriverTest, ChoosingAFileFromTheListPutsItsNameInTheField) {
     std::fclose(f);
     DemoRun run("file", directory_);
     ASSERT_TRUE(run.WaitFor("PHOTO.eps")) << run.Printable();
-    run.Send("\x1b[B");  // Down
+    run.Send("\x1b[B");  // Down: the parent folder, [..]
+    run.Send("\x1b[B");  // Down: the file
     run.Send("\r", false);
     EXPECT_EQ(run.Finish(), 0);
     EXPECT_NE(run.Output().find("\\CHOSEN.EPS\r\n"), std::string::npos) << run.Printable();

@@ -49,10 +49,12 @@ struct UserInput {
         PressEscape,   // WM_COMMAND with IDCANCEL
         ClickAt,       // a left click at `at`, dialog client coordinates
         ClickButton,   // a click on the button with id `control`
+        OpenItem,      // a double click on item `item` of the list with id `control`
         GiveUp,        // no more input: the dialog ends with -1
     };
     Kind kind = Kind::GiveUp;
     int control = 0;
+    int item = 0;
     std::string text;
     POINT at{0, 0};
 };
@@ -106,6 +108,7 @@ public:
     void PressEscape();
     void ClickAt(INT16 x, INT16 y);
     void ClickButton(int control);
+    void OpenItem(int control, int item);
     void GiveUp();
     // Inputs and answers still queued.
     std::size_t PendingInputs() const;
@@ -153,10 +156,17 @@ private:
 //                                    > Enter
 // A box whose buttons do not include boxAnswer is answered with its Cancel
 // (or No) button, a box with one button with that button.
+// With fileDirectory set (and no fileName to type) the name in the name
+// control when the dialog opens, the one the module proposes, is typed
+// again with that directory in front (its own directory part, if any,
+// dropped). With transcript false nothing is printed (the log lines are
+// still written).
 struct BatchOptions {
     int boxAnswer = 2;            // IDCANCEL unless the user said yes
     std::string fileName;         // typed into the file dialog's name control
     bool typeFileName = false;
+    std::string fileDirectory;    // a DOS directory name, e.g. "Z:\\tmp\\out"
+    bool transcript = true;
     std::FILE* stream = nullptr;  // where the texts go; null: standard error
 };
 std::unique_ptr<UserDriver> MakeBatchDriver(BatchOptions options);

@@ -170,6 +170,11 @@ DWORD GetFileAttributes(LPCSTR name);
 // or does not fit, with the reason kept as the last error.
 DWORD GetFinalPathName(LPCSTR name, LPSTR buffer, DWORD size);
 
+// For the host, when it ends a call of the module that cannot end itself
+// (the user stopped the export), after RemoveUnfinishedFiles: every file
+// still open is closed without writing what it holds back.
+void AbandonOpenFiles();
+
 // The POSIX path a DOS name stands for; false when the name names no file.
 bool DosNameToPosix(LPCSTR dosName, std::string* posixPath);
 // The DOS name of a POSIX path (absolute, on drive Z:).

@@ -48,6 +48,7 @@ constexpr UINT WM_LBUTTONDOWN = 0x0201;
 // word is the control's window.
 constexpr WORD BN_CLICKED = 0;
 constexpr WORD EN_CHANGE = 0x0300;
+constexpr WORD LBN_DBLCLK = 2;
 // WM_LBUTTONDOWN's wParam: the left button is down.
 constexpr WPARAM MK_LBUTTON = 0x0001;
 
@@ -148,6 +149,9 @@ using DLGPROC = BOOL (*)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
 //               area (static texts, hidden and disabled controls let clicks
 //               through) WM_LBUTTONDOWN (MK_LBUTTON, MAKELONG(x, y)), x and y
 //               in client coordinates; outside the client area nothing;
+//   OpenItem    for a visible, enabled list holding the item: the item is
+//               chosen, then WM_COMMAND (id, MAKELONG(list, LBN_DBLCLK));
+//               nothing otherwise;
 //   GiveUp      the dialog ends with -1.
 // EndDialog ends the loop after the message being processed. The driver is
 // shown the dialog again whenever something of it visibly changed (moved,

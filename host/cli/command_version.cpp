@@ -1,0 +1,31 @@
+// tintorama --version: the program's version and the module it would load.
+#include <string>
+#include <vector>
+
+#include "host/cli/commands.h"
+#include "host/cli/exit_status.h"
+#include "host/cli/module_choice.h"
+#include "host/host.h"
+
+namespace tintorama {
+
+int RunVersionCommand(const CommandLine& line, std::ostream& out, std::ostream&) {
+    out << VersionText() << "\n";
+    const std::string directory = PluginDirectory(line.plugins);
+    std::string path;
+    std::string error;
+    std::vector<std::string> warnings;
+    host::Host host;
+    if (!ChooseModule(directory, line.module, &path, &error, &warnings) || !host.Load(path, &error)) {
+        out << "module: none usable (" << error << ")\n";
+        return STATUS_OK;
+    }
+    const host::ModuleListing& module = host.Module();
+    // The module's header carries its name and description; the module
+    // has no version record of its own (its about box shows one).
+    out << "module: " << module.moduleName << ", " << module.description << "\n"
+        << "        " << module.fileName << "\n";
+    return STATUS_OK;
+}
+
+}  // namespace tintorama

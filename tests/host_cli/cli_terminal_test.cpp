@@ -1,0 +1,134 @@
+// tintorama at a terminal, under tmux: Escape stops an export and keeps
+// the user's file, the save dialog is answered with keys, the progress line
+// is gone when the export ends.
+// Not tested here: the layout of the dialogs cell by cell (the terminal
+// layout tests do that without a terminal).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tmux_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+class TintoramaAtATerminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+        char pattern[] = "/tmp/host_cli_tty_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        if (!dir_.empty()) fs::remove_all(dir_, ignored);
+    }
+
+    // The shell command that runs tintorama with args in the test's
+    // directory, writes its exit status to "status" and waits to be seen.
+    std::string Command(const std::string& args, const std::string& before = "") {
+        return "cd " + dir_.string() + " && " + before + std::string(TINTORAMA_PATH) + " " + args +
+               "; echo status=$? > status; echo finished; sleep 60";
+    }
+    // Waits for the status file; -1 when it never comes.
+    int Status() {
+        for (int waited = 0; waited < 10000; waited += 50) {
+            const std::string text = ReadFile(dir_ / "status");
+            if (text.rfind("status=", 0) == 0 && text.back() == '\n') return std::stoi(text.substr(7));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(TintoramaAtATerminal, EscapeStopsTheExportAndLeavesTheFileAsItWas) {
+    std::ofstream(dir_ / "SQUARE.eps") << "KEEP";
+    TmuxSession tmux(100, 30);
+    // Escape is typed before the program starts; the export (which no
+    // dialog needs a person for: the name goes in the directory given, and
+    // --yes replaces) sees it at its first abort call, before the first
+    // path.
+    ASSERT_TRUE(tmux.Start(Command(std::string("export ") + PQ7_EXAMPLES_DIR + "/square.json --output-dir . --yes",
+                                   "sleep 1; ")));
+    tmux.SendKeys("Escape");
+    EXPECT_EQ(Status(), 3) << tmux.Screen();
+    EXPECT_TRUE(tmux.WaitFor("tintorama: cancelled: stopped with Escape; nothing written")) << tmux.Screen();
+    EXPECT_EQ(ReadFile(dir_ / "SQUARE.eps"), "KEEP");
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir_)) files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"SQUARE.eps", "status"}));
+}
+
+TEST_F(TintoramaAtATerminal, TheSaveDialogIsAnsweredWithKeysAndTheProgressLineIsErased) {
+    TmuxSession tmux(100, 30);
+    ASSERT_TRUE(tmux.Start(Command(std::string("export ") + PQ7_EXAMPLES_DIR + "/paths.json")));
+    ASSERT_TRUE(tmux.WaitFor("Files:")) << tmux.Screen();
+    tmux.SendKeys("Enter");
+    EXPECT_EQ(Status(), 0) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor("finished")) << tmux.Screen();
+    const std::string screen = tmux.Screen();
+    EXPECT_NE(screen.find("exported to " + dir_.string()), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("exporting"), std::string::npos) << screen;
+}
+
+TEST_F(TintoramaAtATerminal, TheSaveDialogOpensAFolderKeepsTheNameAndFollowsTheTerminalsSize) {
+    fs::create_directory(dir_ / "out");
+    TmuxSession tmux(100, 30);
+    ASSERT_TRUE(tmux.Start(Command(std::string("export ") + PQ7_EXAMPLES_DIR + "/square.json")));
+    ASSERT_TRUE(tmux.WaitFor("[out]")) << tmux.Screen();
+    // The keys are named at the bottom; the parent comes first.
+    EXPECT_NE(tmux.Screen().find("Escape: Cancel"), std::string::npos) << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find("[..]"), std::string::npos) << tmux.Screen();
+    tmux.SendKeys("Down Down Enter");  // [..], then [out], opened
+    ASSERT_TRUE(tmux.WaitFor(dir_.filename().string() + "\\out")) << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find("SQUARE.eps"), std::string::npos) << tmux.Screen();
+    // Too small: one line asks for more room; back: the dialog again, at
+    // once (no key pressed in between).
+    tmux.Resize(60, 16);
+    EXPECT_TRUE(tmux.WaitFor("Make the terminal at least 69 x 20")) << tmux.Screen();
+    tmux.Resize(100, 30);
+    EXPECT_TRUE(tmux.WaitFor("SQUARE.eps")) << tmux.Screen();
+    tmux.SendKeys("Enter");
+    EXPECT_EQ(Status(), 0) << tmux.Screen();
+    EXPECT_TRUE(fs::exists(dir_ / "out" / "SQUARE.eps")) << tmux.Screen();
+}
+
+TEST_F(TintoramaAtATerminal, TheAboutBoxNamesTheKeysThatCloseIt) {
+    TmuxSession tmux(100, 30);
+    ASSERT_TRUE(tmux.Start(Command("about")));
+    ASSERT_TRUE(tmux.WaitFor("Enter, Space or a click: close")) << tmux.Screen();
+    tmux.SendKeys("Enter");
+    EXPECT_EQ(Status(), 0) << tmux.Screen();
+}
+
+TEST_F(TintoramaAtATerminal, EscapeStartsNoMoreExportsOfSeveralDocuments) {
+    fs::create_directory(dir_ / "out");
+    const std::string square = std::string(PQ7_EXAMPLES_DIR) + "/square.json";
+    TmuxSession tmux(100, 30);
+    ASSERT_TRUE(tmux.Start(Command("export " + square + " " + square + " " + square + " --output-dir out",
+                                   "sleep 1; ")));
+    tmux.SendKeys("Escape");
+    EXPECT_EQ(Status(), 3) << tmux.Screen();
+    EXPECT_TRUE(tmux.WaitFor("tintorama: cancelled: 3 document(s) not exported")) << tmux.Screen();
+    EXPECT_TRUE(fs::is_empty(dir_ / "out"));
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+// The terminal driver's layout and key handling as pure functions: the
+// file dialog's real view (made by the platform's file dialog) and a
+// terminal size in, the cells out; a state and a key in, what the user did
+// out. No terminal is needed.
+// Not tested here: the escape sequences reaching a terminal, raw mode and
+// SIGWINCH (terminal_driver_test through a pseudo-terminal, and the
+// tintorama tests under tmux).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/commdlg.h"
+#include "platform/driver.h"
+#include "platform/drivers/terminal_input.h"
+#include "platform/drivers/terminal_layout.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace drivers;
+
+// The file dialog's view for a directory holding one folder and one file.
+class TerminalLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char here[PATH_MAX];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        start_ = here;
+        std::string pattern = (fs::temp_directory_path() / "pq7-layout-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        fs::create_directory(root_ / "inner");
+        std::ofstream(root_ / "OLD.EPS") << "x";
+        ASSERT_EQ(chdir(root_.c_str()), 0);
+
+        ScriptedDriver driver;
+        driver.PressEscape();
+        SetUserDriver(&driver);
+        char file[256] = "PHOTO.eps";
+        OPENFILENAME request{};
+        request.lStructSize = OPENFILENAME_PLATFORM_SIZE;
+        request.lpstrFilter = "EPS (*.EPS)\0*.EPS\0";
+        request.lpstrFile = file;
+        request.nMaxFile = sizeof file;
+        request.lpstrTitle = "Export paths to file:";
+        GetOpenFileName(&request);
+        SetUserDriver(nullptr);
+        ASSERT_EQ(driver.Dialogs().size(), 1u);
+        state_.view = driver.Dialogs()[0];
+        state_.focus = InitialFocus(state_.view);
+    }
+    void TearDown() override {
+        EXPECT_EQ(chdir(start_.c_str()), 0);
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    int IndexOf(int id) const {
+        for (std::size_t i = 0; i < state_.view.controls.size(); ++i) {
+            if (state_.view.controls[i].id == id) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    // The row on which text first appears, or -1.
+    static int RowWith(const Canvas& canvas, const std::string& text) {
+        for (int row = 0; row < canvas.Rows(); ++row) {
+            if (canvas.RowText(row).find(text) != std::string::npos) return row;
+        }
+        return -1;
+    }
+
+    std::string start_;
+    fs::path root_;
+    DialogState state_;
+};
+
+TEST_F(TerminalLayout, TheFileDialogFitsAnOrdinaryTerminalWithTheKeysBelow) {
+    const ScreenLayout layout = LayOutScreen({state_}, nullptr, 80, 24);
+    const Canvas& canvas = layout.canvas;
+    ASSERT_FALSE(layout.tooSmall);
+    // 268 x 136 dialog units: 67 x 17 cells inside a frame, centred above
+    // the status line.
+    ASSERT_EQ(layout.places.size(), 1u);
+    EXPECT_EQ(layout.places[0].width, 69);
+    EXPECT_EQ(layout.places[0].height, 19);
+    EXPECT_EQ(layout.places[0].left, 5);
+    EXPECT_EQ(layout.places[0].top, 2);
+    EXPECT_NE(canvas.RowText(2).find(" Export paths to file: "), std::string::npos) << canvas.RowText(2);
+    // The parent first, then the folder, then the file.
+    const int parent = RowWith(canvas, "[..]");
+    EXPECT_GT(parent, 0);
+    EXPECT_EQ(RowWith(canvas, "[inner]"), parent + 1);
+    EXPECT_EQ(RowWith(canvas, "OLD.EPS"), parent + 2);
+    // The name field has the focus: the cursor stands after the name.
+    const int field = RowWith(canvas, "PHOTO.eps");
+    EXPECT_EQ(canvas.CursorRow(), field);
+    EXPECT_EQ(canvas.CursorColumn(), static_cast<int>(canvas.RowText(field).find("PHOTO.eps")) + 9);
+    // The last row names the keys.
+    EXPECT_NE(canvas.RowText(23).find("Escape: Cancel"), std::string::npos) << canvas.RowText(23);
+    EXPECT_NE(canvas.RowText(23).find("Tab"), std::string::npos);
+    EXPECT_EQ(canvas.LookAt(0, 23), LOOK_REVERSE);
+}
+
+TEST_F(TerminalLayout, TheFocusShowsInTheListWithOrWithoutAChoice) {
+    state_.focus = IndexOf(FILEDLG_LST1);
+    const Canvas none = LayOutScreen({state_}, nullptr, 80, 24).canvas;
+    const int first = RowWith(none, "[..]");
+    const int column = static_cast<int>(none.RowText(first).find("[..]"));
+    EXPECT_EQ(none.CursorRow(), first);
+    EXPECT_EQ(none.CursorColumn(), column);
+    EXPECT_EQ(none.LookAt(column, first), LOOK_UNDERLINE);
+
+    state_.selection = 2;
+    const Canvas chosen = LayOutScreen({state_}, nullptr, 80, 24).canvas;
+    EXPECT_EQ(chosen.CursorRow(), first + 2);
+    EXPECT_EQ(chosen.LookAt(column, first + 2), LOOK_REVERSE);
+    EXPECT_EQ(chosen.LookAt(column, first), LOOK_PLAIN);
+}
+
+TEST_F(TerminalLayout, ALongListFollowsTheChoice) {
+    for (int i = 0; i < 20; ++i) state_.view.listItems.push_back("F" + std::to_string(i) + ".EPS");
+    state_.selection = 15;
+    const ScreenLayout layout = LayOutScreen({state_}, nullptr, 80, 24);
+    // The list is 8 rows high (64 dialog units): item 15 (F12.EPS, after
+    // the two folders and OLD.EPS) is its last line.
+    EXPECT_EQ(layout.listTops[0], 8);
+    EXPECT_EQ(RowWith(layout.canvas, "F12.EPS"), RowWith(layout.canvas, "F5.EPS") + 7);
+    EXPECT_EQ(RowWith(layout.canvas, "F4.EPS"), -1);
+    EXPECT_EQ(RowWith(layout.canvas, "[..]"), -1);
+}
+
+TEST_F(TerminalLayout, ATerminalTooSmallAsksForABiggerOne) {
+    const ScreenLayout layout = LayOutScreen({state_}, nullptr, 60, 16);
+    EXPECT_TRUE(layout.tooSmall);
+    EXPECT_EQ(layout.canvas.RowText(8).substr(0, 60),
+              std::string("Make the terminal at least 69 x 20 (it is 60 x 16); Escape c").substr(0, 60));
+    for (int row = 0; row < 16; ++row) {
+        if (row != 8) {
+            EXPECT_EQ(layout.canvas.RowText(row), std::string(60, ' ')) << row;
+        }
+    }
+    EXPECT_FALSE(LayOutScreen({state_}, nullptr, 69, 20).tooSmall);
+    EXPECT_TRUE(LayOutScreen({state_}, nullptr, 69, 19).tooSmall);
+}
+
+TEST_F(TerminalLayout, ABoxOverTheDialogShowsItsButtonsAndItsKeys) {
+    BoxState box;
+    box.box = MessageBoxView{0, "The File exists. Overwrite it?", "Paths", MB_OKCANCEL | MB_ICONQUESTION};
+    box.chosen = 1;
+    const ScreenLayout layout = LayOutScreen({state_}, &box, 80, 24);
+    const Canvas& canvas = layout.canvas;
+    ASSERT_EQ(layout.boxButtons.size(), 2u);
+    const CellRect& cancel = layout.boxButtons[1];
+    EXPECT_EQ(canvas.RowText(cancel.row).substr(static_cast<std::size_t>(cancel.column), 10), "< Cancel >");
+    EXPECT_EQ(canvas.LookAt(cancel.column, cancel.row), LOOK_REVERSE);
+    EXPECT_NE(RowWith(canvas, "[?] The File exists. Overwrite it?"), -1);
+    EXPECT_NE(canvas.RowText(23).find("Left/Right"), std::string::npos);
+
+    // Keys on the box: a click on OK presses it, Escape is Cancel.
+    Key click;
+    click.kind = Key::Kind::Click;
+    click.column = layout.boxButtons[0].column;
+    click.row = layout.boxButtons[0].row;
+    EXPECT_EQ(TranslateBoxKey(box, click, layout.boxButtons), IDOK);
+    Key escape;
+    escape.kind = Key::Kind::Escape;
+    EXPECT_EQ(TranslateBoxKey(box, escape, layout.boxButtons), IDCANCEL);
+    Key left;
+    left.kind = Key::Kind::Left;
+    EXPECT_EQ(TranslateBoxKey(box, left, layout.boxButtons), 0);
+    EXPECT_EQ(box.chosen, 0);
+}
+
+Key Press(Key::Kind kind, char character = 0) {
+    Key key;
+    key.kind = kind;
+    key.character = character;
+    return key;
+}
+
+// Keys in the file dialog, one after the other, from the dialog's start.
+TEST_F(TerminalLayout, KeysChooseOpenAndTypeAsAPersonExpects) {
+    const DialogPlace place = LayOutScreen({state_}, nullptr, 80, 24).places[0];
+    struct Step {
+        Key key;
+        bool isInput;
+        UserInput::Kind kind;
+        std::string text;  // TypeText: the text
+        int item;          // OpenItem: the item
+    };
+    const int list = IndexOf(FILEDLG_LST1);
+    const int edit = IndexOf(FILEDLG_EDT1);
+    const Step steps[] = {
+        // Down chooses the parent folder: the name stays, nothing is sent.
+        {Press(Key::Kind::Down), false, UserInput::Kind::GiveUp, "", 0},
+        // Enter opens the folder just chosen.
+        {Press(Key::Kind::Enter), true, UserInput::Kind::OpenItem, "", 0},
+        // (The view stays as it was.) Down: the folder; Down: a file,
+        // whose name goes into the field.
+        {Press(Key::Kind::Down), false, UserInput::Kind::GiveUp, "", 0},
+        {Press(Key::Kind::Down), true, UserInput::Kind::TypeText, "OLD.EPS", 0},
+        // Enter on a file is OK.
+        {Press(Key::Kind::Enter), true, UserInput::Kind::PressEnter, "", 0},
+        // Tab: the focus goes to OK; then to the list.
+        {Press(Key::Kind::Tab), false, UserInput::Kind::GiveUp, "", 0},
+        {Press(Key::Kind::Tab), false, UserInput::Kind::GiveUp, "", 0},
+        // A letter typed in the list goes to the name field.
+        {Press(Key::Kind::Character, 'X'), true, UserInput::Kind::TypeText, "PHOTO.epsX", 0},
+        {Press(Key::Kind::Backspace), true, UserInput::Kind::TypeText, "PHOTO.eps", 0},
+        {Press(Key::Kind::Escape), true, UserInput::Kind::PressEscape, "", 0},
+    };
+    int number = 0;
+    for (const Step& step : steps) {
+        ++number;
+        // The platform's dialog would show the typed text: the test plays
+        // it back into the view.
+        UserInput input;
+        const bool isInput = TranslateDialogKey(state_, step.key, place, &input);
+        EXPECT_EQ(isInput, step.isInput) << "step " << number;
+        if (!isInput) continue;
+        EXPECT_EQ(input.kind, step.kind) << "step " << number;
+        if (step.kind == UserInput::Kind::TypeText) {
+            EXPECT_EQ(input.text, step.text) << "step " << number;
+            EXPECT_EQ(input.control, FILEDLG_EDT1);
+        }
+        if (step.kind == UserInput::Kind::OpenItem) {
+            EXPECT_EQ(input.item, step.item) << "step " << number;
+            EXPECT_EQ(input.control, FILEDLG_LST1);
+        }
+        if (number == 8) {
+            EXPECT_EQ(state_.focus, edit);
+            state_.view.controls[static_cast<std::size_t>(edit)].text = input.text;
+        }
+        if (number == 7) {
+            EXPECT_EQ(state_.focus, list);
+        }
+    }
+}
+
+}  // namespace

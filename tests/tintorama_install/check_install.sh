@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix, moves the prefix, and checks that
+# the installed tintorama finds its module and viewer procedure set from
+# its own place: it exports the worked example as the build tree's program
+# does, byte for byte, and renders it; the manual page and the completion
+# are where they belong and read cleanly.
+#   check_install.sh BUILD WORK DOCUMENT
+set -euo pipefail
+build=$1 work=$2 document=$3
+rm -rf "$work"
+mkdir -p "$work"
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+mv "$work/prefix" "$work/moved"
+prefix="$work/moved"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+for file in bin/tintorama lib/pathsq7/libpq7platform.so lib/pathsq7/plugins/pathsq7.so share/pathsq7/procset.ps \
+            share/man/man1/tintorama.1 share/bash-completion/completions/tintorama; do
+    [ -f "$prefix/$file" ] || fail "$file is not installed"
+done
+
+version=$("$prefix/bin/tintorama" --version)
+grep -qx "        $prefix/lib/pathsq7/plugins/pathsq7.so" <<<"$version" || fail "--version: $version"
+
+mkdir "$work/installed" "$work/built"
+(cd "$work/installed" && "$prefix/bin/tintorama" export "$document" -o X.EPS -q --preview X.png)
+(cd "$work/built" && "$build/bin/tintorama" export "$document" -o X.EPS -q)
+cmp "$work/installed/X.EPS" "$work/built/X.EPS" || fail "the installed program's export differs"
+[ "$(head -c 4 "$work/installed/X.png" | tail -c 3)" = PNG ] || fail "no picture"
+
+bash -n "$prefix/share/bash-completion/completions/tintorama" || fail "the completion does not parse"
+if command -v groff >/dev/null; then
+    warnings=$(groff -man -ww -z "$prefix/share/man/man1/tintorama.1" 2>&1)
+    [ -z "$warnings" ] || fail "the manual page: $warnings"
+fi
+echo "installed, moved and run: $prefix"
