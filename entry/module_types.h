@@ -15,6 +15,9 @@ struct PersistBlock {
     BYTE bytes[2];
 };
 
+// The output file's buffer: the largest multiple of 4 KiB below 64 KiB.
+constexpr WORD OUT_BUFFER_SIZE = 0xF000;
+
 // The output file of the current export.
 struct OutFile {
     HFILE fileHandle;   // the handle of the file being written
@@ -32,6 +35,10 @@ struct OutFile {
     // user said yes; 0: it found no file to ask about, so a file that has
     // appeared there since is not replaced. Set by the save dialog.
     BYTE replaceAgreed;
+    // Text on its way to the file, handed to _lwrite a buffer at a time (a
+    // 16-bit count: at most 64 KiB less one byte).
+    BYTE pending[OUT_BUFFER_SIZE];
+    WORD pendingCount;  // bytes of pending not yet written
 };
 
 // The jump point: every stop of an export returns to the dispatcher, which

@@ -7,6 +7,7 @@
 #include "entry/messages.h"
 #include "entry/module_globals.h"
 #include "export/geometry.h"
+#include "export/line_emitter.h"
 #include "export/number_format.h"
 #include "export/path_writer.h"
 #include "export/pstr.h"
@@ -20,14 +21,15 @@ namespace {
 
 // "0 0 width height" with whole numbers, then the line end.
 void WriteBoundsNumbers() {
-    WriteFixed(0, 0);
-    WriteSpace();
-    WriteFixed(0, 0);
-    WriteSpace();
-    WriteFixed(moduleGlobals.documentWidth, 0);
-    WriteSpace();
-    WriteFixed(moduleGlobals.documentHeight, 0);
-    WriteLineEnd();
+    OutputLine line = StartLine();
+    AppendFixed(&line, 0, 0);
+    AppendBlank(&line);
+    AppendFixed(&line, 0, 0);
+    AppendBlank(&line);
+    AppendFixed(&line, moduleGlobals.documentWidth, 0);
+    AppendBlank(&line);
+    AppendFixed(&line, moduleGlobals.documentHeight, 0);
+    EndLine(&line);
 }
 
 }  // namespace

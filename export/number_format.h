@@ -10,15 +10,15 @@
 #pragma once
 
 #include "entry/module_types.h"
-
-// Decimal counts FormatFixed takes; below 0 counts as 0, above 4 as 4.
-constexpr INT16 FIXED_MAX_DECIMALS = 4;
+#include "export/fixed_text.h"
 
 // The text of value with decimals decimals into out (a PStr buffer of at
 // least 13 bytes), whatever out held. trim: nonzero removes trailing zeros.
 // The most negative FIX, -32768.0, gives "-32768" (its magnitude is taken
 // as an unsigned 32-bit number).
 void FormatFixed(FIX value, INT16 decimals, BYTE trim, BYTE* out);
+// PutFixedText (fixed_text.h) gives the same text without the length byte
+// or the NUL.
 // FormatFixed with trimming, written to the output file; no blank, no line
 // end.
 void WriteFixed(FIX value, INT16 decimals);

@@ -12,8 +12,8 @@
 
 #include "entry/host_records.h"
 #include "entry/host_services.h"
+#include "export/line_emitter.h"
 #include "export/number_format.h"
-#include "export/pstr.h"
 #include "export/write_primitives.h"
 
 namespace {
@@ -54,38 +54,12 @@ OutputPoint MapRecordPoint(const PathRecordBytes& record, unsigned offset) {
 
 bool SamePoint(OutputPoint a, OutputPoint b) { return a.x == b.x && a.y == b.y; }
 
-// The numbers and the operator of one line are gathered in a PStr and
-// written in one piece, then the line end: the same bytes as writing each
-// number, blank and character on its own, with two writes a line instead of
-// up to fourteen. The longest line, six numbers of at most 11 characters
-// with their blanks and the operator, has 73 characters.
-void AppendChar(BYTE* line, char c) {
-    const BYTE n = line[0];
-    line[1 + n] = static_cast<BYTE>(c);
-    line[2 + n] = 0;
-    line[0] = static_cast<BYTE>(n + 1);
-}
-
-// value with up to four decimals (trimmed, as WriteFixed writes it) and a
-// blank, appended to line. FormatFixed writes straight into the line: the
-// length byte it puts in front of the text lands on the line's last byte
-// (the blank after the number before, or the line's own length byte when
-// the line is empty), which is put back afterwards.
-void AppendNumber(BYTE* line, FIX value) {
-    BYTE* slot = line + line[0];
-    const BYTE covered = *slot;
-    FormatFixed(value, 4, 1, slot);
-    const BYTE length = *slot;
-    *slot = covered;
-    slot[1 + length] = ' ';
-    slot[2 + length] = 0;
-    line[0] = static_cast<BYTE>(line[0] + length + 1);
-}
-
-// x and y, each followed by a blank.
-void AppendPoint(BYTE* line, FIX x, FIX y) {
-    AppendNumber(line, x);
-    AppendNumber(line, y);
+// x and y, each with up to four decimals and followed by a blank.
+void AppendPoint(OutputLine* line, FIX x, FIX y) {
+    AppendFixed(line, x, 4);
+    AppendBlank(line);
+    AppendFixed(line, y, 4);
+    AppendBlank(line);
 }
 
 // The segment from the knot of start, whose anchor maps to p0, to the knot
@@ -186,35 +160,32 @@ void WriteSegment(FARPTR pathHandle, INT16 from, INT16 to) {
 void WriteCurveOp(OutputPoint p0, OutputPoint p1, OutputPoint p2, OutputPoint p3, bool upper) {
     const bool first = !SamePoint(p1, p0);
     const bool second = !SamePoint(p2, p3);
-    BYTE line[PSTR_BUFFER_SIZE];
-    line[0] = 0;
-    if (first) AppendPoint(line, p1.x, p1.y);
-    if (second) AppendPoint(line, p2.x, p2.y);
-    AppendPoint(line, p3.x, p3.y);
+    OutputLine line = StartLine();
+    if (first) AppendPoint(&line, p1.x, p1.y);
+    if (second) AppendPoint(&line, p2.x, p2.y);
+    AppendPoint(&line, p3.x, p3.y);
     char op = first ? (second ? 'C' : 'Y') : (second ? 'V' : 'L');
     if (!upper) op = static_cast<char>(op + 32);
-    AppendChar(line, op);
-    WritePStr(line);
-    WriteLineEnd();
+    AppendChar(&line, op);
+    EndLine(&line);
 }
 
 void WritePoint(FIX x, FIX y) {
-    BYTE text[PSTR_BUFFER_SIZE];
-    text[0] = 0;
-    AppendPoint(text, x, y);
-    WritePStr(text);
+    WriteFixed(x, 4);
+    WriteSpace();
+    WriteFixed(y, 4);
+    WriteSpace();
 }
 
 void WriteMoveTo(FIX x, FIX y) {
-    BYTE line[PSTR_BUFFER_SIZE];
-    line[0] = 0;
-    AppendPoint(line, x, y);
-    AppendChar(line, 'm');
-    WritePStr(line);
-    WriteLineEnd();
+    OutputLine line = StartLine();
+    AppendPoint(&line, x, y);
+    AppendChar(&line, 'm');
+    EndLine(&line);
 }
 
 void WritePaintOp(bool closed) {
-    WriteChar(closed ? 'n' : 'N');
-    WriteLineEnd();
+    OutputLine line = StartLine();
+    AppendChar(&line, closed ? 'n' : 'N');
+    EndLine(&line);
 }

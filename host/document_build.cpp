@@ -28,29 +28,15 @@ struct RecordPoint {
     std::int32_t h = 0;
 };
 
-void PutBE16(std::uint8_t* at, std::int16_t value) {
-    auto bits = static_cast<std::uint16_t>(value);
-    at[0] = static_cast<std::uint8_t>(bits >> 8);
-    at[1] = static_cast<std::uint8_t>(bits);
-}
-
-void PutBE32(std::uint8_t* at, std::int32_t value) {
-    auto bits = static_cast<std::uint32_t>(value);
-    at[0] = static_cast<std::uint8_t>(bits >> 24);
-    at[1] = static_cast<std::uint8_t>(bits >> 16);
-    at[2] = static_cast<std::uint8_t>(bits >> 8);
-    at[3] = static_cast<std::uint8_t>(bits);
-}
-
 void PutPoint(std::uint8_t* at, RecordPoint point) {
-    PutBE32(at, point.v);
-    PutBE32(at + 4, point.h);
+    PutRecordLong(at, point.v);
+    PutRecordLong(at + 4, point.h);
 }
 
 std::uint8_t* AppendRecord(std::vector<std::uint8_t>* records, std::int16_t type) {
     records->resize(records->size() + PATH_RECORD_SIZE, 0);
     std::uint8_t* record = records->data() + records->size() - PATH_RECORD_SIZE;
-    PutBE16(record + PathRecordLayout::recordType, type);
+    PutRecordWord(record + PathRecordLayout::recordType, type);
     return record;
 }
 
@@ -83,6 +69,29 @@ bool ConvertPoint(PixelPoint point, std::int64_t rows, std::int64_t columns, con
     converted->h = *h;
     return true;
 }
+
+bool BuildPathRecords(const PathDescription& path, std::int64_t rows, std::int64_t columns,
+                      const std::string& place, std::vector<std::uint8_t>* records, std::string* error) {
+    std::size_t needed = 0;
+    for (const SubpathDescription& subpath : path.subpaths) needed += 1 + subpath.knots.size();
+    if (needed > PATH_MAX_RECORDS) {
+        *error = place + ": the path needs " + std::to_string(needed) + " records (" +
+                 std::to_string(needed * PATH_RECORD_SIZE) + " bytes); a path holds at most " +
+                 std::to_string(PATH_MAX_RECORDS) + " records (" + std::to_string(PATH_MAX_BYTES) + " bytes)";
+        return false;
+    }
+    records->clear();
+    records->reserve(needed * PATH_RECORD_SIZE);
+    for (std::size_t i = 0; i < path.subpaths.size(); ++i) {
+        if (!AppendSubpathRecords(path.subpaths[i], rows, columns, Indexed(Join(place, "subpaths"), i), records,
+                                  error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 bool CheckName(const std::string& name, const std::string& place, std::string* error) {
     if (name.size() > DOCUMENT_MAX_NAME) {
@@ -119,32 +128,20 @@ bool ConvertResolution(double pixelsPerInch, const std::string& place, std::int3
     return true;
 }
 
-bool BuildPathRecords(const PathDescription& path, std::int64_t rows, std::int64_t columns,
-                      const std::string& place, std::vector<std::uint8_t>* records, std::string* error) {
-    std::size_t needed = 0;
-    for (const SubpathDescription& subpath : path.subpaths) needed += 1 + subpath.knots.size();
-    if (needed > PATH_MAX_RECORDS) {
-        *error = place + ": the path needs " + std::to_string(needed) + " records (" +
-                 std::to_string(needed * PATH_RECORD_SIZE) + " bytes); a path holds at most " +
-                 std::to_string(PATH_MAX_RECORDS) + " records (" + std::to_string(PATH_MAX_BYTES) + " bytes)";
-        return false;
-    }
-    records->clear();
-    records->reserve(needed * PATH_RECORD_SIZE);
-    for (std::size_t i = 0; i < path.subpaths.size(); ++i) {
-        if (!AppendSubpathRecords(path.subpaths[i], rows, columns, Indexed(Join(place, "subpaths"), i), records,
-                                  error)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 std::optional<std::int64_t> RoundScaledQuotient(double value, int shift, std::int64_t divisor) {
     if (!std::isfinite(value) || std::fabs(value) >= ROUNDING_LIMIT) return std::nullopt;
     if (value == 0) return 0;
+    // Most documents' numbers are whole multiples of 2^-shift (pixels and
+    // fractions such as 1/64): then value x 2^shift is an integer below
+    // 2^56, and one integer division rounds it.
+    const double scaled = value * static_cast<double>(std::int64_t{1} << shift);
+    if (scaled == std::trunc(scaled)) {
+        const auto numerator = static_cast<std::int64_t>(scaled);
+        std::int64_t quotient = numerator / divisor;
+        const std::int64_t remainder = numerator % divisor;
+        if (2 * (remainder < 0 ? -remainder : remainder) >= divisor) quotient += numerator < 0 ? -1 : 1;
+        return quotient;
+    }
     // value = mantissa x 2^exponent exactly, with a 53-bit integer mantissa.
     int exponent = 0;
     double fraction = std::frexp(value, &exponent);
@@ -169,7 +166,7 @@ std::optional<std::int64_t> RoundScaledQuotient(double value, int shift, std::in
     return static_cast<std::int64_t>(quotient);
 }
 
-std::optional<std::int32_t> PixelsToPathCoord(double pixels, std::int64_t size) {
+std::optional<std::int32_t> PixelsToPathCoordExactly(double pixels, std::int64_t size) {
     if (size < 1 || size > DOCUMENT_MAX_PIXELS) return std::nullopt;
     std::optional<std::int64_t> coord = RoundScaledQuotient(pixels, PATH_COORD_FRACTION_BITS, size);
     if (!coord || *coord < PATH_COORD_MIN || *coord > PATH_COORD_MAX) return std::nullopt;
@@ -204,12 +201,10 @@ bool AppendSubpathRecords(const SubpathDescription& subpath, std::int64_t rows, 
         }
     }
     std::uint8_t* length = AppendRecord(records, subpath.closed ? RECORD_CLOSED_LENGTH : RECORD_OPEN_LENGTH);
-    PutBE16(length + PathRecordLayout::knotCount, static_cast<std::int16_t>(subpath.knots.size()));
+    PutRecordWord(length + PathRecordLayout::knotCount, static_cast<std::int16_t>(subpath.knots.size()));
     for (std::size_t i = 0; i < subpath.knots.size(); ++i) {
         bool smooth = subpath.knots[i].smooth;
-        std::int16_t type = subpath.closed ? (smooth ? RECORD_CLOSED_SMOOTH : RECORD_CLOSED_CORNER)
-                                           : (smooth ? RECORD_OPEN_SMOOTH : RECORD_OPEN_CORNER);
-        std::uint8_t* record = AppendRecord(records, type);
+        std::uint8_t* record = AppendRecord(records, KnotRecordType(subpath.closed, smooth));
         PutPoint(record + PathRecordLayout::precedingControl, points[3 * i]);
         PutPoint(record + PathRecordLayout::anchor, points[3 * i + 1]);
         PutPoint(record + PathRecordLayout::leavingControl, points[3 * i + 2]);

@@ -32,7 +32,33 @@ std::optional<std::int64_t> RoundScaledQuotient(double value, int shift, std::in
 // A coordinate in pixels as a PathCoord (24 fraction bits, in units of the
 // document's size along its axis): pixels / size, rounded to the nearest
 // 2^-24. No value when it falls outside -128.0 to just under 128.0.
-std::optional<std::int32_t> PixelsToPathCoord(double pixels, std::int64_t size);
+std::optional<std::int32_t> PixelsToPathCoordExactly(double pixels, std::int64_t size);
+inline std::optional<std::int32_t> PixelsToPathCoord(double pixels, std::int64_t size) {
+    // The common case inline: pixels a whole multiple of 2^-24 (whole pixels
+    // and fractions such as 1/64), of a magnitude well inside the range, so
+    // that n = pixels x 2^24 is an integer below 2^45. The double quotient
+    // n / size is then within one of the truncated one, which the remainder
+    // puts right; the remainder then rounds, halves away from zero.
+    const double scaled = pixels * 16777216.0;
+    if (size >= 1 && size <= 32767 && scaled > -0x1p45 && scaled < 0x1p45) {
+        const auto n = static_cast<std::int64_t>(scaled);
+        if (static_cast<double>(n) == scaled) {
+            auto q = static_cast<std::int64_t>(scaled / static_cast<double>(size));
+            std::int64_t r = n - q * size;
+            if (n >= 0 ? r < 0 : r > 0) {
+                q += n >= 0 ? -1 : 1;
+                r += n >= 0 ? size : -size;
+            } else if (r >= size || r <= -size) {
+                q += n >= 0 ? 1 : -1;
+                r -= n >= 0 ? size : -size;
+            }
+            if (2 * (r < 0 ? -r : r) >= size) q += n < 0 ? -1 : 1;
+            if (q >= -(std::int64_t{1} << 31) && q < (std::int64_t{1} << 31)) return static_cast<std::int32_t>(q);
+            return std::nullopt;
+        }
+    }
+    return PixelsToPathCoordExactly(pixels, size);
+}
 
 // A resolution in pixels per inch as a FIX, rounded to the nearest 2^-16.
 // No value when it is not positive after rounding or does not fit a FIX.
@@ -44,6 +70,33 @@ std::optional<std::int32_t> ResolutionToFix(double pixelsPerInch);
 bool AppendSubpathRecords(const SubpathDescription& subpath, std::int64_t rows, std::int64_t columns,
                           const std::string& subpathPlace, std::vector<std::uint8_t>* records,
                           std::string* error);
+
+// The checks of single values, each false with "<place>: <reason>" in
+// *error: a name (at most 255 characters, no control characters), a pixel
+// count (1 to 32767) and a resolution (as ResolutionToFix, into *fix).
+bool CheckName(const std::string& name, const std::string& place, std::string* error);
+bool CheckPixels(std::int64_t pixels, const std::string& place, std::string* error);
+bool ConvertResolution(double pixelsPerInch, const std::string& place, std::int32_t* fix, std::string* error);
+
+// The big-endian fields of a record.
+inline void PutRecordWord(std::uint8_t* at, std::int16_t value) {
+    const auto bits = static_cast<std::uint16_t>(value);
+    at[0] = static_cast<std::uint8_t>(bits >> 8);
+    at[1] = static_cast<std::uint8_t>(bits);
+}
+inline void PutRecordLong(std::uint8_t* at, std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    at[0] = static_cast<std::uint8_t>(bits >> 24);
+    at[1] = static_cast<std::uint8_t>(bits >> 16);
+    at[2] = static_cast<std::uint8_t>(bits >> 8);
+    at[3] = static_cast<std::uint8_t>(bits);
+}
+
+// The record type of a knot of a closed or open subpath.
+inline std::int16_t KnotRecordType(bool closed, bool smooth) {
+    return closed ? (smooth ? RECORD_CLOSED_SMOOTH : RECORD_CLOSED_CORNER)
+                  : (smooth ? RECORD_OPEN_SMOOTH : RECORD_OPEN_CORNER);
+}
 
 // Checks every value of the description and builds the document. False,
 // with "<place>: <reason>" in *error, when a value is out of range.

@@ -2,7 +2,9 @@
 // presence and type checked, each problem reported with its place.
 #include "host/document_json.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/document_build.h"
+#include "host/document_stream.h"
 
 namespace host {
 
@@ -26,9 +29,10 @@ using Json = nlohmann::json;
 // Our documents nest eight levels deep (down to a knot's point); anything
 // much deeper is no document.
 constexpr int MAX_NESTING = 32;
-// What is read into memory: far more than the largest generated documents
-// (100 paths of 2520 knots take some 20 MB).
-constexpr std::uintmax_t MAX_FILE_BYTES = MAX_DOCUMENT_BYTES;
+// The checking pass holds the document's whole tree, some nine times the
+// text; it reads refused documents up to this size to name the place of the
+// problem. Good documents of any size are read by the quick pass.
+constexpr std::uintmax_t MAX_CHECKED_BYTES = MAX_DOCUMENT_BYTES;
 // Whole numbers beyond this are not read as integers.
 constexpr double WHOLE_NUMBER_LIMIT = 4611686018427387904.0;  // 2^62
 
@@ -370,38 +374,76 @@ bool ParseDocumentJson(std::string_view text, DocumentDescription* description, 
 }
 
 bool ParseDocument(std::string_view text, Document* document, std::string* error) {
+    if (StreamDocumentText(text, document)) return true;
     DocumentDescription description;
     return ParseDocumentJson(text, &description, error) && BuildDocument(description, document, error);
 }
 
+namespace {
+
+std::string CannotRead(const std::string& path, const char* why) {
+    return path + ": cannot read the document: " + why;
+}
+
+}  // namespace
+
 bool ReadDocumentFile(const std::string& path, Document* document, std::string* error) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
-        *error = path + ": cannot read the document: " + std::strerror(errno);
+        *error = CannotRead(path, std::strerror(errno));
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
-        *error = path + ": cannot read the document: not a regular file";
+        *error = CannotRead(path, "not a regular file");
         return false;
     }
-    if (static_cast<std::uintmax_t>(info.st_size) > MAX_FILE_BYTES) {
-        *error = path + ": " + std::to_string(info.st_size) + " bytes is too large for a document (at most " +
-                 std::to_string(MAX_FILE_BYTES) + ")";
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        *error = CannotRead(path, std::strerror(errno));
+        return false;
+    }
+    int readError = 0;
+    const bool read = StreamDocument(
+        [&](char* at, std::size_t room) -> long {
+            for (;;) {
+                const ssize_t n = ::read(descriptor, at, room);
+                if (n >= 0) return static_cast<long>(n);
+                if (errno != EINTR) {
+                    readError = errno;
+                    return -1;
+                }
+            }
+        },
+        document);
+    close(descriptor);
+    if (read) return true;
+    if (readError != 0) {
+        *error = CannotRead(path, std::strerror(readError));
+        return false;
+    }
+    // Not read by the quick pass: the checking pass reads it again and names
+    // the place of the problem (or, for a good document the quick pass leaves
+    // to it, reads it).
+    if (static_cast<std::uintmax_t>(info.st_size) > MAX_CHECKED_BYTES) {
+        *error = path + ": not read: the quick reading does not take it, and at " + std::to_string(info.st_size) +
+                 " bytes it is too large for the reading that names the place of a problem (at most " +
+                 std::to_string(MAX_CHECKED_BYTES) + ")";
         return false;
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        *error = path + ": cannot read the document: " + std::strerror(errno);
+        *error = CannotRead(path, std::strerror(errno));
         return false;
     }
     std::ostringstream content;
     content << file.rdbuf();
     if (file.bad()) {
-        *error = path + ": cannot read the document: " + std::strerror(errno);
+        *error = CannotRead(path, std::strerror(errno));
         return false;
     }
     std::string reason;
-    if (!ParseDocument(content.str(), document, &reason)) {
+    DocumentDescription description;
+    if (!ParseDocumentJson(content.str(), &description, &reason) || !BuildDocument(description, document, &reason)) {
         *error = path + ": " + reason;
         return false;
     }

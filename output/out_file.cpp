@@ -76,17 +76,33 @@ INT16 OpenForWrite(LPCSTR name) {
 }
 
 INT16 CloseOutputFile() {
-    return _lclose(Out().fileHandle) == HFILE_ERROR ? RESULT_WRITE_ERROR : RESULT_OK;
+    const INT16 flushed = FlushOutput();
+    const INT16 closed = _lclose(Out().fileHandle) == HFILE_ERROR ? RESULT_WRITE_ERROR : RESULT_OK;
+    return flushed != RESULT_OK ? flushed : closed;
 }
 
-INT16 WriteBytes(LONG count, const void* bytes) {
-    if (Out().fileOpen == 0) FinishExport(RESULT_WRITE_ERROR);
-    const UINT wanted = LOWORD(static_cast<DWORD>(count));
-    const UINT written = _lwrite(Out().fileHandle, bytes, wanted);
+INT16 FlushOutput() {
+    const UINT wanted = Out().pendingCount;
+    Out().pendingCount = 0;
+    if (wanted == 0) return RESULT_OK;
+    const UINT written = _lwrite(Out().fileHandle, Out().pending, wanted);
     // HFILE_ERROR, or a short count: either way the file lacks bytes.
-    if (written == static_cast<UINT>(HFILE_ERROR) || written != wanted) {
-        FinishExport(RESULT_WRITE_ERROR);
-    }
+    return written == wanted ? RESULT_OK : RESULT_WRITE_ERROR;
+}
+
+BYTE* ReserveOutput(WORD count) {
+    if (Out().fileOpen == 0) FinishExport(RESULT_WRITE_ERROR);
+    if (OUT_BUFFER_SIZE - Out().pendingCount < count) FinishIfError(FlushOutput());
+    return Out().pending + Out().pendingCount;
+}
+
+void CommitOutput(WORD count) { Out().pendingCount = static_cast<WORD>(Out().pendingCount + count); }
+
+INT16 WriteBytes(LONG count, const void* bytes) {
+    const WORD wanted = LOWORD(static_cast<DWORD>(count));
+    BYTE* room = ReserveOutput(wanted);
+    std::memcpy(room, bytes, wanted);
+    CommitOutput(wanted);
     return RESULT_OK;
 }
 
@@ -99,6 +115,7 @@ void CreateOutputFile() {
     ChosenName(chosen);
     Out().road = OUTPUT_ROAD_WORK_FILE;
     Out().workName[0] = '\0';
+    Out().pendingCount = 0;
     char* target = Out().targetName;
     if (chosen[0] == '\0' || GetFinalPathName(chosen, target, NAME_BUFFER_SIZE) == 0) {
         FinishExport(RESULT_WRITE_ERROR);

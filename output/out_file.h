@@ -49,14 +49,26 @@ INT16 CreateEmptyFile(LPCSTR name);
 // Opens name for writing into fileHandle; RESULT_WRITE_ERROR when it cannot,
 // else 0.
 INT16 OpenForWrite(LPCSTR name);
-// Closes fileHandle; RESULT_WRITE_ERROR when the close reports a failure (of
-// its own, or of a write the platform held back), else 0.
+// Writes out the buffer and closes fileHandle; RESULT_WRITE_ERROR when that
+// write or the close reports a failure (of its own, or of a write the
+// platform held back), else 0.
 INT16 CloseOutputFile();
 // Writes count bytes (its low 16 bits; no caller writes more than 255 at
-// once) to the open output file and returns 0. A write that fails, or
-// stores fewer bytes than asked, or finds no file open, ends the export with
-// FinishExport(RESULT_WRITE_ERROR) and does not return.
+// once) to the open output file and returns 0. The bytes are gathered in
+// the file's buffer (pending) and reach _lwrite when it is full and when the
+// file is closed. A write that fails, or stores fewer bytes than asked, or
+// finds no file open, ends the export with FinishExport(RESULT_WRITE_ERROR)
+// and does not return.
 INT16 WriteBytes(LONG count, const void* bytes);
+// Room for count bytes (at most 255) at the end of the buffer, which is
+// written out first when it lacks the room; ends the export as WriteBytes
+// does when no file is open or that write fails. The room is the file's only
+// once CommitOutput says how much of it was filled.
+BYTE* ReserveOutput(WORD count);
+void CommitOutput(WORD count);
+// Hands the buffer to _lwrite; RESULT_WRITE_ERROR when that fails or stores
+// less (the buffer is emptied either way), else 0.
+INT16 FlushOutput();
 // FinishExport with code when code is not 0; returns at once otherwise.
 void FinishIfError(INT16 code);
 // Finds the target of fileName, chooses the road and opens the file to be

@@ -7,7 +7,7 @@ packages=(
     g++ cmake make pkg-config
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     binutils-mingw-w64-x86-64
-    nlohmann-json3-dev
+    nlohmann-json3-dev libsimdjson-dev
     libfixmath-dev
     ghostscript
     tmux

@@ -4,7 +4,8 @@
 # and the icons (ctest --test-dir build -L long, -L icons). A third tree,
 # built with ThreadSanitizer, holds and runs only the tests of the
 # arithmetic library and the platform's kernel, where threads meet; a fourth,
-# built with clang and libFuzzer, fuzzes the SVG importer briefly.
+# built with clang and libFuzzer, fuzzes the SVG importer and the document
+# reader briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-dependencies.sh
@@ -22,7 +23,7 @@ cmake --build build-tsan -j"$jobs" --target fixmath_unit_tests fixmath_exports_t
 # The fuzz harnesses, built with clang and libFuzzer.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPQ7_SANITIZE=ON -DPQ7_FUZZ=ON \
     -DPQ7_WERROR=ON -DPQ7_BUILD_TESTS=ON -DPQ7_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target svg_fuzzers
+cmake --build build-fuzz -j"$jobs" --target svg_fuzzers document_reader_fuzzer
 echo "== tests"
 ctest --test-dir build --no-tests=error -LE '^(long|icons)$' --output-on-failure -j"$jobs"
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -1,10 +1,15 @@
-// The export's speed and memory, measured in one run beside two baselines:
+// The export's speed and memory, measured in one run beside three
+// baselines, each repeated in random order and compared by the medians of
+// CPU time, with their spread:
 //   Export         the start selector through the stand-in host and the built
 //                  module (ENTRYPOINT1), the dialog answered by a script;
-//   SnprintfWriter the same lines from the same records, numbers and lines
-//                  made by snprintf and written through stdio;
-//   PlainWrite     the bytes of the exported file written to the same
-//                  directory in 64 KiB writes.
+//   SnprintfWriter the same lines from the same records, each number made
+//                  by one snprintf straight into its line, written through
+//                  stdio;
+//   ToCharsWriter  the same, each number's digits made by std::to_chars;
+//   PlainWrite     the bytes of the exported file written to a fresh file in
+//                  the same directory (as the export writes its work file),
+//                  in 64 KiB writes.
 // PeakMemory/N exports a document of N such paths in a fresh process and
 // reports how far the peak resident size rose during the export, beside the
 // size of the document's path data. The module allocates nothing, and the
@@ -22,7 +27,10 @@
 #include <string>
 #include <vector>
 
+#include <charconv>
+
 #include "entry/host_records.h"
+#include "support/median_reporter.h"
 #include "host/host.h"
 #include "platform/commdlg.h"
 #include "platform/driver.h"
@@ -101,20 +109,53 @@ void Export(benchmark::State& state) {
 
 using Fix = std::int32_t;
 
-// The number as the export writes it (four decimals, trimmed), by snprintf.
-int FormatNumber(char* out, std::size_t room, Fix value) {
-    const bool negative = value < 0;
+// |value| x 10^4 / 65536 through the format's single-precision step.
+long ScaledTenThousandths(Fix value, bool* negative) {
+    *negative = value < 0;
     const std::uint32_t magnitude =
-        negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+        *negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     double x = static_cast<double>(magnitude) / 65536.0;
     for (int j = 0; j < 4; ++j) x = 10.0 * x;
-    const auto t = static_cast<long>(static_cast<float>(x));
-    int n = std::snprintf(out, room, "%s%ld.%04ld", negative ? "-" : "", t / 10000, t % 10000);
-    while (out[n - 1] == '0') --n;
-    if (out[n - 1] == '.') --n;
-    out[n] = '\0';
-    return n;
+    return static_cast<long>(static_cast<float>(x));
 }
+
+// Drops the fraction's trailing zeros and then a bare point.
+char* Trim(char* start, char* end) {
+    while (end[-1] == '0') --end;
+    if (end[-1] == '.') --end;
+    (void)start;
+    return end;
+}
+
+// The number as the export writes it (four decimals, trimmed) and a blank,
+// at out by one snprintf; returns the end.
+char* PutNumberSnprintf(char* out, std::size_t room, Fix value) {
+    bool negative = false;
+    const long t = ScaledTenThousandths(value, &negative);
+    const int n = std::snprintf(out, room, "%s%ld.%04ld", negative ? "-" : "", t / 10000, t % 10000);
+    char* end = Trim(out, out + n);
+    *end = ' ';
+    return end + 1;
+}
+
+// The same by std::to_chars: the integer part, then the four fraction
+// digits (leading zeros put in front).
+char* PutNumberToChars(char* out, std::size_t room, Fix value) {
+    bool negative = false;
+    const long t = ScaledTenThousandths(value, &negative);
+    char* at = out;
+    if (negative) *at++ = '-';
+    at = std::to_chars(at, out + room, t / 10000).ptr;
+    *at++ = '.';
+    const long fraction = t % 10000;
+    for (long limit = 1000; limit > 1 && fraction < limit; limit /= 10) *at++ = '0';
+    at = std::to_chars(at, out + room, fraction).ptr;
+    char* end = Trim(out, at);
+    *end = ' ';
+    return end + 1;
+}
+
+using PutNumber = char* (*)(char*, std::size_t, Fix);
 
 struct Mapped {
     Fix x;
@@ -128,7 +169,7 @@ Mapped Map(exporttest::SourcePoint p, Fix width, Fix height) {
     return {static_cast<Fix>(x / 65536), static_cast<Fix>(y / 65536)};
 }
 
-void PutSegment(std::FILE* out, const exporttest::SourceKnot& a, const exporttest::SourceKnot& b,
+void PutSegment(std::FILE* out, PutNumber put, const exporttest::SourceKnot& a, const exporttest::SourceKnot& b,
                 Fix width, Fix height) {
     const Mapped p0 = Map(a.anchor, width, height);
     const Mapped p1 = Map(a.leaving, width, height);
@@ -136,31 +177,29 @@ void PutSegment(std::FILE* out, const exporttest::SourceKnot& a, const exporttes
     const Mapped p3 = Map(b.anchor, width, height);
     const bool first = !(p1 == p0);
     const bool second = !(p2 == p3);
-    char n[6][24];
-    int count = 0;
+    char line[200];
+    char* at = line;
+    const char* end = line + sizeof line;
     if (first) {
-        FormatNumber(n[count++], 24, p1.x);
-        FormatNumber(n[count++], 24, p1.y);
+        at = put(at, static_cast<std::size_t>(end - at), p1.x);
+        at = put(at, static_cast<std::size_t>(end - at), p1.y);
     }
     if (second) {
-        FormatNumber(n[count++], 24, p2.x);
-        FormatNumber(n[count++], 24, p2.y);
+        at = put(at, static_cast<std::size_t>(end - at), p2.x);
+        at = put(at, static_cast<std::size_t>(end - at), p2.y);
     }
-    FormatNumber(n[count++], 24, p3.x);
-    FormatNumber(n[count++], 24, p3.y);
+    at = put(at, static_cast<std::size_t>(end - at), p3.x);
+    at = put(at, static_cast<std::size_t>(end - at), p3.y);
     char op = first ? (second ? 'C' : 'Y') : (second ? 'V' : 'L');
     if (!b.corner) op = static_cast<char>(op + 32);
-    char line[200];
-    int length = 0;
-    for (int i = 0; i < count; ++i) {
-        length += std::snprintf(line + length, sizeof line - length, "%s ", n[i]);
-    }
-    length += std::snprintf(line + length, sizeof line - length, "%c\r\n", op);
-    std::fwrite(line, 1, static_cast<std::size_t>(length), out);
+    *at++ = op;
+    *at++ = '\r';
+    *at++ = '\n';
+    std::fwrite(line, 1, static_cast<std::size_t>(at - line), out);
 }
 
-// The header, paths and trailer of the same document, by snprintf.
-void SnprintfExport(const Fixture& f, const std::string& file, const std::string& title) {
+// The header, paths and trailer of the same document, numbers by put.
+void BaselineExport(const Fixture& f, PutNumber put, const std::string& file, const std::string& title) {
     std::FILE* out = std::fopen(file.c_str(), "wb");
     const Fix width = 1000 * 65536;
     const Fix height = 800 * 65536;
@@ -181,32 +220,34 @@ void SnprintfExport(const Fixture& f, const std::string& file, const std::string
         for (const auto& subpath : path) {
             const auto& knots = subpath.knots;
             const Mapped start = Map(knots[0].anchor, width, height);
-            char x[24];
-            char y[24];
-            FormatNumber(x, sizeof x, start.x);
-            FormatNumber(y, sizeof y, start.y);
-            std::fprintf(out, "%s %s m\r\n", x, y);
+            char line[64];
+            char* at = put(line, sizeof line, start.x);
+            at = put(at, static_cast<std::size_t>(line + sizeof line - at), start.y);
+            *at++ = 'm';
+            *at++ = '\r';
+            *at++ = '\n';
+            std::fwrite(line, 1, static_cast<std::size_t>(at - line), out);
             for (std::size_t j = 1; j < knots.size(); ++j) {
-                PutSegment(out, knots[j - 1], knots[j], width, height);
+                PutSegment(out, put, knots[j - 1], knots[j], width, height);
             }
-            if (subpath.closed) PutSegment(out, knots.back(), knots.front(), width, height);
-            std::fprintf(out, "%s\r\n", subpath.closed ? "n" : "N");
+            if (subpath.closed) PutSegment(out, put, knots.back(), knots.front(), width, height);
+            std::fputs(subpath.closed ? "n\r\n" : "N\r\n", out);
         }
     }
     std::fprintf(out, "%%%%Trailer\r\n%%%%EOF\r\n");
     std::fclose(out);
 }
 
-void SnprintfWriter(benchmark::State& state) {
+void BaselineWriter(benchmark::State& state, PutNumber put) {
     Fixture& f = Shared();
     if (f.exported.empty() && ExportOnce(f, "BENCH.EPS") == RESULT_OK) {
         f.exported = exporttest::ReadFile(f.directory->PosixName("BENCH.EPS"));
     }
-    const std::string file = f.directory->PosixName("BENCH.EPS");
-    for (auto _ : state) SnprintfExport(f, file, "BENCH.EPS");
+    const std::string file = f.directory->PosixName("BASELINE.EPS");
+    for (auto _ : state) BaselineExport(f, put, file, "BENCH.EPS");
     // Only a writer of the same bytes is a fair baseline.
     if (exporttest::ReadFile(file) != f.exported) {
-        state.SkipWithError("the snprintf writer's file differs from the export's");
+        state.SkipWithError("the baseline's file differs from the export's");
         return;
     }
     state.counters["knots/s"] = benchmark::Counter(
@@ -215,6 +256,9 @@ void SnprintfWriter(benchmark::State& state) {
         static_cast<double>(f.exported.size() * state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void SnprintfWriter(benchmark::State& state) { BaselineWriter(state, PutNumberSnprintf); }
+void ToCharsWriter(benchmark::State& state) { BaselineWriter(state, PutNumberToChars); }
+
 void PlainWrite(benchmark::State& state) {
     Fixture& f = Shared();
     if (f.exported.empty() && ExportOnce(f, "BENCH.EPS") == RESULT_OK) {
@@ -222,7 +266,9 @@ void PlainWrite(benchmark::State& state) {
     }
     const std::string file = f.directory->PosixName("PLAIN.EPS");
     for (auto _ : state) {
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // A fresh file, as the export's work file is: the old one goes first.
+        ::unlink(file.c_str());
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         for (std::size_t at = 0; at < f.exported.size(); at += 65536) {
             const std::size_t n = std::min<std::size_t>(65536, f.exported.size() - at);
             if (::write(fd, f.exported.data() + at, n) != static_cast<ssize_t>(n)) {
@@ -308,16 +354,30 @@ void PeakMemory(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Export)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(SnprintfWriter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(PlainWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(PeakMemory)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Iterations(1)
+BENCHMARK(Export)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(SnprintfWriter)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(ToCharsWriter)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(PlainWrite)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(PeakMemory)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Iterations(1)->Repetitions(1)
     ->Unit(benchmark::kMillisecond);
+
+static void PrintRatios(const benchsupport::MedianReporter& r) {
+    std::printf("\nCPU time per export, ratios of medians (spread from the extremes):\n");
+    std::printf("  SnprintfWriter / Export  %s   target >= 10\n", r.Ratio("SnprintfWriter", "Export").c_str());
+    std::printf("  ToCharsWriter  / Export  %s\n", r.Ratio("ToCharsWriter", "Export").c_str());
+    std::printf("  Export / PlainWrite      %s   target <= 5\n", r.Ratio("Export", "PlainWrite").c_str());
+}
+
 
 int main(int argc, char** argv) {
     if (const char* paths = std::getenv("PQ7_PEAK_CHILD")) return PeakChild(std::atoi(paths));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    std::vector<char*> args = benchsupport::RandomInterleavingArguments(argc, argv, 9);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    benchsupport::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

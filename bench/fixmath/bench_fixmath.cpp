@@ -1,12 +1,16 @@
 // Times every routine of the arithmetic library in both forms on 65536
 // pre-generated random arguments (a smaller set would let the branch predictor
 // learn them), beside the references a user would reach for instead: an
-// inline 64-bit multiply and shift, an inline 64 / 32 division, libm's double
+// inline 64-bit multiply and shift, a 64 / 32 division (one instruction) and
+// the 128 / 64 one C++ compiles a 64-bit quotient to, libm's double
 // sqrt, sin, cos and atan2, and the system's libfixmath. When the module can
 // be loaded, its exported entry points (with the processor dispatch) are timed
 // too, beside out-of-line calls of the same 32-bit forms from a shared object
-// built like the module. At the end it prints, per routine, the ratio of the 32-bit form to
-// each reference and of the 16-bit form to the 32-bit form.
+// built like the module. Every row runs in repetitions, in random order; at
+// the end it prints, per routine, the ratio of the medians of CPU time of
+// the 32-bit form to each reference and of the 16-bit form to the 32-bit
+// form, with its spread. The 16-bit forms' loops are compiled as the module
+// is, without vector registers (form16_loops.cpp).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,22 +24,16 @@
 #include <vector>
 
 #include "fixmath/fixmath.h"
+#include "inputs.h"
+#include "support/median_reporter.h"
 #include "libfixmath/fix16.h"
 #include "platform/kernel.h"
 
 namespace {
 
-constexpr std::size_t kCount = 65536;
+using fixbench::Inputs;
+using fixbench::kCount;
 
-struct Inputs {
-    std::vector<std::int32_t> a, b;           // uniform 32-bit patterns (products, roots, reals)
-    std::vector<std::int32_t> fixDividend;    // |a| < 2^15: every FIX quotient fits
-    std::vector<std::int32_t> fracDividend;   // |a| < |b|: every FRAC quotient fits
-    std::vector<std::int32_t> divisor;        // non-zero
-    std::vector<std::int16_t> n16, d16;       // d16 non-zero
-    std::vector<double> angle, ax, ay;        // the same values as doubles
-    std::vector<fixmath::X> reals;            // doubles of every magnitude in the FIX range
-};
 
 const Inputs& TheInputs() {
     static const Inputs in = [] {
@@ -90,40 +88,42 @@ void Add(const std::string& name, Fn fn) {
 
 const Inputs& in = TheInputs();
 
-#define PQ7_BOTH_FORMS(NAME, T, EXPR_OF_FORM)                                         \
-    do {                                                                              \
-        Add<T>(#NAME "/form32", [](std::size_t i) { namespace f = fixmath::form32; return EXPR_OF_FORM; }); \
-        Add<T>(#NAME "/form16", [](std::size_t i) { namespace f = fixmath::form16; return EXPR_OF_FORM; }); \
-    } while (0)
+// The 16-bit forms through their loops of the other file.
+template <class T>
+void Add16(const std::string& name, void (*loop)(const Inputs&, T*, std::size_t)) {
+    benchmark::RegisterBenchmark(name.c_str(), [loop](benchmark::State& state) {
+        static std::vector<T> out(kCount);
+        for (auto _ : state) {
+            loop(in, out.data(), kCount);
+            benchmark::DoNotOptimize(out.data());
+            benchmark::ClobberMemory();
+        }
+        state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kCount));
+    });
+}
 
 void RegisterRoutines() {
-    PQ7_BOTH_FORMS(FIX2FRAC, std::int32_t, f::FIX2FRAC(in.a[i]));
-    PQ7_BOTH_FORMS(FRAC2FIX, std::int32_t, f::FRAC2FIX(in.a[i]));
-    PQ7_BOTH_FORMS(FIX2LONG, std::int32_t, f::FIX2LONG(in.a[i]));
-    PQ7_BOTH_FORMS(LONG2FIX, std::int32_t, f::LONG2FIX(in.a[i]));
-    PQ7_BOTH_FORMS(FIXROUND, std::int16_t, f::FIXROUND(in.a[i]));
-    PQ7_BOTH_FORMS(SHORTMUL, std::int32_t, f::SHORTMUL(in.n16[i], in.d16[i]));
-    PQ7_BOTH_FORMS(LONGMUL, fixmath::Comp, f::LONGMUL(in.a[i], in.b[i]));
-    PQ7_BOTH_FORMS(FIXMUL, std::int32_t, f::FIXMUL(in.a[i], in.b[i]));
-    PQ7_BOTH_FORMS(FRACMUL, std::int32_t, f::FRACMUL(in.a[i], in.b[i]));
-    PQ7_BOTH_FORMS(FIXRATIO, std::int32_t, f::FIXRATIO(in.n16[i], in.d16[i]));
-    PQ7_BOTH_FORMS(FIXDIV, std::int32_t, f::FIXDIV(in.fixDividend[i], in.divisor[i]));
-    PQ7_BOTH_FORMS(FRACDIV, std::int32_t, f::FRACDIV(in.fracDividend[i], in.divisor[i]));
-    PQ7_BOTH_FORMS(LONGSQRT, std::int32_t, f::LONGSQRT(static_cast<std::uint32_t>(in.a[i])));
-    PQ7_BOTH_FORMS(FIXSQRT, std::int32_t, f::FIXSQRT(in.a[i]));
-    PQ7_BOTH_FORMS(FRACSQRT, std::int32_t, f::FRACSQRT(in.a[i]));
-    PQ7_BOTH_FORMS(LONGHYPOT, std::uint32_t, f::LONGHYPOT(in.a[i], in.b[i]));
-    PQ7_BOTH_FORMS(SHORTHYPOT, std::int32_t, f::SHORTHYPOT(in.n16[i], in.d16[i]));
-    PQ7_BOTH_FORMS(FRACSIN, std::int32_t, f::FRACSIN(in.a[i]));
-    PQ7_BOTH_FORMS(FRACCOS, std::int32_t, f::FRACCOS(in.a[i]));
-    PQ7_BOTH_FORMS(FIXATAN2, std::int32_t, f::FIXATAN2(in.a[i], in.b[i]));
-    PQ7_BOTH_FORMS(LONG2X, fixmath::X, f::LONG2X(in.a[i]));
-    PQ7_BOTH_FORMS(FIX2X, fixmath::X, f::FIX2X(in.a[i]));
-    PQ7_BOTH_FORMS(FRAC2X, fixmath::X, f::FRAC2X(in.a[i]));
-    PQ7_BOTH_FORMS(X2LONG, std::int32_t, f::X2LONG(in.reals[i]));
-    PQ7_BOTH_FORMS(X2FIX, std::int32_t, f::X2FIX(in.reals[i]));
-    PQ7_BOTH_FORMS(X2FRAC, std::int32_t, f::X2FRAC(in.reals[i]));
-    PQ7_BOTH_FORMS(NUM2COMP, fixmath::Comp, f::NUM2COMP(in.reals[i]));
+#define PQ7_ROUTINE(NAME, T, EXPR)                                                                  \
+    Add<T>(#NAME "/form32", [](std::size_t i) { namespace f = fixmath::form32; return EXPR; }); \
+    Add16<T>(#NAME "/form16", fixbench::Form16Loop_##NAME);
+#include "routines.def"
+#undef PQ7_ROUTINE
+}
+
+// dividend / divisor by one signed 64 / 32-bit division; the quotient must
+// fit 32 bits.
+std::int32_t Divide64By32(std::int64_t dividend, std::int32_t divisor) {
+#if defined(__x86_64__)
+    const auto low = static_cast<std::uint32_t>(dividend);
+    const auto high = static_cast<std::uint32_t>(static_cast<std::uint64_t>(dividend) >> 32);
+    std::int32_t quotient;
+    std::int32_t remainder;
+    asm("idivl %[d]" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), [d] "r"(divisor) : "cc");
+    (void)remainder;
+    return quotient;
+#else
+    return static_cast<std::int32_t>(dividend / divisor);
+#endif
 }
 
 void RegisterReferences() {
@@ -133,11 +133,20 @@ void RegisterReferences() {
     Add<std::int32_t>("ref/inline_mul30", [](std::size_t i) {
         return static_cast<std::int32_t>((static_cast<std::int64_t>(in.a[i]) * in.b[i]) >> 30);
     });
-    Add<std::int32_t>("ref/inline_div16", [](std::size_t i) {
+    // A 64-bit quotient as C++ writes it: the compiler divides 128 by 64 bits.
+    Add<std::int32_t>("ref/div128by64_16", [](std::size_t i) {
         return static_cast<std::int32_t>(static_cast<std::int64_t>(in.fixDividend[i]) * 65536 / in.divisor[i]);
     });
-    Add<std::int32_t>("ref/inline_div30", [](std::size_t i) {
+    Add<std::int32_t>("ref/div128by64_30", [](std::size_t i) {
         return static_cast<std::int32_t>(static_cast<std::int64_t>(in.fracDividend[i]) * 1073741824 / in.divisor[i]);
+    });
+    // The division the 32-bit forms stand for: 64 by 32 bits, one
+    // instruction (every quotient of these inputs fits 32 bits).
+    Add<std::int32_t>("ref/div64by32_16", [](std::size_t i) {
+        return Divide64By32(static_cast<std::int64_t>(in.fixDividend[i]) * 65536, in.divisor[i]);
+    });
+    Add<std::int32_t>("ref/div64by32_30", [](std::size_t i) {
+        return Divide64By32(static_cast<std::int64_t>(in.fracDividend[i]) * 1073741824, in.divisor[i]);
     });
     Add<std::int32_t>("ref/inline_ratio", [](std::size_t i) {
         return static_cast<std::int32_t>(static_cast<std::int64_t>(in.n16[i]) * 65536 / in.d16[i]);
@@ -200,23 +209,7 @@ void RegisterExports() {
 #endif
 }
 
-// Keeps each run's time per pass, for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const {
-        auto it = times_.find(name);
-        return it == times_.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
-void PrintRatios(const RatioReporter& r) {
+void PrintRatios(const benchsupport::MedianReporter& r) {
     struct Row {
         const char* routine;
         const char* reference;
@@ -224,8 +217,9 @@ void PrintRatios(const RatioReporter& r) {
     };
     const Row rows[] = {
         {"FIXMUL", "ref/inline_mul16", 1.5},   {"FIXMUL", "ref/libfixmath_mul", 0},
-        {"FRACMUL", "ref/inline_mul30", 1.5},  {"FIXDIV", "ref/inline_div16", 1.5},
-        {"FIXDIV", "ref/libfixmath_div", 0},   {"FRACDIV", "ref/inline_div30", 1.5},
+        {"FRACMUL", "ref/inline_mul30", 1.5},  {"FIXDIV", "ref/div64by32_16", 1.5},
+        {"FIXDIV", "ref/div128by64_16", 0},    {"FIXDIV", "ref/libfixmath_div", 0},
+        {"FRACDIV", "ref/div64by32_30", 1.5},  {"FRACDIV", "ref/div128by64_30", 0},
         {"FIXRATIO", "ref/inline_ratio", 1.5}, {"FRACSIN", "ref/libm_sin", 1.0},
         {"FRACSIN", "ref/libfixmath_sin", 0},  {"FRACCOS", "ref/libm_cos", 1.0},
         {"FRACCOS", "ref/libfixmath_cos", 0},  {"FIXATAN2", "ref/libm_atan2", 1.0},
@@ -233,13 +227,14 @@ void PrintRatios(const RatioReporter& r) {
         {"FIXSQRT", "ref/libfixmath_sqrt", 0}, {"FRACSQRT", "ref/libm_sqrt", 10.0},
         {"LONGSQRT", "ref/libm_sqrt", 10.0},
     };
-    std::printf("\nRatio of the 32-bit form to each reference (time per call):\n");
+    std::printf("\nRatio of the 32-bit form to each reference: medians of CPU time per call over the\n"
+                "repetitions (in brackets, the ratio's range from the two rows' extremes):\n");
     for (const Row& row : rows) {
-        const double t = r.Time(std::string(row.routine) + "/form32"), ref = r.Time(row.reference);
+        const std::string routine = std::string(row.routine) + "/form32";
+        const double t = r.Median(routine), ref = r.Median(row.reference);
         if (t == 0 || ref == 0) continue;
-        const double ratio = t / ref;
-        std::printf("  %-10s / %-22s %6.2f", row.routine, row.reference, ratio);
-        if (row.target > 0) std::printf("   target <= %.1f: %s", row.target, ratio <= row.target ? "met" : "MISSED");
+        std::printf("  %-10s / %-22s %s", row.routine, row.reference, r.Ratio(routine, row.reference).c_str());
+        if (row.target > 0) std::printf("   target <= %.1f: %s", row.target, t / ref <= row.target ? "met" : "MISSED");
         std::printf("\n");
     }
     std::printf("\nCost of the 16-bit form relative to the 32-bit form, and of the exported entry point:\n");
@@ -248,23 +243,23 @@ void PrintRatios(const RatioReporter& r) {
                               "FRACSIN", "FRACCOS", "FIXATAN2", "LONG2X", "FIX2X", "FRAC2X", "X2LONG",
                               "X2FIX", "X2FRAC", "NUM2COMP"};
     for (const char* name : routines) {
-        const double t32 = r.Time(std::string(name) + "/form32"), t16 = r.Time(std::string(name) + "/form16");
-        const double te = r.Time(std::string(name) + "/export");
-        if (t32 == 0 || t16 == 0) continue;
-        std::printf("  %-10s form16/form32 %6.2f", name, t16 / t32);
-        if (te > 0) std::printf("   export/form32 %6.2f", te / t32);
+        const std::string f32 = std::string(name) + "/form32", f16 = std::string(name) + "/form16";
+        const std::string exported = std::string(name) + "/export";
+        if (r.Median(f32) == 0 || r.Median(f16) == 0) continue;
+        std::printf("  %-10s form16/form32 %s", name, r.Ratio(f16, f32).c_str());
+        if (r.Median(exported) > 0) std::printf("   export/form32 %s", r.Ratio(exported, f32).c_str());
         std::printf("\n");
     }
     std::printf("\nExported entry point (with the cpuClass test) / out-of-line call of the 32-bit form:\n");
     for (const char* name : {"FIXMUL", "FRACMUL"}) {
-        const double call = r.Time(std::string(name) + "/call"), exported = r.Time(std::string(name) + "/export");
-        if (call > 0 && exported > 0) {
-            std::printf("  %-10s export / call from a shared object %6.2f\n", name, exported / call);
+        const std::string call = std::string(name) + "/call", exported = std::string(name) + "/export";
+        if (r.Median(call) > 0 && r.Median(exported) > 0) {
+            std::printf("  %-10s export / call from a shared object %s\n", name, r.Ratio(exported, call).c_str());
         }
     }
-    const double local = r.Time("FIXMUL/local call"), exported = r.Time("FIXMUL/export");
-    if (local > 0 && exported > 0) {
-        std::printf("  %-10s export / call within this program %6.2f\n", "FIXMUL", exported / local);
+    if (r.Median("FIXMUL/local call") > 0 && r.Median("FIXMUL/export") > 0) {
+        std::printf("  %-10s export / call within this program %s\n", "FIXMUL",
+                    r.Ratio("FIXMUL/export", "FIXMUL/local call").c_str());
     }
 }
 
@@ -274,9 +269,11 @@ int main(int argc, char** argv) {
     RegisterRoutines();
     RegisterReferences();
     RegisterExports();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    std::vector<char*> args = benchsupport::RandomInterleavingArguments(argc, argv, 7);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    benchsupport::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatios(reporter);
     benchmark::Shutdown();

@@ -48,7 +48,9 @@ bool ReadDocumentInput(const std::string& path, const std::function<void(std::in
         return fail(std::to_string(total) + " bytes is " + tooLarge);
     }
     std::string text;
-    if (total > 0) text.reserve(static_cast<std::size_t>(total));
+    // Room for the whole file and the last piece's read beyond it, so that
+    // the text is never moved to a larger copy while it grows.
+    if (total > 0) text.reserve(static_cast<std::size_t>(total) + PIECE_BYTES);
     for (;;) {
         const std::size_t before = text.size();
         text.resize(before + PIECE_BYTES);

@@ -13,6 +13,7 @@
 #include "host/document_build.h"
 #include "host/document_generate.h"
 #include "host/document_json.h"
+#include "host/document_stream.h"
 
 namespace {
 
@@ -198,6 +199,7 @@ TEST(DocumentParse, ANotValidDocumentIsRefusedWithItsPlace) {
         std::string error;
         EXPECT_FALSE(ParseDocument(c.text, &document, &error)) << c.what;
         EXPECT_EQ(error, c.error) << c.what;
+        EXPECT_FALSE(host::StreamDocumentText(c.text, &document)) << c.what;
     }
 }
 
@@ -208,6 +210,100 @@ TEST(DocumentParse, AMissingFileIsRefusedWithItsName) {
     EXPECT_EQ(error, "/nonexistent/doc.json: cannot read the document: No such file or directory");
     EXPECT_FALSE(host::ReadDocumentFile(PQ7_EXAMPLES_DIR, &document, &error));
     EXPECT_EQ(error, std::string(PQ7_EXAMPLES_DIR) + ": cannot read the document: not a regular file");
+}
+
+// The quick pass reads good documents to the same Document as the checking
+// pass, comments, spacing and field order notwithstanding, and leaves to the
+// checking pass what it does not read itself.
+TEST(DocumentStream, GoodDocumentsReadToTheSameDocumentAsTheCheckingPass) {
+    host::GenerateOptions options;
+    options.paths = 3;
+    options.recordsPerPath = 700;
+    options.rows = 333;
+    options.columns = 555;
+    options.resolution = 96.5;
+    const std::string generated = host::WriteDocumentJson(host::GenerateDocument(options));
+    struct Case {
+        const char* what;
+        std::string text;
+        bool quick;  // read by the quick pass itself
+    };
+    const Case cases[] = {
+        {"generated", generated, true},
+        {"square example", Good(R"({"anchor": [25, 25]}, {"anchor": [75.5, 25], "in": [1, 2], "smooth": true})"), true},
+        {"comments everywhere", R"(/* c */ {"name": "A", // c
+            "rows": 10, "columns": 20, "resolution": {"vertical": 1, "horizontal": 300}, "paths": [ /* c */
+            {"name": "p/*x*/", /**/ "subpaths": [{"closed": false, "knots": [{"anchor": [1, 2] /* c */ ,
+             "out": [3/**/, 4]}]}]} // c
+            , {"null": true, "name": "n"}, {"records": ["00 03", "0001"], "name": "r // not a comment"}],
+            "services": {"pathData": false}} // end)", true},
+        {"names with escapes and of every length", R"({"name": "A", "rows": 9, "columns": 9, "resolution": 72,
+            "paths": [{"name": "q \" \\ \u0041 ]}", "null": true},
+                      {"name": ")" + std::string(70, 'n') + R"(", "subpaths": [{"closed": true, "knots": [{"anchor": [1, 1]}]}]},
+                      {"name": ")" + std::string(130, '[') + R"(", "subpaths": []}]})", true},
+        {"paths before the sizes", R"({"name": "A", "paths": [], "rows": 1, "columns": 1, "resolution": 72})", false},
+        {"knots before closed", R"({"name": "A", "rows": 1, "columns": 1, "resolution": 72, "paths": [
+            {"name": "P", "subpaths": [{"knots": [{"anchor": [0.5, 0.5]}], "closed": false}]}]})", false},
+        {"escaped key", R"({"name": "A", "rows": 1, "columns": 1, "resolution": 72, "p\u0061ths": []})", false},
+    };
+    for (const Case& c : cases) {
+        Document checked;
+        Document quick;
+        std::string error;
+        DocumentDescription description;
+        ASSERT_TRUE(ParseDocumentJson(c.text, &description, &error)) << c.what << ": " << error;
+        ASSERT_TRUE(host::BuildDocument(description, &checked, &error)) << c.what << ": " << error;
+        EXPECT_EQ(host::StreamDocumentText(c.text, &quick), c.quick) << c.what;
+        ASSERT_TRUE(ParseDocument(c.text, &quick, &error)) << c.what << ": " << error;
+        EXPECT_EQ(quick.name, checked.name) << c.what;
+        EXPECT_EQ(quick.rows, checked.rows) << c.what;
+        EXPECT_EQ(quick.columns, checked.columns) << c.what;
+        EXPECT_EQ(quick.hResolution, checked.hResolution) << c.what;
+        EXPECT_EQ(quick.vResolution, checked.vResolution) << c.what;
+        EXPECT_EQ(quick.offersPathCount, checked.offersPathCount) << c.what;
+        EXPECT_EQ(quick.offersPathData, checked.offersPathData) << c.what;
+        ASSERT_EQ(quick.paths.size(), checked.paths.size()) << c.what;
+        for (std::size_t i = 0; i < quick.paths.size(); ++i) {
+            EXPECT_EQ(quick.paths[i].name, checked.paths[i].name) << c.what << " " << i;
+            EXPECT_EQ(quick.paths[i].records, checked.paths[i].records) << c.what << " " << i;
+        }
+    }
+}
+
+// Every rule of the checking pass holds in the quick one: what the one
+// refuses, the other does not accept.
+TEST(DocumentStream, TheQuickPassRefusesWhatTheCheckingPassRefuses) {
+    const std::string rest = R"(", "rows": 1, "columns": 1, "resolution": 72, "paths": []})";
+    for (const char* name : {"C:A.PSD", "dir\\A.PSD", "dir/A.PSD", "tab\tA"}) {
+        const std::string text = std::string(R"({"name": ")") + name + rest;
+        Document document;
+        std::string error;
+        EXPECT_FALSE(ParseDocument(text, &document, &error)) << name;
+        EXPECT_FALSE(host::StreamDocumentText(text, &document)) << name;
+    }
+}
+
+// A file is read in pieces: a path whose text spans many of them reads the
+// same as one in a single piece.
+TEST(DocumentStream, APathSpanningManyPiecesReadsWhole) {
+    host::GenerateOptions options;
+    options.paths = 2;
+    options.recordsPerPath = 2520;
+    // Spacing makes each path's text larger than one piece of the read.
+    std::string text = host::WriteDocumentJson(host::GenerateDocument(options));
+    std::string spaced;
+    for (char c : text) {
+        spaced.push_back(c);
+        if (c == ',') spaced.append(600, ' ');
+    }
+    Document whole;
+    Document pieces;
+    std::string error;
+    ASSERT_TRUE(host::StreamDocumentText(text, &whole));
+    ASSERT_TRUE(host::StreamDocumentText(spaced, &pieces));
+    ASSERT_EQ(pieces.paths.size(), 2u);
+    EXPECT_EQ(pieces.paths[0].records, whole.paths[0].records);
+    EXPECT_EQ(pieces.paths[1].records, whole.paths[1].records);
 }
 
 // What the writer writes reads back to the records of the description it

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -122,6 +125,32 @@ TEST(DocumentCoordinates, RoundingIsExactAcrossSizesAndFractions) {
             std::optional<std::int64_t> got = RoundScaledQuotient(static_cast<double>(k) / 64, 24, size);
             ASSERT_TRUE(got.has_value());
             ASSERT_EQ(*got, expected) << "k=" << k << " size=" << size;
+        }
+    }
+}
+
+// The inline path for whole multiples of 2^-24 and the exact one agree:
+// halves of every kind, both signs, the ends of the range and values just
+// off the grid (which take the exact path).
+TEST(DocumentCoordinates, TheQuickPathAgreesWithTheExactOne) {
+    std::mt19937_64 random(20261223);
+    const std::int64_t sizes[] = {1, 2, 3, 7, 100, 4095, 32766, 32767};
+    for (std::int64_t size : sizes) {
+        const double limit = 128.0 * static_cast<double>(size);
+        const double edges[] = {0.0, -0.0, limit, -limit, limit - 0x1p-24, -limit - 0x1p-24,
+                                static_cast<double>(size) / 2 * 0x1p-24, -static_cast<double>(size) / 2 * 0x1p-24};
+        for (double pixels : edges) {
+            EXPECT_EQ(PixelsToPathCoord(pixels, size), host::PixelsToPathCoordExactly(pixels, size))
+                << pixels << " / " << size;
+        }
+        for (int i = 0; i < 20000; ++i) {
+            const auto n = static_cast<std::int64_t>(random() % (std::uint64_t{1} << 40)) - (std::int64_t{1} << 39);
+            const double onGrid = static_cast<double>(n) * 0x1p-24;
+            const double offGrid = std::nextafter(onGrid, 1e9);
+            ASSERT_EQ(PixelsToPathCoord(onGrid, size), host::PixelsToPathCoordExactly(onGrid, size))
+                << onGrid << " / " << size;
+            ASSERT_EQ(PixelsToPathCoord(offGrid, size), host::PixelsToPathCoordExactly(offGrid, size))
+                << offGrid << " / " << size;
         }
     }
 }

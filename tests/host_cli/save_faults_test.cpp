@@ -565,8 +565,10 @@ TEST_F(SaveFaults, ExportsSideBySideIntoOneFileLeaveOneWholeExport) {
 // surely comes while it writes, then signals it and lets it go on.
 TEST_F(SaveFaults, AnInterruptRemovesTheWorkFileAndKeepsTheTarget) {
     const fs::path docs = Folder("docs");
+    // Large enough that the export writes for a while (some 6 MB of
+    // lines): the work file must be seen while it is there.
     host::GenerateOptions generate;
-    generate.paths = 20;
+    generate.paths = 60;
     const fs::path document = docs / "big.json";
     WriteFile(document, host::WriteDocumentJson(host::GenerateDocument(generate)));
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {

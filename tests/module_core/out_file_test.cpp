@@ -118,9 +118,10 @@ TEST_F(OutFileTest, EveryFailureEndsWithWriteErrorAndKeepsTheTarget) {
         {"create fails", [] { FailNextCreate(); }, nothing, false},
         {"open fails", [] { FailNextOpen(); }, nothing, false},
         {"sync before the replace fails", nothing, [] { FailNextSync(); }, true},
-        {"write fails after 7 bytes", nothing, [] { FailWritesAfter(7); }, false},
-        {"write fails at once", nothing, [] { FailWritesAfter(0); }, false},
-        {"write stores only part", nothing, [] { FailWritesAfter(12, true); }, false},
+        // The text is gathered and reaches the platform at the close.
+        {"write fails after 7 bytes", nothing, [] { FailWritesAfter(7); }, true},
+        {"write fails at once", nothing, [] { FailWritesAfter(0); }, true},
+        {"write stores only part", nothing, [] { FailWritesAfter(12, true); }, true},
         {"close fails", nothing, [] { FailNextClose(); }, true},
     };
     for (const Case& c : cases) {
@@ -135,6 +136,47 @@ TEST_F(OutFileTest, EveryFailureEndsWithWriteErrorAndKeepsTheTarget) {
         EXPECT_EQ(Get(Path("TARGET.EPS")), OLD_TEXT);
         EXPECT_EQ(Names(), std::set<std::string>{"TARGET.EPS"});
     }
+}
+
+// Text beyond one buffer reaches the platform as the buffer fills: a write
+// that fails there stops the export where it is.
+TEST_F(OutFileTest, AWriteFailingWhenTheBufferFillsStopsTheExportThere) {
+    Put(Path("TARGET.EPS"), OLD_TEXT);
+    Target("TARGET.EPS");
+    static int pieces = 0;
+    pieces = 0;
+    HandlerEnd end = RunAsHandler([] {
+        CreateOutputFile();
+        FailWritesAfter(7);
+        const std::string piece(200, 'x');
+        for (int i = 0; i < 1000; ++i, ++pieces) WriteBytes(static_cast<LONG>(piece.size()), piece.data());
+        FinishExport(0);
+    });
+    ClearFaults();
+    EXPECT_EQ(end.result, RESULT_WRITE_ERROR);
+    // The buffer holds OUT_BUFFER_SIZE / 200 pieces; the next one writes it.
+    EXPECT_EQ(pieces, OUT_BUFFER_SIZE / 200);
+    EXPECT_EQ(Get(Path("TARGET.EPS")), OLD_TEXT);
+    EXPECT_EQ(Names(), std::set<std::string>{"TARGET.EPS"});
+}
+
+// Every byte reaches the file in order, across many buffers.
+TEST_F(OutFileTest, TextBeyondOneBufferIsWrittenWhole) {
+    Put(Path("TARGET.EPS"), OLD_TEXT);
+    Target("TARGET.EPS");
+    static std::string text;
+    text.clear();
+    for (int i = 0; text.size() < 3 * OUT_BUFFER_SIZE + 17; ++i) text += std::to_string(i) + "\r\n";
+    HandlerEnd end = RunAsHandler([] {
+        CreateOutputFile();
+        for (std::size_t at = 0; at < text.size(); at += 251) {
+            const std::string piece = text.substr(at, 251);
+            WriteBytes(static_cast<LONG>(piece.size()), piece.data());
+        }
+        FinishExport(0);
+    });
+    EXPECT_EQ(end.result, RESULT_OK);
+    EXPECT_EQ(Get(Path("TARGET.EPS")), text);
 }
 
 // A crash or power cut must find the old file or the new one, never an

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "entry/module_globals.h"
+#include "output/out_file.h"
 #include "platform/kernel.h"
 
 namespace exporttest {
@@ -25,6 +26,7 @@ std::string CaptureOutput(const std::function<void()>& write, int* finished) {
     out.fileHandle = file;
     out.fileOpen = 1;
     out.fileCreated = 0;
+    out.pendingCount = 0;
     bool stopped = false;
     try {
         write();
@@ -38,7 +40,7 @@ std::string CaptureOutput(const std::function<void()>& write, int* finished) {
     }
     // A stop has closed the file already.
     if (!stopped) {
-        EXPECT_EQ(_lclose(file), 0);
+        EXPECT_EQ(CloseOutputFile(), 0);
     }
     out.fileOpen = 0;
     return ReadFile(directory.PosixName("OUT.EPS"));

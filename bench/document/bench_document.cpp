@@ -1,0 +1,292 @@
+// Reading a document of 100 paths of 2520 records (some 22 MB of JSON), in
+// MB/s of its text, each figure the median of repetitions run in random
+// order, with its spread:
+//   ReadDocument    tintorama's reader (ReadDocumentFile): the file read,
+//                   parsed and its records built;
+//   CheckingPass    the slower pass that names the place of a problem
+//                   (the whole tree, then the records), on the same file;
+//   NlohmannSax     nlohmann's SAX parser over the text with a handler that
+//                   does nothing: what a reader on that interface could not
+//                   beat;
+//   SimdjsonDom     simdjson's own tree of the same file (load and parse);
+//   PlainRead       the file read into memory, 1 MiB at a time.
+// PeakMemory/N reads a document of N such paths in a process of its own
+// and reports the rise of its peak resident size while reading, beside the
+// size of the file.
+//
+// PQ7_WRITE_DOCUMENT=N:FILE writes a document of N paths to FILE and exits
+// (for timing whole commands on it).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <simdjson.h>
+
+#include "host/document_build.h"
+#include "host/document_generate.h"
+#include "host/document_json.h"
+
+namespace {
+
+constexpr int PATHS = 100;
+constexpr int RECORDS_PER_PATH = 2520;
+
+std::string DocumentText(int paths) {
+    host::GenerateOptions options;
+    options.paths = paths;
+    options.recordsPerPath = RECORDS_PER_PATH;
+    options.seed = 7919;
+    return host::WriteDocumentJson(host::GenerateDocument(options));
+}
+
+bool WriteText(const std::string& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+// The benchmark's document, written once to a scratch file.
+const std::string& DocumentFile() {
+    static const std::string file = [] {
+        char directory[] = "/tmp/pq7-bench-document-XXXXXX";
+        if (mkdtemp(directory) == nullptr) std::exit(1);
+        std::string name = std::string(directory) + "/bench.json";
+        if (!WriteText(name, DocumentText(PATHS))) std::exit(1);
+        std::atexit([] {
+            std::remove(DocumentFile().c_str());
+            rmdir(DocumentFile().substr(0, DocumentFile().rfind('/')).c_str());
+        });
+        return name;
+    }();
+    return file;
+}
+
+std::size_t FileSize(const std::string& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    return static_cast<std::size_t>(in.tellg());
+}
+
+std::string ReadWhole(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void ReadDocument(benchmark::State& state) {
+    const std::string& file = DocumentFile();
+    for (auto _ : state) {
+        host::Document document;
+        std::string error;
+        if (!host::ReadDocumentFile(file, &document, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(document.paths.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(file)));
+}
+
+void CheckingPass(benchmark::State& state) {
+    const std::string& file = DocumentFile();
+    for (auto _ : state) {
+        const std::string text = ReadWhole(file);
+        host::DocumentDescription description;
+        host::Document document;
+        std::string error;
+        if (!host::ParseDocumentJson(text, &description, &error) ||
+            !host::BuildDocument(description, &document, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(document.paths.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(file)));
+}
+
+// Takes every event and keeps nothing.
+struct NullHandler : nlohmann::json_sax<nlohmann::json> {
+    std::size_t events = 0;
+    bool null() override { return ++events != 0; }
+    bool boolean(bool) override { return ++events != 0; }
+    bool number_integer(number_integer_t) override { return ++events != 0; }
+    bool number_unsigned(number_unsigned_t) override { return ++events != 0; }
+    bool number_float(number_float_t, const string_t&) override { return ++events != 0; }
+    bool string(string_t&) override { return ++events != 0; }
+    bool binary(binary_t&) override { return ++events != 0; }
+    bool start_object(std::size_t) override { return ++events != 0; }
+    bool key(string_t&) override { return ++events != 0; }
+    bool end_object() override { return ++events != 0; }
+    bool start_array(std::size_t) override { return ++events != 0; }
+    bool end_array() override { return ++events != 0; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+};
+
+void NlohmannSax(benchmark::State& state) {
+    const std::string& file = DocumentFile();
+    for (auto _ : state) {
+        const std::string text = ReadWhole(file);
+        NullHandler handler;
+        if (!nlohmann::json::sax_parse(text, &handler, nlohmann::json::input_format_t::json, true, true)) {
+            state.SkipWithError("not parsed");
+            return;
+        }
+        benchmark::DoNotOptimize(handler.events);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(file)));
+}
+
+void SimdjsonDom(benchmark::State& state) {
+    const std::string& file = DocumentFile();
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.load(file).get(root)) {
+            state.SkipWithError("not parsed");
+            return;
+        }
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(file)));
+}
+
+void PlainRead(benchmark::State& state) {
+    const std::string& file = DocumentFile();
+    const std::size_t size = FileSize(file);
+    for (auto _ : state) {
+        std::vector<char> text(size);
+        const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        std::size_t at = 0;
+        while (at < size) {
+            const ssize_t n = read(descriptor, text.data() + at, std::min<std::size_t>(size - at, 1 << 20));
+            if (n <= 0) break;
+            at += static_cast<std::size_t>(n);
+        }
+        close(descriptor);
+        if (at != size) {
+            state.SkipWithError("short read");
+            return;
+        }
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+// ---- Peak memory --------------------------------------------------------------
+
+long StatusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t length = std::strlen(field);
+    while (std::getline(status, line)) {
+        if (line.compare(0, length, field) == 0 && line[length] == ':') return std::stol(line.substr(length + 1));
+    }
+    return -1;
+}
+
+// In a process of its own: reads the document in file and prints the rise
+// of the peak resident size while reading (from the size before it,
+// clear_refs 5 resetting the peak) and the whole process's peak, in KiB.
+int PeakChild(const char* file) {
+    {
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";
+        if (!clear) return 1;
+    }
+    const long before = StatusKiB("VmRSS");
+    host::Document document;
+    std::string error;
+    if (!host::ReadDocumentFile(file, &document, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const long peak = StatusKiB("VmHWM");
+    std::printf("%ld %ld\n", peak - before, peak);
+    return 0;
+}
+
+void PeakMemory(benchmark::State& state) {
+    char directory[] = "/tmp/pq7-bench-peak-XXXXXX";
+    if (mkdtemp(directory) == nullptr) {
+        state.SkipWithError("no scratch directory");
+        return;
+    }
+    const std::string file = std::string(directory) + "/peak.json";
+    if (!WriteText(file, DocumentText(static_cast<int>(state.range(0))))) {
+        state.SkipWithError("document not written");
+        return;
+    }
+    const std::string command = "PQ7_PEAK_DOCUMENT=" + file + " /proc/" + std::to_string(getpid()) + "/exe";
+    long rise = 0;
+    long peak = 0;
+    for (auto _ : state) {
+        FILE* child = popen(command.c_str(), "r");
+        if (child == nullptr || std::fscanf(child, "%ld %ld", &rise, &peak) != 2) {
+            if (child != nullptr) pclose(child);
+            state.SkipWithError("the measuring process failed");
+            break;
+        }
+        pclose(child);
+    }
+    const double fileKiB = static_cast<double>(FileSize(file)) / 1024.0;
+    std::remove(file.c_str());
+    rmdir(directory);
+    state.counters["file_KiB"] = fileKiB;
+    state.counters["rise_KiB"] = static_cast<double>(rise);
+    state.counters["rise/file"] = static_cast<double>(rise) / fileKiB;
+    state.counters["process_peak_KiB"] = static_cast<double>(peak);
+}
+
+double Smallest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Largest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+void Register() {
+    for (auto* b : {benchmark::RegisterBenchmark("ReadDocument", ReadDocument),
+                    benchmark::RegisterBenchmark("CheckingPass", CheckingPass),
+                    benchmark::RegisterBenchmark("NlohmannSax", NlohmannSax),
+                    benchmark::RegisterBenchmark("SimdjsonDom", SimdjsonDom),
+                    benchmark::RegisterBenchmark("PlainRead", PlainRead)}) {
+        b->Unit(benchmark::kMillisecond)
+            ->MinTime(0.5)
+            ->Repetitions(9)
+            ->ComputeStatistics("min", Smallest)
+            ->ComputeStatistics("max", Largest);
+    }
+    benchmark::RegisterBenchmark("PeakMemory", PeakMemory)
+        ->Arg(10)->Arg(100)->Arg(300)->Arg(1000)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const char* file = std::getenv("PQ7_PEAK_DOCUMENT")) return PeakChild(file);
+    if (const char* request = std::getenv("PQ7_WRITE_DOCUMENT")) {
+        const char* colon = std::strchr(request, ':');
+        if (colon == nullptr) return 2;
+        return WriteText(colon + 1, DocumentText(std::atoi(request))) ? 0 : 1;
+    }
+    Register();
+    // Repetitions in random order, so that no benchmark always runs first
+    // or after the same one; only the statistics are shown.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {interleave.data(), aggregates.data()});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,73 @@
+// The console report of a benchmark run, keeping each benchmark's CPU time
+// per repetition, so that ratios can be taken between medians and shown
+// with their spread. Run with repetitions in random order
+// (RandomInterleavingArguments) so that no benchmark always runs in the
+// same place.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace benchsupport {
+
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    // Keeps every repetition; shows only the statistics when there are.
+    void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> shown;
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                times_[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+            }
+            if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1) shown.push_back(run);
+        }
+        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
+    }
+    // Median, smallest and largest CPU time per iteration of one benchmark
+    // (0 when it did not run).
+    double Median(const std::string& name) const { return Pick(name, 0.5); }
+    double Smallest(const std::string& name) const { return Pick(name, 0.0); }
+    double Largest(const std::string& name) const { return Pick(name, 1.0); }
+    // "r (lo to hi)": the ratio of the medians, and how far it could move
+    // with the two benchmarks' extremes.
+    std::string Ratio(const std::string& a, const std::string& b) const {
+        const double ma = Median(a), mb = Median(b);
+        if (ma == 0 || mb == 0) return "n/a";
+        char text[96];
+        std::snprintf(text, sizeof text, "%6.2f (%.2f to %.2f)", ma / mb, Smallest(a) / Largest(b),
+                      Largest(a) / Smallest(b));
+        return text;
+    }
+
+private:
+    double Pick(const std::string& name, double where) const {
+        auto found = times_.find(name);
+        if (found == times_.end() || found->second.empty()) return 0;
+        std::vector<double> v = found->second;
+        std::sort(v.begin(), v.end());
+        if (where == 0.5) {
+            const std::size_t n = v.size();
+            return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+        }
+        return where == 0.0 ? v.front() : v.back();
+    }
+
+    std::map<std::string, std::vector<double>> times_;
+};
+
+// Repetitions in random order, unless the command line says otherwise.
+inline std::vector<char*> RandomInterleavingArguments(int argc, char** argv, int repetitions) {
+    static std::string interleave = "--benchmark_enable_random_interleaving=true";
+    static std::string repeat;
+    repeat = "--benchmark_repetitions=" + std::to_string(repetitions);
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + 1, {interleave.data(), repeat.data()});
+    return args;
+}
+
+}  // namespace benchsupport
