@@ -34,8 +34,8 @@
 #include "host/host.h"
 #include "platform/commdlg.h"
 #include "platform/driver.h"
-#include "support/documents.h"
-#include "support/files.h"
+#include "tests/support/documents.h"
+#include "tests/support/files.h"
 
 namespace {
 

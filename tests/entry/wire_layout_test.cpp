@@ -20,7 +20,7 @@
 #include "host/host.h"
 #include "platform/farptr.h"
 #include "platform/host_calls.h"
-#include "support/output_capture.h"
+#include "tests/support/output_capture.h"
 
 namespace {
 

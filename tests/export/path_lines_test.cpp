@@ -7,7 +7,7 @@
 #include <string>
 
 #include "export/path_writer.h"
-#include "support/output_capture.h"
+#include "tests/support/output_capture.h"
 
 namespace {
 

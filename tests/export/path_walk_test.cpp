@@ -12,8 +12,8 @@
 #include "export/path_writer.h"
 #include "output/out_file.h"
 #include "platform/driver.h"
-#include "support/fake_host.h"
-#include "support/output_capture.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/output_capture.h"
 
 namespace {
 

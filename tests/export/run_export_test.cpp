@@ -14,9 +14,9 @@
 #include "platform/driver.h"
 #include "platform/farptr.h"
 #include "platform/test_hooks.h"
-#include "support/fake_host.h"
-#include "support/files.h"
-#include "support/output_capture.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/files.h"
+#include "tests/support/output_capture.h"
 
 namespace {
 

@@ -1,0 +1,609 @@
+// Saving without surprises, through the real tintorama program: a table of
+// faults and odd targets (full disk, read-only folders and files, files of
+// another owner, directories, links, odd spellings of names, document names
+// that name places), each with its exit status, message, what is in the
+// folder afterwards and what became of the file that was there. Then
+// devices and pipes, exports side by side into one folder, and interrupts
+// in the middle of a large export.
+// Not tested here: the module's own file steps (out_file_tests) and the
+// dialog's reading of names (file_dialog_tests), which these runs cross.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/document_generate.h"
+#include "host/document_json.h"
+#include "tests/support/run_program.h"
+#include "tests/support/worked_example.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string OLD_TEXT = "KEEP\n";
+
+std::string Example(const std::string& name) { return std::string(PQ7_EXAMPLES_DIR) + "/" + name; }
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text, mode_t mode = 0644) {
+    { std::ofstream file(path, std::ios::binary); file << text; }
+    chmod(path.c_str(), mode);
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The worked example as exported under a name whose last part is title.
+std::string Square(const std::string& title) {
+    std::string text = workedexample::FILE_TEXT;
+    const std::string line = "%%Title: (SQUARE.EPS)";
+    text.replace(text.find(line), line.size(), "%%Title: (" + title + ")");
+    return text;
+}
+
+struct FileState {
+    bool exists = false;
+    std::string bytes;
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+FileState StateOf(const fs::path& path) {
+    FileState state;
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return state;
+    state.exists = true;
+    state.bytes = ReadFile(path);
+    state.mode = info.st_mode & 07777;
+    state.owner = info.st_uid;
+    state.group = info.st_gid;
+    return state;
+}
+
+bool IsLink(const fs::path& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+mode_t NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+uid_t NobodyUid() { return getpwnam("nobody")->pw_uid; }
+gid_t NogroupGid() {
+    const group* g = getgrnam("nogroup");
+    return g != nullptr ? g->gr_gid : getpwnam("nobody")->pw_gid;
+}
+
+class SaveFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/host_cli_save_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        // The unprivileged runs must reach their folders.
+        chmod(dir_.c_str(), 0755);
+    }
+    void TearDown() override {
+        for (const fs::path& mounted : mounts_) umount(mounted.c_str());
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored)) {
+            chmod(entry.path().c_str(), 0755);
+        }
+        fs::remove_all(dir_, ignored);
+    }
+
+    // A folder of its own for a case.
+    fs::path Folder(const std::string& name, mode_t mode = 0755) {
+        fs::path folder = dir_ / name;
+        fs::create_directory(folder);
+        chmod(folder.c_str(), mode);
+        return folder;
+    }
+
+    ProgramRun Export(const std::vector<std::string>& args, RunOptions options = {}) {
+        if (options.directory.empty()) options.directory = dir_.string();
+        std::vector<std::string> all{"export"};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunProgram(TINTORAMA_PATH, all, options);
+    }
+
+    // A full file system of a few kilobytes: a small tmpfs when this
+    // process may mount one, else none (the caller falls back).
+    bool MountSmallDisk(const fs::path& folder) {
+        if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4k,mode=0755") != 0) return false;
+        mounts_.push_back(folder);
+        return true;
+    }
+
+    fs::path dir_;
+    std::vector<fs::path> mounts_;
+};
+
+// One row: what is there before, the command, and what must follow.
+struct Scene {
+    fs::path folder;                 // listed afterwards
+    std::vector<std::string> args;   // after "export"
+    RunOptions options;
+    fs::path watched;                // the file that was there (or is to be made)
+    std::string title;               // the title line's name when watched gets the export
+    std::vector<std::string> links;  // names in folder that must still be links
+    fs::path untouched;              // another file that must keep OLD_TEXT
+};
+
+enum class Outcome { Kept, Exported, Made };
+
+struct Row {
+    const char* what;
+    bool asNobody;
+    std::function<Scene(SaveFaults&, const fs::path&)> setUp;
+    int status;
+    std::function<std::string(const Scene&)> message;  // part of what the run says
+    std::vector<std::string> left;                     // the folder's names afterwards
+    Outcome outcome;
+};
+
+std::string Text(const std::string& text) { return text; }
+
+class SaveFaultMatrix : public SaveFaults {
+public:
+    using SaveFaults::Folder;
+    using SaveFaults::MountSmallDisk;
+    fs::path Dir() const { return dir_; }
+    std::string diskKind;  // which full disk the full-disk row used
+};
+
+TEST_F(SaveFaultMatrix, EachFaultEndsAsTheUserWasToldAndLeavesTheFolderAsSaid) {
+    std::string nobodyReason;
+    const bool canDropPrivileges = CanRunAsNobody(&nobodyReason);
+    const std::string square = Example("square.json");
+    auto existing = [](const fs::path& folder, const std::string& name, mode_t mode) {
+        WriteFile(folder / name, OLD_TEXT, mode);
+        return folder / name;
+    };
+    auto plain = [&](mode_t mode) {
+        return [=](SaveFaults& t, const fs::path&) {
+            auto& m = static_cast<SaveFaultMatrix&>(t);
+            Scene s;
+            s.folder = m.Folder("f");
+            s.watched = existing(s.folder, "x.eps", mode);
+            s.args = {square, "--output", s.watched.string(), "--yes"};
+            s.title = "x.eps";
+            return s;
+        };
+    };
+    auto named = [&](const std::string& output, bool yes) {
+        return [=](SaveFaults& t, const fs::path&) {
+            auto& m = static_cast<SaveFaultMatrix&>(t);
+            Scene s;
+            s.folder = m.Folder("f");
+            s.watched = existing(s.folder, "SQUARE.EPS", 0644);
+            s.args = {square, "--output", output.empty() ? "" : (output[0] == '/' ? s.folder.string() + output : output)};
+            if (yes) s.args.push_back("--yes");
+            s.options.directory = s.folder.string();
+            s.title = "SQUARE.EPS";
+            return s;
+        };
+    };
+    auto documentNamed = [&](const std::string& name) {
+        return [=](SaveFaults& t, const fs::path& dir) {
+            auto& m = static_cast<SaveFaultMatrix&>(t);
+            Scene s;
+            s.folder = m.Folder("f");
+            s.watched = existing(s.folder, "victim.eps", 0644);
+            const fs::path document = dir / "named.json";
+            WriteFile(document, R"({"name": ")" + name + R"(", "rows": 100, "columns": 100, "resolution": 72, "paths": []})");
+            s.args = {document.string(), "--batch", "--yes"};
+            s.options.directory = s.folder.string();
+            return s;
+        };
+    };
+    const std::string cannot = "tintorama: failed: cannot write ";
+
+    const Row rows[] = {
+        {"full disk", false,
+         [&](SaveFaults& t, const fs::path&) {
+             auto& m = static_cast<SaveFaultMatrix&>(t);
+             Scene s;
+             s.folder = m.Folder("full");
+             const bool mounted = m.MountSmallDisk(s.folder);
+             m.diskKind = mounted ? "a 4 KiB tmpfs" : "a file size limit of 600 bytes (no tmpfs could be mounted)";
+             if (!mounted) s.options.fileSizeLimit = 600;
+             s.watched = existing(s.folder, "x.eps", 0640);
+             s.args = {square, "--output", s.watched.string(), "--yes"};
+             return s;
+         },
+         1,
+         [&](const Scene& s) {
+             return cannot + s.watched.string() + ": " +
+                    (s.options.fileSizeLimit < 0 ? "No space left on device" : "File too large") +
+                    " (closing the work file " + s.folder.string() + "/~PQ7";
+         },
+         {"x.eps"}, Outcome::Kept},
+        {"read-only folder, no file there", true,
+         [&](SaveFaults& t, const fs::path&) {
+             auto& m = static_cast<SaveFaultMatrix&>(t);
+             Scene s;
+             s.folder = m.Folder("ro", 0555);
+             s.watched = s.folder / "x.eps";
+             s.args = {square, "--output", s.watched.string()};
+             return s;
+         },
+         1,
+         [&](const Scene& s) {
+             return cannot + s.watched.string() + ": Permission denied (creating the work file " +
+                    s.folder.string() + "/~PQ7";
+         },
+         {}, Outcome::Kept},
+        {"read-only folder, writable file there: written in place", true,
+         [&](SaveFaults& t, const fs::path&) {
+             auto& m = static_cast<SaveFaultMatrix&>(t);
+             Scene s;
+             s.folder = m.Folder("ro", 0755);
+             s.watched = existing(s.folder, "x.eps", 0666);
+             chmod(s.folder.c_str(), 0555);
+             s.args = {square, "--output", s.watched.string(), "--yes"};
+             s.title = "x.eps";
+             return s;
+         },
+         0, [](const Scene& s) { return "exported to " + s.watched.string(); }, {"x.eps"}, Outcome::Exported},
+        {"read-only file (444)", false, plain(0444), 1,
+         [](const Scene& s) {
+             std::string dos = "Z:" + s.watched.string();
+             std::replace(dos.begin(), dos.end(), '/', '\\');
+             return "tintorama: failed: the save dialog did not take " + s.watched.string() + ": " + dos +
+                    " This file is read-only: you may not write it.";
+         },
+         {"x.eps"}, Outcome::Kept},
+        {"another owner's file the user may not write, in a folder the user may", true,
+         [&](SaveFaults& t, const fs::path&) {
+             auto& m = static_cast<SaveFaultMatrix&>(t);
+             Scene s;
+             s.folder = m.Folder("shared", 0777);
+             s.watched = existing(s.folder, "x.eps", 0644);
+             s.args = {square, "--output", s.watched.string(), "--yes"};
+             return s;
+         },
+         1, [](const Scene&) { return Text("This file is read-only: you may not write it."); }, {"x.eps"},
+         Outcome::Kept},
+        {"a directory", false,
+         [&](SaveFaults& t, const fs::path&) {
+             auto& m = static_cast<SaveFaultMatrix&>(t);
+             Scene s;
+             s.folder = m.Folder("f");
+             fs::create_directory(s.folder / "sub");
+             s.args = {square, "--output", (s.folder / "sub").string(), "--yes"};
+             return s;
+         },
+         5, [](const Scene& s) { return (s.folder / "sub").string() + ": is a directory"; }, {"sub"},
+         Outcome::Kept},
+        {"a symbolic link: the file it points to gets the export", false,
+         [&](SaveFaults& t, const fs::path&) {
+             auto& m = static_cast<SaveFaultMatrix&>(t);
+             Scene s;
+             s.folder = m.Folder("f");
+             s.watched = existing(s.folder, "real.eps", 0640);
+             fs::create_symlink("real.eps", s.folder / "link.eps");
+             s.args = {square, "--output", (s.folder / "link.eps").string(), "--yes"};
+             s.title = "link.eps";
+             s.links = {"link.eps"};
+             return s;
+         },
+         0, [](const Scene& s) { return "exported to " + (s.folder / "link.eps").string(); },
+         {"link.eps", "real.eps"}, Outcome::Exported},
+        {"a chain of two links, the second into another folder", false,
+         [&](SaveFaults& t, const fs::path&) {
+             auto& m = static_cast<SaveFaultMatrix&>(t);
+             Scene s;
+             s.folder = m.Folder("f");
+             const fs::path other = m.Folder("other");
+             s.watched = existing(other, "c.eps", 0600);
+             fs::create_symlink(other / "c.eps", s.folder / "b.eps");
+             fs::create_symlink("b.eps", s.folder / "a.eps");
+             s.args = {square, "--output", (s.folder / "a.eps").string(), "--yes"};
+             s.title = "a.eps";
+             s.links = {"a.eps", "b.eps"};
+             return s;
+         },
+         0, [](const Scene&) { return Text("exported to "); }, {"a.eps", "b.eps"}, Outcome::Exported},
+        {"a dangling link: the file it names is made, without a question", false,
+         [&](SaveFaults& t, const fs::path&) {
+             auto& m = static_cast<SaveFaultMatrix&>(t);
+             Scene s;
+             s.folder = m.Folder("f");
+             fs::create_symlink("made.eps", s.folder / "d.eps");
+             s.watched = s.folder / "made.eps";
+             s.args = {square, "--output", (s.folder / "d.eps").string()};
+             s.title = "d.eps";
+             s.links = {"d.eps"};
+             return s;
+         },
+         0, [](const Scene&) { return Text("exported to "); }, {"d.eps", "made.eps"}, Outcome::Made},
+        {"a file with a second hard link: that link keeps the old contents", false,
+         [&](SaveFaults& t, const fs::path& dir) {
+             Scene s = plain(0644)(t, dir);
+             fs::create_hard_link(s.watched, s.folder / "y.eps");
+             s.untouched = s.folder / "y.eps";
+             return s;
+         },
+         0, [](const Scene&) { return Text("exported to "); }, {"x.eps", "y.eps"}, Outcome::Exported},
+        {"mode 600 kept", false, plain(0600), 0, [](const Scene&) { return Text("exported to "); },
+         {"x.eps"}, Outcome::Exported},
+        {"mode 640, nobody:nogroup, kept with its owner", false,
+         [&](SaveFaults& t, const fs::path& dir) {
+             Scene s = plain(0640)(t, dir);
+             if (chown(s.watched.c_str(), NobodyUid(), NogroupGid()) != 0) ADD_FAILURE() << "chown";
+             return s;
+         },
+         0, [](const Scene&) { return Text("exported to "); }, {"x.eps"}, Outcome::Exported},
+        {"a trailing blank: asked about the file it names", false, named("/SQUARE.EPS ", false), 3,
+         [](const Scene& s) { return "cancelled: " + s.watched.string() + " exists; use --yes to replace it"; },
+         {"SQUARE.EPS"}, Outcome::Kept},
+        {"a trailing blank with --yes: that file replaced", false, named("/SQUARE.EPS ", true), 0,
+         [](const Scene& s) { return "exported to " + s.watched.string(); }, {"SQUARE.EPS"}, Outcome::Exported},
+        {"\"..\" after a missing folder: asked about the file it names", false, named("/nosuch/../SQUARE.EPS", false),
+         3, [](const Scene& s) { return "cancelled: " + (s.folder / "nosuch/../SQUARE.EPS").string() + " exists"; },
+         {"SQUARE.EPS"},
+         Outcome::Kept},
+        {"\".\" and doubled separators: asked", false, named("/.//SQUARE.EPS", false), 3,
+         [](const Scene&) { return Text("exists; use --yes to replace it"); }, {"SQUARE.EPS"}, Outcome::Kept},
+        {"a leading blank names another file", false, named(" SQUARE.EPS", false), 0,
+         [](const Scene&) { return Text("exported to  SQUARE.EPS\n"); },
+         {" SQUARE.EPS", "SQUARE.EPS"}, Outcome::Kept},
+        {"a tab is refused", false, named("SQUARE.EPS\t", true), 5,
+         [](const Scene&) { return Text("a file name with a control character"); }, {"SQUARE.EPS"}, Outcome::Kept},
+        {"a backslash is refused", false, named("sub\\SQUARE.EPS", true), 5,
+         [](const Scene&) { return Text("a file name with a backslash"); }, {"SQUARE.EPS"}, Outcome::Kept},
+        {"a wildcard is refused", false, named("a*b.eps", true), 5,
+         [](const Scene&) { return Text("a*b.eps: a file name with a wildcard"); }, {"SQUARE.EPS"}, Outcome::Kept},
+        {"a document named with a drive and directory", false, documentNamed("Z:\\\\tmp\\\\victim.PSD"), 5,
+         [](const Scene&) { return Text("named.json: name: holds \":\" at position 2"); }, {"victim.eps"},
+         Outcome::Kept},
+        {"a document named with a directory", false, documentNamed(" \\\\f\\\\victim"), 5,
+         [](const Scene&) { return Text("named.json: name: holds \"\\\" at position 2"); }, {"victim.eps"},
+         Outcome::Kept},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.asNobody && !canDropPrivileges) {
+            std::cout << "[ SKIPPED ROW ] " << row.what << ": " << nobodyReason << "\n";
+            continue;
+        }
+        Scene scene = row.setUp(*this, Dir());
+        scene.options.asNobody = row.asNobody;
+        const FileState before = StateOf(scene.watched);
+        const ProgramRun run = Export(scene.args, scene.options);
+        const std::string said = run.out + run.err;
+        EXPECT_EQ(run.status, row.status) << said;
+        EXPECT_TRUE(Contains(said, row.message(scene))) << row.message(scene) << "\nnot in:\n" << said;
+        EXPECT_EQ(NamesIn(scene.folder), row.left);
+        for (const std::string& link : scene.links) EXPECT_TRUE(IsLink(scene.folder / link)) << link;
+        if (!scene.untouched.empty()) {
+            EXPECT_EQ(ReadFile(scene.untouched), OLD_TEXT);
+        }
+        const FileState after = StateOf(scene.watched);
+        switch (row.outcome) {
+        case Outcome::Kept:
+            EXPECT_EQ(after.exists, before.exists);
+            EXPECT_EQ(after.bytes, before.bytes);
+            EXPECT_EQ(after.mode, before.mode);
+            EXPECT_EQ(after.owner, before.owner);
+            break;
+        case Outcome::Exported:
+            EXPECT_EQ(after.bytes, Square(scene.title));
+            EXPECT_EQ(after.mode, before.mode);
+            EXPECT_EQ(after.owner, before.owner);
+            EXPECT_EQ(after.group, before.group);
+            break;
+        case Outcome::Made:
+            EXPECT_FALSE(before.exists);
+            EXPECT_EQ(after.bytes, Square(scene.title));
+            EXPECT_EQ(after.mode, NewFileMode());
+            break;
+        }
+        // The next row starts from nothing.
+        for (const fs::path& mounted : mounts_) umount(mounted.c_str());
+        mounts_.clear();
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored)) chmod(entry.path().c_str(), 0755);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path(), ignored);
+    }
+    RecordProperty("full_disk", diskKind);
+    std::cout << "[ FULL DISK   ] " << diskKind << "\n";
+}
+
+// A device or a pipe is written as it is: no work file is made beside it,
+// nothing is renamed over it, and a pipe stays a pipe.
+TEST_F(SaveFaults, DevicesAndPipesAreWrittenDirectly) {
+    const std::vector<std::string> devBefore = NamesIn("/dev");
+    const ProgramRun null = Export({Example("square.json"), "--output", "/dev/null"});
+    EXPECT_EQ(null.status, 0) << null.err;
+    EXPECT_EQ(null.out, "exported to /dev/null\n");
+    EXPECT_EQ(NamesIn("/dev"), devBefore);
+
+    const fs::path pipe = Folder("p") / "pipe.eps";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    std::string received;
+    std::thread reader([&] { received = ReadFile(pipe); });
+    const ProgramRun piped = Export({Example("square.json"), "--output", pipe.string()});
+    reader.join();
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(received, Square("pipe.eps"));
+    struct stat info;
+    ASSERT_EQ(lstat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(NamesIn(pipe.parent_path()), std::vector<std::string>{"pipe.eps"});
+}
+
+// Documents of their own, each a few paths, so that exports running side
+// by side overlap in time.
+std::vector<fs::path> WriteGeneratedDocuments(const fs::path& folder, int count, int paths) {
+    std::vector<fs::path> documents;
+    for (int i = 0; i < count; ++i) {
+        host::GenerateOptions options;
+        options.paths = paths;
+        options.seed = static_cast<std::uint64_t>(i + 1);
+        host::DocumentDescription description = host::GenerateDocument(options);
+        description.name = "o" + std::to_string(i) + ".psd";
+        documents.push_back(folder / ("o" + std::to_string(i) + ".json"));
+        WriteFile(documents.back(), host::WriteDocumentJson(description));
+    }
+    return documents;
+}
+
+TEST_F(SaveFaults, ExportsSideBySideIntoOneFolderEachEndWithTheirOwnBytes) {
+    constexpr int EXPORTS = 8;
+    const std::vector<fs::path> documents = WriteGeneratedDocuments(Folder("docs"), EXPORTS, 2);
+    const fs::path serial = Folder("serial");
+    const fs::path together = Folder("together");
+    for (const fs::path& document : documents) {
+        RunOptions options;
+        options.directory = serial.string();
+        const ProgramRun run = Export({document.string(), "--batch"}, options);
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    // A file of the user's named like a work file is no work file.
+    WriteFile(together / "~PQ7WORK.TMP", OLD_TEXT);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<StartedProgram> started;
+        for (const fs::path& document : documents) {
+            RunOptions options;
+            options.directory = together.string();
+            started.push_back(StartProgram(TINTORAMA_PATH, {"export", document.string(), "--batch", "--yes"}, options));
+        }
+        for (StartedProgram& program : started) {
+            const ProgramRun run = WaitProgram(program);
+            EXPECT_EQ(run.status, 0) << run.err;
+        }
+        for (int i = 0; i < EXPORTS; ++i) {
+            const std::string name = "o" + std::to_string(i) + ".eps";
+            EXPECT_EQ(ReadFile(together / name), ReadFile(serial / name)) << name << " in round " << round;
+        }
+        std::vector<std::string> expected = NamesIn(serial);
+        expected.push_back("~PQ7WORK.TMP");
+        EXPECT_EQ(NamesIn(together), expected);
+        EXPECT_EQ(ReadFile(together / "~PQ7WORK.TMP"), OLD_TEXT);
+    }
+}
+
+// Exports side by side into one new file: the first to finish makes it;
+// one that found no file to ask about does not replace the file that has
+// appeared meanwhile (it fails saying so), one that was asked and told yes
+// replaces it. Either way the file holds one export whole.
+TEST_F(SaveFaults, ExportsSideBySideIntoOneFileLeaveOneWholeExport) {
+    constexpr int EXPORTS = 8;
+    const std::vector<fs::path> documents = WriteGeneratedDocuments(Folder("docs"), EXPORTS, 2);
+    const fs::path serial = Folder("serial");
+    const fs::path together = Folder("together");
+    std::vector<std::string> wholes;
+    for (const fs::path& document : documents) {
+        RunOptions options;
+        options.directory = serial.string();
+        ASSERT_EQ(Export({document.string(), "--output", "same.eps", "--yes"}, options).status, 0);
+        wholes.push_back(ReadFile(serial / "same.eps"));
+    }
+    std::vector<StartedProgram> started;
+    for (const fs::path& document : documents) {
+        RunOptions options;
+        options.directory = together.string();
+        started.push_back(StartProgram(TINTORAMA_PATH, {"export", document.string(), "--output", "same.eps", "--yes"}, options));
+    }
+    int exported = 0;
+    for (StartedProgram& program : started) {
+        const ProgramRun run = WaitProgram(program);
+        if (run.status == 0) {
+            ++exported;
+            continue;
+        }
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_TRUE(Contains(run.err, "tintorama: failed: cannot write same.eps: File exists (putting the work file " +
+                                          together.string() + "/~PQ7"))
+            << run.err;
+    }
+    EXPECT_GE(exported, 1);
+    EXPECT_EQ(NamesIn(together), std::vector<std::string>{"same.eps"});
+    const std::string last = ReadFile(together / "same.eps");
+    EXPECT_NE(std::find(wholes.begin(), wholes.end(), last), wholes.end()) << "same.eps holds no one export whole";
+}
+
+// An interrupt in the middle of a large export: the test waits until the
+// work file exists, holds the program there (SIGSTOP) so that the signal
+// surely comes while it writes, then signals it and lets it go on.
+TEST_F(SaveFaults, AnInterruptRemovesTheWorkFileAndKeepsTheTarget) {
+    const fs::path docs = Folder("docs");
+    // Large enough that the export writes for a while (some 6 MB of
+    // lines): the work file must be seen while it is there.
+    host::GenerateOptions generate;
+    generate.paths = 60;
+    const fs::path document = docs / "big.json";
+    WriteFile(document, host::WriteDocumentJson(host::GenerateDocument(generate)));
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        const fs::path folder = Folder("out" + std::to_string(signal));
+        WriteFile(folder / "big.eps", OLD_TEXT, 0640);
+        RunOptions options;
+        options.directory = folder.string();
+        StartedProgram program =
+            StartProgram(TINTORAMA_PATH, {"export", document.string(), "--output", "big.eps", "--yes"}, options);
+        bool seen = false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!seen && std::chrono::steady_clock::now() < until) {
+            for (const std::string& name : NamesIn(folder)) seen = seen || name.rfind("~PQ7", 0) == 0;
+            if (seen) {
+                kill(program.pid, SIGSTOP);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ASSERT_TRUE(seen) << "no work file appeared";
+        // Held in the middle: the work file is there beside the old file.
+        EXPECT_EQ(NamesIn(folder).size(), 2u);
+        EXPECT_EQ(ReadFile(folder / "big.eps"), OLD_TEXT);
+        kill(program.pid, signal);
+        kill(program.pid, SIGCONT);
+        const ProgramRun run = WaitProgram(program);
+        EXPECT_EQ(run.status, 128 + signal) << run.err;
+        EXPECT_TRUE(Contains(run.err, "tintorama: interrupted\n")) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"big.eps"});
+        const FileState after = StateOf(folder / "big.eps");
+        EXPECT_EQ(after.bytes, OLD_TEXT);
+        EXPECT_EQ(after.mode, 0640u);
+    }
+}
+
+}  // namespace

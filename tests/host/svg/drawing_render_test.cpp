@@ -1,0 +1,76 @@
+// Drawings written for the tests, one per family of features, imported and
+// exported by tintorama, compared with what a real SVG renderer makes of
+// them: rsvg-convert renders the drawing, Ghostscript the export with the
+// filling procedure set, and the filled pixels of the two pictures at
+// 256 x 256 must agree (intersection over union at least 0.99; the figure
+// is printed). Each file's warnings are checked too. Not tested here: the
+// exact numbers (the unit tests do that) and colours.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/support/files.h"
+#include "support/picture_compare.h"
+
+namespace {
+
+struct DrawingCase {
+    const char* file;
+    // Each must appear in what the import says; none: it says nothing.
+    std::vector<std::string> warnings;
+};
+
+const DrawingCase CASES[] = {
+    {"path_commands.svg", {}},
+    {"arcs.svg", {}},
+    {"shapes.svg", {"strokes not carried over: line 1"}},
+    {"transforms.svg", {}},
+    {"structure.svg",
+     {"use 6: no element has the id \"missing\"", "use 7: uses an element that contains it",
+      "clipping to nested viewports not carried over: symbol \"badge\", svg 2"}},
+    {"units.svg", {}},
+    {"viewbox_meet.svg", {"clipping to nested viewports not carried over: svg 2, svg 3, svg 4 and 3 more"}},
+    {"viewbox_slice.svg", {}},
+    {"viewbox_none.svg", {}},
+    {"left_out.svg",
+     {"style sheets (style elements) not carried over: style 1", "text elements not carried over: text \"caption\"",
+      "image elements not carried over: image 1",
+      "gradient and pattern fills (drawn as plain outlines) not carried over: rect \"shaded\"",
+      "fill-rule evenodd (drawn as nonzero) not carried over: path \"donut\"", "opacity not carried over: rect 4",
+      "clip-path not carried over: rect 5", "fill-opacity not carried over: rect 5", "mask not carried over: rect 6",
+      "strokes (of elements with fill=\"none\", left out) not carried over: circle 1",
+      "strokes not carried over: rect 7",
+      "path \"broken\": attribute d, offset 27: expected a number, found \"x\" (argument 2 of L); drawn up to there"}},
+};
+
+class DrawingRenderTest : public ::testing::TestWithParam<DrawingCase> {};
+
+TEST_P(DrawingRenderTest, TheExportFillsWhatTheRendererFills) {
+    const DrawingCase& drawing = GetParam();
+    exporttest::ScratchDirectory scratch;
+    const std::string file = std::string(PQ7_DRAWINGS_DIR) + "/" + drawing.file;
+    svgtest::Comparison comparison = svgtest::CompareDrawingWithExport(file, scratch.Path());
+    ASSERT_EQ(comparison.error, "");
+    std::printf("%-20s %3d paths  intersection over union %.4f\n", drawing.file, comparison.paths, comparison.iou);
+    EXPECT_GE(comparison.iou, 0.99) << drawing.file;
+    EXPECT_GT(comparison.paths, 0);
+    for (const std::string& warning : drawing.warnings) {
+        EXPECT_NE(comparison.warnings.find(warning), std::string::npos)
+            << "missing: " << warning << "\nin:\n" << comparison.warnings;
+    }
+    if (drawing.warnings.empty()) {
+        EXPECT_EQ(comparison.warnings, "");
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<DrawingCase>& info) {
+    std::string name = info.param.file;
+    name.resize(name.find('.'));
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawings, DrawingRenderTest, ::testing::ValuesIn(CASES), CaseName);
+
+}  // namespace

@@ -1,0 +1,111 @@
+// tintorama import and export of a drawing, as a user runs them: the
+// document on standard output or in a file written in one step, the
+// options, what is refused and how, and export reading a drawing by its
+// content whatever its name. Not tested here: the geometry (the unit
+// tests) and pictures (svg_render_tests).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "host/document_json.h"
+#include "tests/support/run_program.h"
+#include "tests/support/files.h"
+
+namespace {
+
+const std::string SQUARE =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'><rect x='4' y='2' width='4' height='4'/>"
+    "<text>t</text></svg>";
+
+class ImportCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override { exporttest::WriteFile(Path("square.svg"), SQUARE); }
+    std::string Path(const std::string& file) const { return scratch.PosixName(file); }
+    ProgramRun Run(const std::vector<std::string>& args) { return RunProgram(TINTORAMA_PATH, args); }
+
+    exporttest::ScratchDirectory scratch;
+};
+
+TEST_F(ImportCommandTest, TheDocumentGoesToStandardOutputAndTheWarningsToStandardError) {
+    ProgramRun run = Run({"import", Path("square.svg")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    host::DocumentDescription document;
+    std::string error;
+    ASSERT_TRUE(host::ParseDocumentJson(run.out, &document, &error)) << error;
+    EXPECT_EQ(document.name, "square.svg");
+    EXPECT_EQ(document.columns, 16);
+    EXPECT_EQ(document.rows, 16);
+    EXPECT_EQ(document.hResolution, 72);
+    ASSERT_EQ(document.paths.size(), 1u);
+    EXPECT_EQ(run.err, "tintorama: " + Path("square.svg") + ": warning: text elements not carried over: text 1\n");
+}
+
+TEST_F(ImportCommandTest, OptionsNameTheDocumentSetItsResolutionAndWriteAFile) {
+    exporttest::WriteFile(Path("out.json"), "old");
+    chmod(Path("out.json").c_str(), 0640);
+    ProgramRun run = Run({"import", Path("square.svg"), "--output", Path("out.json"), "--resolution", "144",
+                          "--name", "SQUARE.PSD"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    host::DocumentDescription document;
+    std::string error;
+    ASSERT_TRUE(host::ParseDocumentJson(exporttest::ReadFile(Path("out.json")), &document, &error)) << error;
+    EXPECT_EQ(document.name, "SQUARE.PSD");
+    EXPECT_EQ(document.hResolution, 144);
+    struct stat info {};
+    ASSERT_EQ(stat(Path("out.json").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
+    // Nothing is left beside it.
+    EXPECT_EQ(scratch.Files(), (std::vector<std::string>{"out.json", "square.svg"}));
+}
+
+TEST_F(ImportCommandTest, WhatIsRefusedLeavesEveryFileAsItWas) {
+    exporttest::WriteFile(Path("out.json"), "old");
+    exporttest::WriteFile(Path("bad.svg"), "<svg width='10'></svg>");
+    struct RefusedCase {
+        std::vector<std::string> args;
+        int status;
+        std::string message;  // a part of standard error
+    };
+    const RefusedCase cases[] = {
+        {{"import", Path("bad.svg"), "-o", Path("out.json")}, 5, "gives no size"},
+        {{"import", Path("missing.svg"), "-o", Path("out.json")}, 5, "cannot be read"},
+        {{"import", Path("square.svg"), "-o", Path("out.json"), "--resolution", "0"}, 2, "not a resolution"},
+        {{"import", Path("square.svg"), "-o", Path("out.json"), "--resolution", "72dpi"}, 2, "not a resolution"},
+        {{"import", Path("square.svg"), "-o", Path("square.svg")}, 5, "is the drawing itself"},
+        {{"import", Path("square.svg"), "-o", Path("nowhere/out.json")}, 1, "cannot create a file"},
+        {{"import"}, 2, "import needs a FILE.svg"},
+        {{"import", Path("square.svg"), "-o", Path("out.json"), "--name", std::string(256, 'n')}, 5,
+         "the imported document is refused: name: 256 characters; at most 255"},
+        {{"import", Path("square.svg"), "--yes"}, 2, "option --yes does not apply to import"},
+    };
+    for (const RefusedCase& c : cases) {
+        ProgramRun run = Run(c.args);
+        EXPECT_EQ(run.status, c.status) << c.message << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(exporttest::ReadFile(Path("out.json")), "old");
+        EXPECT_EQ(exporttest::ReadFile(Path("square.svg")), SQUARE);
+    }
+    EXPECT_EQ(scratch.Files(), (std::vector<std::string>{"bad.svg", "out.json", "square.svg"}));
+}
+
+TEST_F(ImportCommandTest, ExportReadsADrawingByItsContentWhateverItsName) {
+    exporttest::WriteFile(Path("drawing.json"), SQUARE);
+    ProgramRun run = Run({"export", Path("drawing.json"), "--output", Path("out.eps"), "--batch", "--plugins",
+                          PQ7_PLUGIN_DIR});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string eps = exporttest::ReadFile(Path("out.eps"));
+    EXPECT_NE(eps.find("%%BoundingBox: 0 0 16 16\r\n"), std::string::npos);
+    EXPECT_NE(eps.find("\r\n4 14 m\r\n8 14 L\r\n8 10 L\r\n4 10 L\r\n4 14 L\r\nn\r\n"), std::string::npos) << eps;
+    EXPECT_NE(run.err.find("warning: text elements not carried over"), std::string::npos);
+    // A drawing the importer refuses is refused before the module is called.
+    exporttest::WriteFile(Path("bad.svg"), "<svg/>");
+    ProgramRun bad = Run({"export", Path("bad.svg"), "--output", Path("bad.eps"), "--batch", "--plugins",
+                          PQ7_PLUGIN_DIR});
+    EXPECT_EQ(bad.status, 5);
+    EXPECT_EQ(exporttest::ReadFile(Path("bad.eps")), "<missing>");
+}
+
+}  // namespace

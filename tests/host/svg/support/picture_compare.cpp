@@ -1,0 +1,127 @@
+// Rendering both sides and counting filled pixels.
+#include "support/picture_compare.h"
+
+#include <png.h>
+
+#include <cstdio>
+
+#include "host/document_description.h"
+#include "host/document_json.h"
+#include "tests/support/run_program.h"
+
+namespace svgtest {
+
+namespace {
+
+std::string Failed(const std::string& what, const ProgramRun& run) {
+    return what + " failed with status " + std::to_string(run.status) + ": " + run.err.substr(0, 2000);
+}
+
+std::string Number(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+}  // namespace
+
+bool ReadFilledPixels(const std::string& png, bool byAlpha, FilledPixels* pixels, std::string* error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, png.c_str())) {
+        *error = png + ": " + image.message;
+        return false;
+    }
+    image.format = PNG_FORMAT_GA;
+    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
+        *error = png + ": " + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    pixels->width = static_cast<int>(image.width);
+    pixels->height = static_cast<int>(image.height);
+    pixels->filled.assign(static_cast<std::size_t>(pixels->width) * pixels->height, false);
+    for (std::size_t i = 0; i < pixels->filled.size(); ++i) {
+        png_byte grey = bytes[2 * i], alpha = bytes[2 * i + 1];
+        pixels->filled[i] = byAlpha ? alpha >= 128 : (alpha >= 128 && grey < 128);
+    }
+    return true;
+}
+
+double IntersectionOverUnion(const FilledPixels& a, const FilledPixels& b) {
+    if (a.filled.size() != b.filled.size()) return 0;
+    std::size_t both = 0, either = 0;
+    for (std::size_t i = 0; i < a.filled.size(); ++i) {
+        both += a.filled[i] && b.filled[i];
+        either += a.filled[i] || b.filled[i];
+    }
+    return either == 0 ? 1.0 : static_cast<double>(both) / static_cast<double>(either);
+}
+
+Comparison CompareDrawingWithExport(const std::string& svg, const std::string& scratch) {
+    Comparison result;
+    ProgramRun imported = RunProgram(TINTORAMA_PATH, {"import", svg});
+    if (imported.status != 0) {
+        result.error = Failed("tintorama import", imported);
+        return result;
+    }
+    result.warnings = imported.err;
+    host::DocumentDescription document;
+    std::string error;
+    if (!host::ParseDocumentJson(imported.out, &document, &error)) {
+        result.error = "the imported document does not read back: " + error;
+        return result;
+    }
+    result.paths = static_cast<int>(document.paths.size());
+
+    const std::string eps = scratch + "/export.eps";
+    std::remove(eps.c_str());
+    ProgramRun exported = RunProgram(TINTORAMA_PATH, {"export", svg, "--output", eps, "--batch", "--plugins",
+                                                      PQ7_PLUGIN_DIR});
+    if (exported.status != 0) {
+        result.error = Failed("tintorama export", exported);
+        return result;
+    }
+
+    const std::string reference = scratch + "/reference.png";
+    const std::string size = std::to_string(PICTURE_SIZE);
+    ProgramRun rendered = RunProgram(PQ7_RSVG_CONVERT, {"-w", size, "-h", size, "-o", reference, svg});
+    if (rendered.status != 0) {
+        result.error = Failed("rsvg-convert", rendered);
+        return result;
+    }
+
+    // The page is the document in points (a pixel at 72 pixels per inch),
+    // stretched onto the picture as rsvg-convert stretches the drawing.
+    std::string counts = "/PQ7PathSubpaths [";
+    for (const host::PathDescription& path : document.paths) counts += " " + std::to_string(path.subpaths.size());
+    counts += " ] def";
+    const std::string scale = Number(PICTURE_SIZE / static_cast<double>(document.columns)) + " " +
+                              Number(PICTURE_SIZE / static_cast<double>(document.rows)) + " scale";
+    const std::string picture = scratch + "/export.png";
+    ProgramRun filled = RunProgram(PQ7_GHOSTSCRIPT, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray",
+                                                     "-r72", "-g" + size + "x" + size, "-dGraphicsAlphaBits=4",
+                                                     "-sOutputFile=" + picture, "-c", counts, "-f",
+                                                     PQ7_FILL_PROCSET, "-c", scale, "-f", eps, "-c", "showpage"});
+    if (filled.status != 0) {
+        result.error = Failed("Ghostscript", filled);
+        return result;
+    }
+
+    FilledPixels expected, seen;
+    if (!ReadFilledPixels(reference, true, &expected, &error) || !ReadFilledPixels(picture, false, &seen, &error)) {
+        result.error = error;
+        return result;
+    }
+    if (expected.width != PICTURE_SIZE || expected.height != PICTURE_SIZE || seen.width != PICTURE_SIZE ||
+        seen.height != PICTURE_SIZE) {
+        result.error = "pictures of " + std::to_string(expected.width) + " x " + std::to_string(expected.height) +
+                       " and " + std::to_string(seen.width) + " x " + std::to_string(seen.height) + " pixels";
+        return result;
+    }
+    result.iou = IntersectionOverUnion(expected, seen);
+    return result;
+}
+
+}  // namespace svgtest
