@@ -5,8 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-dependencies.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPQ7_BUILD_TESTS=OFF -DPQ7_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build -j"${PQ7_JOBS:-$(nproc)}" >/dev/null
+# The plain tree of tools/run-tests.sh (CMakePresets.json), of which only
+# the module and tintorama are built here.
+cmake --preset plain >/dev/null
+cmake --build --preset example -j"${PQ7_JOBS:-$(nproc)}" >/dev/null
 echo "== tintorama modules"
 build/bin/tintorama modules
 echo "== tintorama about --batch"
