@@ -11,7 +11,7 @@
 
 #include "entry/host_records.h"
 #include "entry/messages.h"
-#include "tests/support/output_fixture.h"
+#include "tests/support/module_resources.h"
 #include "platform/driver.h"
 #include "platform/farptr.h"
 #include "platform/host_calls.h"

@@ -13,6 +13,7 @@
 #include "export/document_writer.h"
 #include "output/out_file.h"
 #include "platform/driver.h"
+#include "tests/support/handler_run.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/output_capture.h"
 #include "tests/support/worked_example.h"
@@ -86,26 +87,14 @@ TEST_F(DocumentLinesTest, AnOfferedServicePassesARefusedOneStopsWithTheMessage) 
     EXPECT_TRUE(driver.Boxes().empty());
 
     host.Offer(SERVICE_GET_PATH, false);
-    std::optional<int> code;
-    try {
-        RequireHostService(SERVICE_GET_PATH);
-    } catch (const ExportFinished& end) {
-        code = end.code;
-    }
-    EXPECT_EQ(code, RESULT_STOPPED);
+    EXPECT_EQ(moduletest::StopCode([] { RequireHostService(SERVICE_GET_PATH); }), RESULT_STOPPED);
     ASSERT_EQ(driver.Boxes().size(), 1u);
     EXPECT_EQ(driver.Boxes()[0].text, "Sorry, path export requires Tintorama 2.5 specific features");
     EXPECT_EQ(driver.Boxes()[0].caption, "Paths");
     EXPECT_EQ(driver.Boxes()[0].style, 0x0010);
     EXPECT_EQ(driver.Boxes()[0].owner, host.Window());
     // The host sees the number asked about, sign-extended to 32 bits.
-    code.reset();
-    try {
-        RequireHostService(-2);
-    } catch (const ExportFinished& end) {
-        code = end.code;
-    }
-    EXPECT_EQ(code, RESULT_STOPPED);
+    EXPECT_EQ(moduletest::StopCode([] { RequireHostService(-2); }), RESULT_STOPPED);
     const std::vector<std::string> expected = {"query 5", "query 6", "query 6", "query -2"};
     EXPECT_EQ(host.Log(), expected);
 }

@@ -12,6 +12,7 @@
 #include "export/geometry.h"
 #include "output/out_file.h"
 #include "platform/driver.h"
+#include "tests/support/handler_run.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/output_capture.h"
 
@@ -25,17 +26,6 @@ constexpr LONG ONE = 0x01000000;  // 1.0 as a PathCoord
 // The stored form of a PathCoord: its big-endian bytes read as a native
 // 32-bit value.
 DWORD Stored(LONG coordinate) { return Swap32(static_cast<DWORD>(coordinate)); }
-
-// Runs f; the code FinishExport stopped it with, or none when it returned.
-template <typename F>
-std::optional<int> StopCode(F f) {
-    try {
-        f();
-    } catch (const ExportFinished& end) {
-        return end.code;
-    }
-    return std::nullopt;
-}
 
 class GeometryTest : public ::testing::Test {
 protected:
@@ -108,7 +98,7 @@ TEST_F(GeometryTest, SidesTheOutputCannotHoldStopTheExportWithTheMessage) {
         {30000, 1},              // the smallest positive resolution
     };
     for (const Refused& c : cases) {
-        EXPECT_EQ(StopCode([&] { PixelsToPoints(c.pixels, c.resolution); }), RESULT_STOPPED)
+        EXPECT_EQ(moduletest::StopCode([&] { PixelsToPoints(c.pixels, c.resolution); }), RESULT_STOPPED)
             << c.pixels << " pixels at 0x" << std::hex << c.resolution;
     }
     ASSERT_EQ(driver.Boxes().size(), std::size(cases));
@@ -135,7 +125,7 @@ TEST_F(GeometryTest, DocumentSizeTakesTheHeightFirst) {
     // A width that is too big stops after the height has been set.
     moduleGlobals.documentHeight = 0;
     host.SetSize(100, 32767, Points(72), Points(71));
-    EXPECT_EQ(StopCode([] { ComputeDocumentSize(); }), RESULT_STOPPED);
+    EXPECT_EQ(moduletest::StopCode([] { ComputeDocumentSize(); }), RESULT_STOPPED);
     EXPECT_EQ(moduleGlobals.documentHeight, Points(100));
     EXPECT_EQ(driver.Boxes().size(), 1u);
 }
@@ -164,7 +154,7 @@ TEST_F(GeometryTest, RangeTestCountsWholeDocumentSizes) {
         {INT32_MIN, 0, true},                      // a document of 0 points
     };
     for (const RangeCase& c : cases) {
-        const auto code = StopCode([&] { CheckCoordinateRange(c.coordinate, Points(c.sizePoints)); });
+        const auto code = moduletest::StopCode([&] { CheckCoordinateRange(c.coordinate, Points(c.sizePoints)); });
         EXPECT_EQ(code.has_value(), !c.passes)
             << "coordinate 0x" << std::hex << c.coordinate << std::dec << " size " << c.sizePoints;
         if (code) {
@@ -235,7 +225,7 @@ TEST_F(GeometryTest, PointsWhoseMappedValueLeavesTheFixRangeStopTheExport) {
         const Case& c = cases[i];
         moduleGlobals.documentWidth = Points(c.width);
         moduleGlobals.documentHeight = Points(c.height);
-        EXPECT_EQ(StopCode([&] { MapPoint(Stored(c.v), Stored(c.h)); }), RESULT_STOPPED)
+        EXPECT_EQ(moduletest::StopCode([&] { MapPoint(Stored(c.v), Stored(c.h)); }), RESULT_STOPPED)
             << "case " << i;
     }
     // The last case lies just inside: written, not stopped.

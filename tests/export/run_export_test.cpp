@@ -14,6 +14,7 @@
 #include "platform/driver.h"
 #include "platform/farptr.h"
 #include "platform/test_hooks.h"
+#include "tests/support/handler_run.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/files.h"
 #include "tests/support/output_capture.h"
@@ -37,15 +38,9 @@ protected:
     // RunExport as the dispatcher runs it: the code it stopped with, or none
     // when it returned.
     std::optional<int> Run() {
-        moduleGlobals.result = 0;
-        moduleGlobals.outFile.fileOpen = 0;
-        moduleGlobals.outFile.fileCreated = 0;
-        try {
-            RunExport();
-        } catch (const ExportFinished& end) {
-            return end.code;
-        }
-        return std::nullopt;
+        const moduletest::HandlerEnd end = moduletest::RunAsHandler(RunExport);
+        if (!end.finished) return std::nullopt;
+        return end.thrownCode;
     }
 
     int Word(unsigned offset) { return GetLE16(host.Block().data() + offset); }

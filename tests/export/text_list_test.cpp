@@ -8,7 +8,7 @@
 
 #include "export/pstr.h"
 #include "export/text_list.h"
-#include "tests/support/output_fixture.h"
+#include "tests/support/module_resources.h"
 
 namespace {
 

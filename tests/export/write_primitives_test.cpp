@@ -8,7 +8,8 @@
 #include "export/number_format.h"
 #include "export/pstr.h"
 #include "export/write_primitives.h"
-#include "tests/support/output_fixture.h"
+#include "tests/support/module_resources.h"
+#include "tests/support/output_directory.h"
 
 namespace {
 

@@ -18,10 +18,11 @@
 #include <string>
 
 #include "entry/host_records.h"
-#include "tests/support/output_fixture.h"
-
 #include "platform/host_calls.h"
+#include "platform/kernel.h"
 #include "platform/test_hooks.h"
+#include "tests/support/handler_run.h"
+#include "tests/support/output_directory.h"
 
 namespace {
 

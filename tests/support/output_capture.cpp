@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "entry/module_globals.h"
+#include "handler_run.h"
 #include "output/out_file.h"
 #include "platform/kernel.h"
 
@@ -27,19 +29,14 @@ std::string CaptureOutput(const std::function<void()>& write, int* finished) {
     out.fileOpen = 1;
     out.fileCreated = 0;
     out.pendingCount = 0;
-    bool stopped = false;
-    try {
-        write();
-    } catch (const ExportFinished& end) {
-        stopped = true;
+    if (const std::optional<INT16> code = moduletest::StopCode(write)) {
+        // A stop has closed the file already.
         if (finished != nullptr) {
-            *finished = end.code;
+            *finished = *code;
         } else {
-            ADD_FAILURE() << "the export stopped with " << end.code;
+            ADD_FAILURE() << "the export stopped with " << *code;
         }
-    }
-    // A stop has closed the file already.
-    if (!stopped) {
+    } else {
         EXPECT_EQ(CloseOutputFile(), 0);
     }
     out.fileOpen = 0;
