@@ -2,7 +2,7 @@
 // box is owned by the host's window and centred over it, closes on Enter and
 // on a click, stays open on Escape, and the call answers 0 however the box
 // ended. Not tested here: the box's template and CenterWindow's cases
-// (module_core_tests).
+// (tests/entry/messages_test, center_window_test).
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // its coordinates, and the exported file, with no EPS handling. Every
 // operator and coordinate it reports is checked against the host's source
 // points mapped to points. Not tested here: the exact digits (the golden
-// files and export_e2e_tests do that) and what a page looks like.
+// files and export_e2e_test do that) and what a page looks like.
 #include <gtest/gtest.h>
 
 #include <cmath>

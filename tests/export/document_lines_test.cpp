@@ -1,7 +1,7 @@
 // The document's own lines: title, bounding box, header, trailer, and the
 // question for the host's services. Not tested here: the whole export
-// through the stand-in host (export_e2e_tests), the save dialog
-// (save_dialog_test).
+// through the stand-in host (tests/e2e/export_e2e_test), the save dialog
+// (tests/output/save_dialog_test).
 #include <gtest/gtest.h>
 
 #include <cstring>

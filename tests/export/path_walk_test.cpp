@@ -1,6 +1,6 @@
 // The walk over the host's paths and records, with a host that can lie
 // about sizes and move its data. Not tested here: the stand-in host and the
-// whole document (export_e2e_tests), and the text of single lines
+// whole document (tests/e2e/export_e2e_test), and the text of single lines
 // (path_lines_test).
 #include <gtest/gtest.h>
 

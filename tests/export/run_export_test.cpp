@@ -1,6 +1,6 @@
 // RunExport in the test's own process with a host block that is not zero
 // around the six words a completed export clears. Not tested here: the
-// document's text and the dialog's roads (export_e2e_tests), where the
+// document's text and the dialog's roads (tests/e2e/export_e2e_test), where the
 // stand-in host's zero-filled block cannot show the clearing.
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // LONG2FIX, FIXROUND) on both forms: the documented tables and a seeded sweep
 // against definitions written from the bit descriptions.
 // Not tested here: the exported entry points and the processor test
-// (exports_*_test.cpp); the exhaustive sweep (long_sweep_test.cpp).
+// (exports_test.cpp, module_exports_test.cpp); the exhaustive sweep (long_sweep_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Multiplication and division (SHORTMUL, LONGMUL, FIXMUL, FRACMUL, FIXRATIO,
 // FIXDIV, FRACDIV) on both forms: the documented tables, and boundary values
 // crossed with each other plus seeded random pairs against a 128-bit oracle.
-// Not tested here: the exported entry points (exports_*_test.cpp) and the
+// Not tested here: the exported entry points (exports_test.cpp, module_exports_test.cpp) and the
 // long random run (long_sweep_test.cpp).
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // X2FRAC, NUM2COMP) on both forms: the documented bit patterns and byte
 // layouts, round trips, and seeded values against long double.
 // Not tested here: the far-address writing of the exported entry points
-// (exports_*_test.cpp).
+// (exports_test.cpp, module_exports_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // documented values bit for bit, the two forms against each other, and the
 // accuracy against long double: 1.6e-6 in the first octant, 1.8e-5 over
 // |x| <= 2 pi, and FIXATAN2 within 1.6 units of 2^-16.
-// Not tested here: the exported entry points (exports_*_test.cpp); every
+// Not tested here: the exported entry points (exports_test.cpp, module_exports_test.cpp); every
 // ratio of the arctangent's 32-bit route (the long sweep).
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // How the host finds its export modules in a plug-in directory, and how it
 // refuses what is no export module. Not tested here: the calls of the
-// module (tests/entry, tests/export) and the program's listing (tests/host_cli).
+// module (tests/entry, tests/export) and the program's listing (tests/host/cli).
 #include <gtest/gtest.h>
 #include <unistd.h>
 

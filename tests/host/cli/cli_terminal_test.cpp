@@ -1,8 +1,8 @@
 // tintorama at a terminal, under tmux: Escape stops an export and keeps
 // the user's file, the save dialog is answered with keys, the progress line
 // is gone when the export ends.
-// Not tested here: the layout of the dialogs cell by cell (the terminal
-// layout tests do that without a terminal).
+// Not tested here: the layout of the dialogs cell by cell
+// (tests/platform/drivers/terminal_layout_test, without a terminal).
 #include <gtest/gtest.h>
 
 #include <unistd.h>

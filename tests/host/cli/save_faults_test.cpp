@@ -5,8 +5,8 @@
 // folder afterwards and what became of the file that was there. Then
 // devices and pipes, exports side by side into one folder, and interrupts
 // in the middle of a large export.
-// Not tested here: the module's own file steps (out_file_tests) and the
-// dialog's reading of names (file_dialog_tests), which these runs cross.
+// Not tested here: the module's own file steps (tests/output/out_file_test) and the
+// dialog's reading of names (tests/platform/user/file_dialog_test), which these runs cross.
 #include <gtest/gtest.h>
 
 #include <dirent.h>

@@ -1,7 +1,7 @@
 // tintorama at a terminal (a pseudo-terminal of the test's own): an
 // interrupt while the save dialog is drawn puts the terminal back, and a
 // name given with --output leaves the replace question to the person.
-// Not tested here: the terminal driver's drawing and keys (its own tests).
+// Not tested here: the terminal driver's drawing and keys (tests/platform/drivers).
 #include <gtest/gtest.h>
 
 #include <poll.h>

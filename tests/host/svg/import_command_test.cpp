@@ -2,7 +2,7 @@
 // document on standard output or in a file written in one step, the
 // options, what is refused and how, and export reading a drawing by its
 // content whatever its name. Not tested here: the geometry (the unit
-// tests) and pictures (svg_render_tests).
+// tests) and pictures (drawing_render_test).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // The importer as a whole on small drawings: which elements become paths
 // and under which names, use and symbols, display and visibility, style
 // attributes, the warnings (one per feature), and drawings too big for a
-// document, split or refused. Not tested here: pictures (svg_render_tests).
+// document, split or refused. Not tested here: pictures (drawing_render_test).
 #include <gtest/gtest.h>
 
 #include <string>

@@ -3,8 +3,8 @@
 // terminal size in, the cells out; a state and a key in, what the user did
 // out. No terminal is needed.
 // Not tested here: the escape sequences reaching a terminal, raw mode and
-// SIGWINCH (terminal_driver_test through a pseudo-terminal, and the
-// tintorama tests under tmux).
+// SIGWINCH (terminal_driver_test through a pseudo-terminal, and
+// tests/host/cli/cli_terminal_test under tmux).
 #include <gtest/gtest.h>
 
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // DOS names, OpenFile, buffered writes, work files, the one-step replace
 // (its refusals and what it keeps), final names and attributes, the
-// clean-up of an interrupt and the injected file faults. Not tested here: the module's output file (tests of
-// the module's output).
+// clean-up of an interrupt and the injected file faults. Not tested here:
+// the module's output file (tests/output/out_file_test).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>

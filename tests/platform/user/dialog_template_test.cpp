@@ -2,7 +2,7 @@
 // their classes, both template forms, and templates that are truncated or
 // lie about themselves. Not tested here: the message loop (dialog_loop_test)
 // and templates loaded from a module's resources through DialogBox, which
-// the module's about-box tests cover.
+// tests/e2e/about_box_e2e_test covers.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -2,7 +2,7 @@
 // processing (full DOS name, missing directory, a buffer too small, the
 // default extension, patterns and directories typed), Cancel, the current
 // directory afterwards, and refused requests. Not tested here: the module's
-// own hook and its overwrite question (the module's save dialog tests).
+// own hook and its overwrite question (tests/output/save_dialog_test).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // The window table: frames and client areas, child placement, moving,
 // texts, destruction and the screen. Not tested here: dialogs made from
 // templates (dialog_template_test) and the module's centring rule itself
-// (the module's tests).
+// (tests/entry/center_window_test).
 #include <gtest/gtest.h>
 
 #include <cstring>
