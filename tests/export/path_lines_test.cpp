@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "export/path_writer.h"
+#include "export/path_lines.h"
 #include "tests/support/output_capture.h"
 
 namespace {
