@@ -8,8 +8,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="${1:-/tmp/pathsq7-debian12}"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"${PQ7_JOBS:-$(nproc)}" >/dev/null
+# The plain tree of tools/run-tests.sh (CMakePresets.json); the package
+# holds the module, the platform library and tintorama.
+cmake --preset plain >/dev/null
+cmake --build --preset example -j"${PQ7_JOBS:-$(nproc)}" >/dev/null
 (cd build && rm -f pathsq7_*.deb && cpack -G DEB >/dev/null)
 package=$(ls build/pathsq7_*.deb)
 if [ ! -x "$root/bin/bash" ]; then

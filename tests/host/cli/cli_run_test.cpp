@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/run_program.h"
+#include "tests/support/files.h"
 #include "tests/support/worked_example.h"
 
 namespace {
@@ -48,16 +49,6 @@ std::vector<std::string> FilesIn(const fs::path& directory) {
 
 class TintoramaRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/host_cli_run_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
     ProgramRun Run(const std::vector<std::string>& args, RunOptions options = {}) {
         if (options.directory.empty()) options.directory = dir_.string();
         return RunProgram(TINTORAMA_PATH, args, options);
@@ -69,7 +60,9 @@ protected:
         return path.string();
     }
 
-    fs::path dir_;
+    // A directory of its own for each case, removed with all in it.
+    exporttest::ScratchDirectory scratch_;
+    fs::path dir_{scratch_.Path()};
 };
 
 TEST_F(TintoramaRun, HelpAndVersionGoToStandardOutput) {

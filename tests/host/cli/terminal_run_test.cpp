@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
 #include "tests/support/worked_example.h"
 
 namespace {
@@ -116,16 +117,9 @@ private:
 
 class TerminalRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/host_cli_terminal_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    fs::path dir_;
+    // A directory of its own for each case, removed with all in it.
+    exporttest::ScratchDirectory scratch_;
+    fs::path dir_{scratch_.Path()};
 };
 
 TEST_F(TerminalRunTest, AnInterruptDuringTheDialogPutsTheTerminalBack) {
