@@ -13,18 +13,12 @@
 #include "host/host.h"
 #include "platform/driver.h"
 #include "platform/user.h"
+#include "tests/support/hosted_module.h"
 
 namespace {
 
-class AboutBox : public ::testing::Test {
+class AboutBox : public moduletest::HostedModule {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(host_.Load(PQ7_MODULE_PATH, &error)) << error;
-        SetUserDriver(&driver_);
-        ClearEventLog();
-    }
-    void TearDown() override { SetUserDriver(nullptr); }
     // The dialog lines of the log, in order.
     static std::vector<std::string> DialogLines() {
         std::vector<std::string> lines;
@@ -33,8 +27,6 @@ protected:
         }
         return lines;
     }
-    host::Host host_;
-    ScriptedDriver driver_;
 };
 
 TEST_F(AboutBox, EnterClosesItWithResultZero) {

@@ -11,20 +11,15 @@
 #include "platform/farptr.h"
 #include "platform/kernel.h"
 #include "platform/test_hooks.h"
+#include "tests/support/hosted_module.h"
 
 namespace {
 
-class Entry : public ::testing::Test {
+class Entry : public moduletest::HostedModule {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(host_.Load(PQ7_MODULE_PATH, &error)) << error;
-        SetUserDriver(&driver_);
-        ClearEventLog();
-    }
     void TearDown() override {
         ClearFaults();
-        SetUserDriver(nullptr);
+        HostedModule::TearDown();
     }
     LONG BufferSizeAfterPrepare(LONG bytes) {
         host_.SetBufferSize(bytes);
@@ -32,8 +27,6 @@ protected:
         return static_cast<LONG>(GetLE32(host_.LastHostBlock().data() + HostBlockLayout::bufferSize));
     }
     BYTE* LockState() { return static_cast<BYTE*>(GlobalLock(host_.StateSlot())); }
-    host::Host host_;
-    ScriptedDriver driver_;
 };
 
 TEST_F(Entry, SelectorsOutsideTheTableAreRefused) {

@@ -1,0 +1,29 @@
+// The built module loaded by the stand-in host, the scripted driver playing
+// the user and the event log empty: for tests that call the module as the
+// image editor does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/host.h"
+#include "platform/driver.h"
+
+namespace moduletest {
+
+class HostedModule : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(host_.Load(PQ7_MODULE_PATH, &error)) << error;
+        SetUserDriver(&driver_);
+        ClearEventLog();
+    }
+    void TearDown() override { SetUserDriver(nullptr); }
+
+    host::Host host_;
+    ScriptedDriver driver_;
+};
+
+}  // namespace moduletest
