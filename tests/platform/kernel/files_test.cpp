@@ -183,21 +183,25 @@ TEST_F(Files, ReplaceInOneStep) {
 // Work files: made exclusively under names of their own, never a file that
 // is there already, and forgotten once moved or deleted.
 TEST_F(Files, WorkFilesAreMadeExclusivelyUnderNamesOfTheirOwn) {
-    std::set<std::string> names;
+    // The names of the work files still there; a deleted one's name is free
+    // again and may be picked anew.
+    std::set<std::string> kept;
     const std::string directory = PosixToDosName(dir_.string());
     for (int i = 0; i < 50; ++i) {
         char name[MAX_PATH];
         ASSERT_NE(GetTempFileName(directory.c_str(), "PQ7", 0, name), 0);
         EXPECT_EQ(std::string(name).rfind(directory + "\\~PQ7", 0), 0u) << name;
         EXPECT_EQ(std::string(name).substr(std::string(name).size() - 4), ".TMP");
-        names.insert(name);
+        EXPECT_EQ(kept.count(name), 0u) << name << " is a file that is there already";
         // Every other one is deleted (and forgotten) at once.
         OFSTRUCT info;
         if (i % 2 == 0) {
             EXPECT_EQ(OpenFile(name, &info, OF_DELETE), 1);
+        } else {
+            kept.insert(name);
         }
     }
-    EXPECT_EQ(names.size(), 50u);
+    EXPECT_EQ(kept.size(), 25u);
     RemoveUnfinishedFiles();
     EXPECT_TRUE(fs::is_empty(dir_));
     // A number given names exactly that file, and one that exists is not
