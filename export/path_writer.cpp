@@ -1,9 +1,11 @@
 // The host's path records written as move, segment and closing lines.
 //
 // A path's data is reached through its PathHandle, a far pointer to a far
-// pointer to the first record; the host services read each record afresh
-// through it, resolved for its 26 bytes, so nothing outside the block that
-// the host gave for the path is ever read.
+// pointer to the first record. The walk resolves the path's records once,
+// after the size query (the host services check that the block holds every
+// one of them), and reads them where they lie: nothing calls the host while
+// a path is written, so the data cannot move before the walk is done, and
+// nothing outside the block that the host gave for the path is ever read.
 #include "export/path_writer.h"
 
 #include <algorithm>
@@ -20,42 +22,37 @@ namespace {
 
 constexpr DWORD RECORD_SIZE = PathRecordLayout::size;
 
-// A copy of one record's bytes, as stored (big-endian).
-struct PathRecordBytes {
-    BYTE bytes[RECORD_SIZE];
-};
-
-// Copies record index of the path into out. False when the path's data, as
-// the handle names it now, does not hold that record.
-bool ReadPathRecord(FARPTR pathHandle, int index, PathRecordBytes* out) {
-    return ::ReadPathRecord(pathHandle, index, out->bytes);
+// The bytes of record index of the path, as stored (big-endian); index lies
+// between 0 and records.count - 1.
+const BYTE* Record(const PathRecords& records, int index) {
+    return records.first + static_cast<std::size_t>(index) * RECORD_SIZE;
 }
 
-INT16 RecordType(const PathRecordBytes& record) {
+INT16 RecordType(const BYTE* record) {
     WORD stored;
-    std::memcpy(&stored, record.bytes + PathRecordLayout::recordType, 2);
+    std::memcpy(&stored, record + PathRecordLayout::recordType, 2);
     return static_cast<INT16>(Swap16(stored));
 }
 
-INT16 KnotCount(const PathRecordBytes& record) {
+INT16 KnotCount(const BYTE* record) {
     WORD stored;
-    std::memcpy(&stored, record.bytes + PathRecordLayout::knotCount, 2);
+    std::memcpy(&stored, record + PathRecordLayout::knotCount, 2);
     return static_cast<INT16>(Swap16(stored));
 }
 
 // The PathPoint at offset of a knot record, mapped to points.
-OutputPoint MapRecordPoint(const PathRecordBytes& record, unsigned offset) {
+OutputPoint MapRecordPoint(const PointMapping& mapping, const BYTE* record, unsigned offset) {
     DWORD vertical;
     DWORD horizontal;
-    std::memcpy(&vertical, record.bytes + offset, 4);
-    std::memcpy(&horizontal, record.bytes + offset + 4, 4);
-    return MapPoint(vertical, horizontal);
+    std::memcpy(&vertical, record + offset, 4);
+    std::memcpy(&horizontal, record + offset + 4, 4);
+    return MapPoint(mapping, vertical, horizontal);
 }
 
 bool SamePoint(OutputPoint a, OutputPoint b) { return a.x == b.x && a.y == b.y; }
 
 // x and y, each with up to four decimals and followed by a blank.
-void AppendPoint(OutputLine* line, FIX x, FIX y) {
+[[gnu::always_inline]] inline void AppendPoint(OutputLine* line, FIX x, FIX y) {
     AppendFixed(line, x, 4);
     AppendBlank(line);
     AppendFixed(line, y, 4);
@@ -66,15 +63,36 @@ void AppendPoint(OutputLine* line, FIX x, FIX y) {
 // of end: maps the other three points in the segment's order (start's
 // leaving control, end's preceding control, end's anchor), writes the line
 // and returns end's mapped anchor. The end knot decides the case.
-OutputPoint WriteSegmentFrom(OutputPoint p0, const PathRecordBytes& start,
-                             const PathRecordBytes& end) {
-    const OutputPoint p1 = MapRecordPoint(start, PathRecordLayout::leavingControl);
-    const OutputPoint p2 = MapRecordPoint(end, PathRecordLayout::precedingControl);
-    const OutputPoint p3 = MapRecordPoint(end, PathRecordLayout::anchor);
+OutputPoint WriteSegmentFrom(const PointMapping& mapping, OutputPoint p0, const BYTE* start, const BYTE* end) {
+    const OutputPoint p1 = MapRecordPoint(mapping, start, PathRecordLayout::leavingControl);
+    const OutputPoint p2 = MapRecordPoint(mapping, end, PathRecordLayout::precedingControl);
+    const OutputPoint p3 = MapRecordPoint(mapping, end, PathRecordLayout::anchor);
     const INT16 endType = RecordType(end);
     const bool upper = endType == RECORD_CLOSED_CORNER || endType == RECORD_OPEN_CORNER;
     WriteCurveOp(p0, p1, p2, p3, upper);
     return p3;
+}
+
+// The subpath of the knot records first to last (0 <= first <= last <
+// records.count): the move line, a segment to each following knot, the
+// closing segment back to the first knot when closed, and the closing line.
+void WriteKnots(const PathRecords& records, int first, int last, bool closed) {
+    const PointMapping mapping = CurrentPointMapping();
+    const BYTE* firstKnot = Record(records, first);
+    const OutputPoint start = MapRecordPoint(mapping, firstKnot, PathRecordLayout::anchor);
+    WriteMoveTo(start.x, start.y);
+    // Each segment starts on the knot where the one before it ended: that
+    // knot's mapped anchor is kept, so a segment maps only the three points
+    // it does not share with the segment before.
+    const BYTE* from = firstKnot;
+    OutputPoint fromAnchor = start;
+    for (int knot = first + 1; knot <= last; ++knot) {
+        const BYTE* to = Record(records, knot);
+        fromAnchor = WriteSegmentFrom(mapping, fromAnchor, from, to);
+        from = to;
+    }
+    if (closed) WriteSegmentFrom(mapping, fromAnchor, from, firstKnot);
+    WritePaintOp(closed);
 }
 
 }  // namespace
@@ -90,11 +108,11 @@ void WriteAllPaths() {
 }
 
 void WritePath(FARPTR pathHandle) {
-    const int count = CountPathRecords(pathHandle);
+    const PathRecords records = ResolvePathRecords(pathHandle);
+    const int count = records.count;
     int index = 0;
     while (index < count) {
-        PathRecordBytes record;
-        if (!ReadPathRecord(pathHandle, index, &record)) return;
+        const BYTE* record = Record(records, index);
         const INT16 type = RecordType(record);
         if (type != RECORD_CLOSED_LENGTH && type != RECORD_OPEN_LENGTH) {
             ++index;
@@ -111,50 +129,25 @@ void WritePath(FARPTR pathHandle) {
         // subpath takes those that are.
         const int first = index + 1;
         const int last = std::min(index + knots, count - 1);
-        if (first <= last) {
-            WriteSubpath(pathHandle, static_cast<INT16>(first), static_cast<INT16>(last),
-                         type == RECORD_CLOSED_LENGTH);
-        }
+        if (first <= last) WriteKnots(records, first, last, type == RECORD_CLOSED_LENGTH);
         index = index + knots + 1;
     }
 }
 
 void WriteSubpath(FARPTR pathHandle, INT16 first, INT16 last, bool closed) {
-    PathRecordBytes firstKnot;
-    if (!ReadPathRecord(pathHandle, first, &firstKnot)) return;
-    const OutputPoint start = MapRecordPoint(firstKnot, PathRecordLayout::anchor);
-    WriteMoveTo(start.x, start.y);
-    // Each segment starts on the knot where the one before it ended: that
-    // knot's record and mapped anchor are kept, so every knot is read once
-    // and a segment maps only the three points it does not share with the
-    // segment before.
-    PathRecordBytes from = firstKnot;
-    OutputPoint fromAnchor = start;
-    bool haveFrom = true;
-    for (int knot = first + 1; knot <= last; ++knot) {
-        PathRecordBytes to;
-        // Both knots lie inside the records counted for the path; a read can
-        // fail only if the host's data has shrunk since, and then the
-        // segments that end or start on the knot are left out.
-        const bool haveTo = ReadPathRecord(pathHandle, knot, &to);
-        OutputPoint toAnchor{};
-        if (haveFrom && haveTo) toAnchor = WriteSegmentFrom(fromAnchor, from, to);
-        else if (haveTo) toAnchor = MapRecordPoint(to, PathRecordLayout::anchor);
-        from = to;
-        fromAnchor = toAnchor;
-        haveFrom = haveTo;
-    }
-    if (closed && haveFrom) WriteSegmentFrom(fromAnchor, from, firstKnot);
-    WritePaintOp(closed);
+    // Knots past the path's last record are not there: the subpath takes
+    // those that are, and one whose first knot is missing writes nothing.
+    const PathRecords records = ResolvePathRecords(pathHandle);
+    if (first < 0 || first > last || first >= records.count) return;
+    WriteKnots(records, first, std::min<int>(last, records.count - 1), closed);
 }
 
 void WriteSegment(FARPTR pathHandle, INT16 from, INT16 to) {
-    PathRecordBytes start;
-    PathRecordBytes end;
-    if (!ReadPathRecord(pathHandle, from, &start) || !ReadPathRecord(pathHandle, to, &end)) {
-        return;
-    }
-    WriteSegmentFrom(MapRecordPoint(start, PathRecordLayout::anchor), start, end);
+    const PathRecords records = ResolvePathRecords(pathHandle);
+    if (from < 0 || to < 0 || from >= records.count || to >= records.count) return;
+    const PointMapping mapping = CurrentPointMapping();
+    const BYTE* start = Record(records, from);
+    WriteSegmentFrom(mapping, MapRecordPoint(mapping, start, PathRecordLayout::anchor), start, Record(records, to));
 }
 
 void WriteCurveOp(OutputPoint p0, OutputPoint p1, OutputPoint p2, OutputPoint p3, bool upper) {
@@ -167,7 +160,7 @@ void WriteCurveOp(OutputPoint p0, OutputPoint p1, OutputPoint p2, OutputPoint p3
     char op = first ? (second ? 'C' : 'Y') : (second ? 'V' : 'L');
     if (!upper) op = static_cast<char>(op + 32);
     AppendChar(&line, op);
-    EndLine(&line);
+    EndLine(line);
 }
 
 void WritePoint(FIX x, FIX y) {
@@ -181,11 +174,11 @@ void WriteMoveTo(FIX x, FIX y) {
     OutputLine line = StartLine();
     AppendPoint(&line, x, y);
     AppendChar(&line, 'm');
-    EndLine(&line);
+    EndLine(line);
 }
 
 void WritePaintOp(bool closed) {
     OutputLine line = StartLine();
     AppendChar(&line, closed ? 'n' : 'N');
-    EndLine(&line);
+    EndLine(line);
 }
