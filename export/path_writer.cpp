@@ -41,7 +41,7 @@ INT16 KnotCount(const BYTE* record) {
 }
 
 // The PathPoint at offset of a knot record, mapped to points.
-OutputPoint MapRecordPoint(const PointMapping& mapping, const BYTE* record, unsigned offset) {
+[[gnu::always_inline]] inline OutputPoint MapRecordPoint(const PointMapping& mapping, const BYTE* record, unsigned offset) {
     DWORD vertical;
     DWORD horizontal;
     std::memcpy(&vertical, record + offset, 4);
@@ -59,18 +59,40 @@ bool SamePoint(OutputPoint a, OutputPoint b) { return a.x == b.x && a.y == b.y; 
     AppendBlank(line);
 }
 
+// The segment line of WriteCurveOp, inline where the segments of a subpath
+// are written one after another.
+[[gnu::always_inline]] inline void PutCurveLine(OutputPoint p0, OutputPoint p1, OutputPoint p2, OutputPoint p3,
+                                                bool upper) {
+    const bool first = !SamePoint(p1, p0);
+    const bool second = !SamePoint(p2, p3);
+    OutputLine line = StartLine();
+    if (first) AppendPoint(&line, p1.x, p1.y);
+    if (second) AppendPoint(&line, p2.x, p2.y);
+    AppendPoint(&line, p3.x, p3.y);
+    char op = first ? (second ? 'C' : 'Y') : (second ? 'V' : 'L');
+    if (!upper) op = static_cast<char>(op + 32);
+    AppendChar(&line, op);
+    EndLine(line);
+}
+
 // The segment from the knot of start, whose anchor maps to p0, to the knot
 // of end: maps the other three points in the segment's order (start's
 // leaving control, end's preceding control, end's anchor), writes the line
 // and returns end's mapped anchor. The end knot decides the case.
-OutputPoint WriteSegmentFrom(const PointMapping& mapping, OutputPoint p0, const BYTE* start, const BYTE* end) {
+[[gnu::always_inline]] inline OutputPoint PutSegment(const PointMapping& mapping, OutputPoint p0, const BYTE* start,
+                                                     const BYTE* end) {
     const OutputPoint p1 = MapRecordPoint(mapping, start, PathRecordLayout::leavingControl);
     const OutputPoint p2 = MapRecordPoint(mapping, end, PathRecordLayout::precedingControl);
     const OutputPoint p3 = MapRecordPoint(mapping, end, PathRecordLayout::anchor);
     const INT16 endType = RecordType(end);
     const bool upper = endType == RECORD_CLOSED_CORNER || endType == RECORD_OPEN_CORNER;
-    WriteCurveOp(p0, p1, p2, p3, upper);
+    PutCurveLine(p0, p1, p2, p3, upper);
     return p3;
+}
+
+// PutSegment where one segment stands alone (a subpath's closing segment).
+OutputPoint WriteSegmentFrom(const PointMapping& mapping, OutputPoint p0, const BYTE* start, const BYTE* end) {
+    return PutSegment(mapping, p0, start, end);
 }
 
 // The subpath of the knot records first to last (0 <= first <= last <
@@ -88,7 +110,7 @@ void WriteKnots(const PathRecords& records, int first, int last, bool closed) {
     OutputPoint fromAnchor = start;
     for (int knot = first + 1; knot <= last; ++knot) {
         const BYTE* to = Record(records, knot);
-        fromAnchor = WriteSegmentFrom(mapping, fromAnchor, from, to);
+        fromAnchor = PutSegment(mapping, fromAnchor, from, to);
         from = to;
     }
     if (closed) WriteSegmentFrom(mapping, fromAnchor, from, firstKnot);
@@ -151,16 +173,7 @@ void WriteSegment(FARPTR pathHandle, INT16 from, INT16 to) {
 }
 
 void WriteCurveOp(OutputPoint p0, OutputPoint p1, OutputPoint p2, OutputPoint p3, bool upper) {
-    const bool first = !SamePoint(p1, p0);
-    const bool second = !SamePoint(p2, p3);
-    OutputLine line = StartLine();
-    if (first) AppendPoint(&line, p1.x, p1.y);
-    if (second) AppendPoint(&line, p2.x, p2.y);
-    AppendPoint(&line, p3.x, p3.y);
-    char op = first ? (second ? 'C' : 'Y') : (second ? 'V' : 'L');
-    if (!upper) op = static_cast<char>(op + 32);
-    AppendChar(&line, op);
-    EndLine(line);
+    PutCurveLine(p0, p1, p2, p3, upper);
 }
 
 void WritePoint(FIX x, FIX y) {
