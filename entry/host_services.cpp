@@ -122,17 +122,22 @@ LONG GetPathSize(FARPTR pathHandle) {
     return static_cast<LONG>(GetLE32(query + SizeQueryLayout::byteCount));
 }
 
-int CountPathRecords(FARPTR pathHandle) {
+int CountPathRecords(FARPTR pathHandle) { return ResolvePathRecords(pathHandle).count; }
+
+PathRecords ResolvePathRecords(FARPTR pathHandle) {
+    constexpr PathRecords NONE{nullptr, 0};
     const LONG byteCount = GetPathSize(pathHandle);
-    if (byteCount < static_cast<LONG>(PathRecordLayout::size)) return 0;
+    if (byteCount < static_cast<LONG>(PathRecordLayout::size)) return NONE;
     const FARPTR first = GetPathData(pathHandle);
-    if (first == 0) return 0;
+    if (first == 0) return NONE;
     const DWORD limit = std::min(SelectorLimit(SELECTOROF(first)), SEGMENT_BYTES);
-    if (limit <= OFFSETOF(first)) return 0;
+    if (limit <= OFFSETOF(first)) return NONE;
     const DWORD covered = (limit - OFFSETOF(first)) / PathRecordLayout::size;
     const DWORD count = std::min(static_cast<DWORD>(byteCount) / PathRecordLayout::size, covered);
-    if (count == 0 || ResolveFarField(first, 0, count * PathRecordLayout::size) == nullptr) return 0;
-    return static_cast<int>(count);
+    if (count == 0) return NONE;
+    const void* bytes = ResolveFarField(first, 0, count * PathRecordLayout::size);
+    if (bytes == nullptr) return NONE;
+    return PathRecords{static_cast<const BYTE*>(bytes), static_cast<int>(count)};
 }
 
 bool ReadPathRecord(FARPTR pathHandle, int index, BYTE* record) {

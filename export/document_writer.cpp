@@ -29,7 +29,7 @@ void WriteBoundsNumbers() {
     AppendFixed(&line, moduleGlobals.documentWidth, 0);
     AppendBlank(&line);
     AppendFixed(&line, moduleGlobals.documentHeight, 0);
-    EndLine(&line);
+    EndLine(line);
 }
 
 }  // namespace

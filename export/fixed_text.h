@@ -3,8 +3,13 @@
 // whose decimal count and trimming are constants, compile to their own
 // short forms. The build keeps every product rounded where it stands (IEEE
 // double and float, round to nearest even, no fused or wider intermediate
-// forms: SSE2 arithmetic, -ffp-contract=off, no fast-math), so the steps
-// below give the same bits as the format's definition.
+// forms: SSE2 arithmetic, -ffp-contract=off, no fast-math), so the scaling
+// below gives the same bits as the format's definition.
+//
+// No digit is made one at a time: t, the scaled magnitude, is split into its
+// integer part and its fraction, and each group of four digits is looked up
+// with its point, its leading zeros and its trimmed length, then stored as
+// one word.
 #pragma once
 
 #include <bit>
@@ -18,21 +23,12 @@ constexpr INT16 FIXED_MAX_DECIMALS = 4;
 
 namespace fixedtext {
 
+// The text is stored a 64-bit word at a time in the byte order of memory.
+static_assert(std::endian::native == std::endian::little);
+
 // 2^-16: bits 0x3EF0000000000000.
 inline constexpr double TWO_TO_MINUS_16 = 1.0 / 65536.0;
 static_assert(std::bit_cast<std::uint64_t>(TWO_TO_MINUS_16) == 0x3EF0000000000000u);
-
-// t div 10^k, each divisor written out so that the division is done by
-// multiplication.
-inline DWORD DivideByPowerOfTen(DWORD t, int k) {
-    switch (k) {
-    case 0: return t;
-    case 1: return t / 10;
-    case 2: return t / 100;
-    case 3: return t / 1000;
-    default: return t / 10000;
-    }
-}
 
 // 10^k for the decimal counts FormatFixed takes.
 inline constexpr DWORD POWERS_OF_TEN[FIXED_MAX_DECIMALS + 1] = {1, 10, 100, 1000, 10000};
@@ -56,53 +52,52 @@ inline LONG ScaledMagnitude(DWORD magnitude, int k) {
     return static_cast<LONG>(single);
 }
 
-// The digits of every number from 0 to 99 as two characters in a 16-bit
-// word, the first in its low byte (the order the bytes are stored in).
-struct DigitPairs {
-    std::uint16_t pair[100];
-    constexpr DigitPairs() : pair() {
-        for (int n = 0; n < 100; ++n) {
-            pair[n] = static_cast<std::uint16_t>(('0' + n / 10) | ('0' + n % 10) << 8);
-        }
-    }
-};
-inline constexpr DigitPairs DIGIT_PAIRS;
-
-// The trailing zeros of every four-digit group 0000 to 9999 (4 for 0000).
-struct TrailingZeros {
-    BYTE count[10000];
-    constexpr TrailingZeros() : count() {
+// The text of every group of four decimal digits, 0000 to 9999, made once:
+// eight bytes per group, in memory order,
+//   bytes 0 to 4  "." and the four digits, leading zeros included: the text
+//                 of a four-digit fraction, stored as one word ("." "0" "0"
+//                 "4" "2" for 42);
+//   byte 5        the group's leading zeros, 0 to 3 (its last digit stays);
+//   byte 6        0;
+//   byte 7        the length of the trimmed fraction: the point and the
+//                 digits up to the last one that is not 0; 0 when all four
+//                 are 0, for then the point goes too.
+// 10000 entries of 8 bytes: 80000 bytes of read-only data.
+struct DigitGroups {
+    std::uint64_t entry[10000];
+    constexpr DigitGroups() : entry() {
         for (int n = 0; n < 10000; ++n) {
-            int zeros = 0;
-            for (int m = n; zeros < 4 && m % 10 == 0; m /= 10) ++zeros;
-            count[n] = static_cast<BYTE>(zeros);
+            const int digit[4] = {n / 1000, n / 100 % 10, n / 10 % 10, n % 10};
+            std::uint64_t bytes = '.';
+            for (int j = 0; j < 4; ++j) bytes |= static_cast<std::uint64_t>('0' + digit[j]) << (8 * (1 + j));
+            int leading = 0;
+            while (leading < 3 && digit[leading] == 0) ++leading;
+            int shown = 4;
+            while (shown > 0 && digit[shown - 1] == 0) --shown;
+            bytes |= static_cast<std::uint64_t>(leading) << 40;
+            bytes |= static_cast<std::uint64_t>(shown == 0 ? 0 : 1 + shown) << 56;
+            entry[n] = bytes;
         }
     }
 };
-inline constexpr TrailingZeros TRAILING_ZEROS;
+inline constexpr DigitGroups DIGIT_GROUPS;
 
-// The four digits of a group 0 to 9999 as a 32-bit word, first digit low.
-inline std::uint32_t FourDigits(DWORD group) {
-    return DIGIT_PAIRS.pair[group / 100] | static_cast<std::uint32_t>(DIGIT_PAIRS.pair[group % 100]) << 16;
-}
-
-// The integer part (0 to 32768) without leading zeros ("0" for 0) at text,
-// as one 8-byte store of its five digits shifted past the leading zeros;
-// returns how many digits. No branch depends on the digits.
-inline int PutIntegerPart(DWORD value, BYTE* text) {
-    const int count = 1 + int(value >= 10) + int(value >= 100) + int(value >= 1000) + int(value >= 10000);
-    const std::uint64_t digits =
-        static_cast<std::uint64_t>('0' + value / 10000) | static_cast<std::uint64_t>(FourDigits(value % 10000)) << 8;
-    const std::uint64_t shown = digits >> (8 * (5 - count));
-    std::memcpy(text, &shown, sizeof shown);
-    return count;
-}
+// The parts of an entry.
+inline constexpr std::uint64_t GROUP_DIGITS = 0x000000FF'FFFFFF00u;  // bytes 1 to 4
+inline int GroupLeadingZeros(std::uint64_t entry) { return static_cast<int>(entry >> 40 & 0xFF); }
+inline int TrimmedFractionLength(std::uint64_t entry) { return static_cast<int>(entry >> 56); }
 
 }  // namespace fixedtext
 
+// Bytes PutFixedText may write from text: a sign, the integer part's word
+// (8 bytes) stored at most one byte in, and the fraction's word stored at
+// most six bytes in (behind the sign and five digits).
+constexpr int FIXED_TEXT_ROOM = 6 + 8;
+
 // The text FormatFixed gives, without the length byte or the NUL, at text
-// (room for 11 characters and one more); returns its length. What lies
-// behind the text, up to 11 bytes from text, may be overwritten.
+// (room for FIXED_TEXT_ROOM bytes); returns its length, at most 11. What
+// lies behind the text, up to FIXED_TEXT_ROOM bytes from text, may be
+// overwritten.
 [[gnu::always_inline]] inline int PutFixedText(FIX value, INT16 decimals, bool trim, BYTE* text) {
     using namespace fixedtext;
     int k = decimals;
@@ -112,33 +107,42 @@ inline int PutIntegerPart(DWORD value, BYTE* text) {
     const bool negative = value < 0;
     const DWORD magnitude =
         negative ? 0u - static_cast<DWORD>(value) : static_cast<DWORD>(value);
-    const LONG t = ScaledMagnitude(magnitude, k);
+    const auto t = static_cast<DWORD>(ScaledMagnitude(magnitude, k));
 
     // The integer part and the fraction. Scaling t down by k tenths in
     // double precision, truncating, and taking what that integer part scaled
     // back up leaves of t gives exactly t div 10^k and t mod 10^k for every t
     // the scaling above can produce (0 to 32768 x 10^4), so the two are
-    // taken by integer division.
-    const DWORD integerPart = DivideByPowerOfTen(static_cast<DWORD>(t), k);
-    const DWORD fraction = static_cast<DWORD>(t) - integerPart * POWERS_OF_TEN[k];
+    // taken by integer division (a division by a constant: a multiplication).
+    const DWORD integerPart = t / POWERS_OF_TEN[k];
+    const DWORD fraction = t - integerPart * POWERS_OF_TEN[k];
+    // The integer part (0 to 32768) is its ten thousands digit and the four
+    // digits below it; the first is taken from t itself, so that it need not
+    // wait for the integer part.
+    const DWORD tenThousands = t / (POWERS_OF_TEN[k] * 10000);
+    const std::uint64_t lowGroup = DIGIT_GROUPS.entry[integerPart - tenThousands * 10000];
 
     // The sign follows the value, not the digits, so a negative value whose
-    // text is zero reads "-0"; then the integer part.
+    // text is zero reads "-0".
     text[0] = '-';
-    int n = negative ? 1 : 0;
-    n += PutIntegerPart(integerPart, text + n);
-    if (k == 0) return n;
-    // The fraction is a k-digit number, leading zeros included: written as
-    // the four digits of fraction x 10^(4 - k), of which the first k are
-    // its own. Trimming drops its trailing zeros, and the point with them
-    // when no digit is left; the point stops the removal, so the integer
-    // part stays whole.
-    const DWORD padded = fraction * POWERS_OF_TEN[FIXED_MAX_DECIMALS - k];
-    const int kept = trim ? k - (TRAILING_ZEROS.count[padded] - (FIXED_MAX_DECIMALS - k)) : k;
-    text[n] = '.';
-    const std::uint32_t digits = FourDigits(padded);
-    std::memcpy(text + n + 1, &digits, sizeof digits);
-    return kept == 0 ? n : n + 1 + kept;
+    BYTE* at = text + (negative ? 1 : 0);
+    // The five digits of the integer part as one word, then shifted past
+    // its leading zeros: none when the first digit is not 0, otherwise that
+    // digit and the group's own (at most three, so that "0" stays for 0).
+    const std::uint64_t fiveDigits = static_cast<std::uint64_t>('0' + tenThousands) | (lowGroup & GROUP_DIGITS);
+    const int leading = tenThousands != 0 ? 0 : 1 + GroupLeadingZeros(lowGroup);
+    const std::uint64_t integerText = fiveDigits >> (8 * leading);
+    std::memcpy(at, &integerText, sizeof integerText);
+    at += 5 - leading;
+    if (k == 0) return static_cast<int>(at - text);
+
+    // The point and the fraction as a k-digit number, leading zeros
+    // included: the four digits of fraction x 10^(4 - k), of which the
+    // first k are its own and the others 0. Trimming drops the fraction's
+    // trailing zeros, and the point with them when no digit is left; the
+    // point stops the removal, so the integer part stays whole.
+    const std::uint64_t fractionText = DIGIT_GROUPS.entry[fraction * POWERS_OF_TEN[FIXED_MAX_DECIMALS - k]];
+    std::memcpy(at, &fractionText, sizeof fractionText);
+    const int length = trim ? TrimmedFractionLength(fractionText) : 1 + k;
+    return static_cast<int>(at - text) + length;
 }
-
-

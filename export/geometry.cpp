@@ -2,6 +2,7 @@
 // (fractions of the image, from the top left) to points from the lower left.
 #include "export/geometry.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -9,7 +10,6 @@
 #include "entry/host_services.h"
 #include "entry/messages.h"
 #include "entry/module_globals.h"
-#include "fixmath/exports/fixmath_exports.h"
 #include "output/out_file.h"
 
 // MapPoint receives the host's big-endian coordinates as the bytes were read
@@ -18,46 +18,81 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
-// 1.0 as a PathCoord (24 fraction bits).
-constexpr std::int64_t PATH_COORD_ONE = 0x01000000;
 // The largest side, in points, that the output's coordinate space holds.
 constexpr double LARGEST_SIDE = 32767.0;
-// |product| of a PathCoord (24 fraction bits) and a size with 8 fraction
-// bits, which has 32 fraction bits, at which the point in FIX would reach
-// 32768 points: 32768 * 2^32 = 2^47.
-constexpr std::int64_t MAPPED_LIMIT = std::int64_t{1} << 47;
 
 [[noreturn]] void StopTooBig(INT16 messageCode) {
     ShowError(messageCode);
     FinishExport(RESULT_STOPPED);
 }
 
-// A point whose mapped value would leave the FIX range stops the export, as
-// the whole-unit test does: |coordinate x size| of 32768 points or more.
-// coordinate has 24 fraction bits and may lie outside the 32-bit range (1 - v
-// is taken without wrapping); sizeShifted is the size with 8 fraction bits.
-void CheckMappedRange(std::int64_t coordinate, FIX sizeShifted) {
-    const std::int64_t product = coordinate * sizeShifted;
-    if (product >= MAPPED_LIMIT || product <= -MAPPED_LIMIT) {
-        StopTooBig(MSG_COORDINATE_TOO_BIG);
-    }
+}  // namespace
+
+void StopCoordinateTooBig() { StopTooBig(MSG_COORDINATE_TOO_BIG); }
+
+namespace {
+
+// Beyond every coordinate of 32 bits and every 1 - v: no bound.
+constexpr std::int64_t UNBOUNDED = std::int64_t{1} << 40;
+
+// The largest |coordinate| that passes the whole-unit test against size.
+// The test fails when whole sizes k = floor(|c| / 2^24) times whole points
+// s reach 32768, that is when k >= K = ceil(32768 / s); so |c| may be up to
+// K x 2^24 - 1. With s of 0 or less every coordinate passes.
+std::int64_t LargestWholeUnitCoordinate(FIX size) {
+    const std::int64_t wholePoints = size >> 16;
+    if (wholePoints <= 0) return UNBOUNDED;
+    const std::int64_t k = (32768 + wholePoints - 1) / wholePoints;
+    return k * geometry::PATH_COORD_ONE - 1;
 }
 
-// The product of a coordinate (24 fraction bits) and a size (8 fraction
-// bits) as a FIX, truncated toward zero: FIXMUL's result for every product
-// that fits. Used only where the coordinate itself has no 32-bit form.
-FIX TruncatedProduct(std::int64_t coordinate, FIX sizeShifted) {
-    const std::int64_t product = coordinate * sizeShifted;
-    return static_cast<FIX>(product / 65536);
+// The largest |coordinate| whose product with sizeShifted lies strictly
+// inside +-2^47, where the point in FIX stays below 32768 points: the
+// product passes while |c| x |size| <= 2^47 - 1.
+std::int64_t LargestMappedCoordinate(FIX sizeShifted) {
+    const std::int64_t magnitude = sizeShifted < 0 ? -std::int64_t{sizeShifted} : sizeShifted;
+    if (magnitude == 0) return UNBOUNDED;
+    return ((std::int64_t{1} << 47) - 1) / magnitude;
 }
 
 }  // namespace
 
-WORD Swap16(WORD value) { return static_cast<WORD>((value << 8) | (value >> 8)); }
+PointMapping CurrentPointMapping() {
+    const FIX width = moduleGlobals.documentWidth;
+    const FIX height = moduleGlobals.documentHeight;
+    PointMapping mapping;
+    // The sizes are whole points, so shifting out 8 of their 16 fraction
+    // bits (arithmetically) loses nothing; h (24 fraction bits) times width
+    // (8) over 2^16 is x in FIX points.
+    mapping.widthShifted = width >> 8;
+    mapping.heightShifted = height >> 8;
+    // h: |h| within both bounds (the mapped bound alone would do, for a
+    // coordinate of k whole widths maps to at least k x width points).
+    const std::int64_t h = std::min(LargestWholeUnitCoordinate(width), LargestMappedCoordinate(mapping.widthShifted));
+    mapping.horizontal = {-h, h};
+    // v: |v| within the whole-unit bound, and 1 - v within the mapped bound,
+    // so v within 1 +- that bound. The two intervals overlap: each holds 0
+    // to 1.0 - 2^-24 for every size of the FIX range.
+    const std::int64_t whole = LargestWholeUnitCoordinate(height);
+    const std::int64_t mapped = LargestMappedCoordinate(mapping.heightShifted);
+    mapping.vertical = {std::max(-whole, geometry::PATH_COORD_ONE - mapped),
+                        std::min(whole, geometry::PATH_COORD_ONE + mapped)};
+    return mapping;
+}
 
-DWORD Swap32(DWORD value) {
-    return (value >> 24) | ((value >> 8) & 0x0000FF00u) | ((value << 8) & 0x00FF0000u) |
-           (value << 24);
+void CheckCoordinateRange(LONG coordinate, FIX size) {
+    // Whole document sizes in the magnitude (0 to 128; 0x80000000 is 128.0)
+    // times whole points of the size.
+    const std::uint32_t magnitude = coordinate < 0
+                                        ? 0u - static_cast<std::uint32_t>(coordinate)
+                                        : static_cast<std::uint32_t>(coordinate);
+    const auto wholeUnits = static_cast<std::int32_t>(magnitude >> 24);
+    const std::int32_t wholePoints = size >> 16;
+    if (wholeUnits * wholePoints >= 32768) StopCoordinateTooBig();
+}
+
+OutputPoint MapPoint(DWORD vertical, DWORD horizontal) {
+    return MapPoint(CurrentPointMapping(), vertical, horizontal);
 }
 
 FIX PixelsToPoints(INT16 pixels, FIX resolution) {
@@ -84,40 +119,4 @@ void ComputeDocumentSize() {
     const auto hResolution = static_cast<FIX>(GetHostLong(HostBlockLayout::hResolution));
     moduleGlobals.documentHeight = PixelsToPoints(rows, vResolution);
     moduleGlobals.documentWidth = PixelsToPoints(columns, hResolution);
-}
-
-void CheckCoordinateRange(LONG coordinate, FIX size) {
-    // Whole document sizes in the magnitude (0 to 128; 0x80000000 is 128.0)
-    // times whole points of the size.
-    const std::uint32_t magnitude = coordinate < 0
-                                        ? 0u - static_cast<std::uint32_t>(coordinate)
-                                        : static_cast<std::uint32_t>(coordinate);
-    const auto wholeUnits = static_cast<std::int32_t>(magnitude >> 24);
-    const std::int32_t wholePoints = size >> 16;
-    if (wholeUnits * wholePoints >= 32768) StopTooBig(MSG_COORDINATE_TOO_BIG);
-}
-
-OutputPoint MapPoint(DWORD vertical, DWORD horizontal) {
-    const auto v = static_cast<LONG>(Swap32(vertical));
-    const auto h = static_cast<LONG>(Swap32(horizontal));
-    const FIX width = moduleGlobals.documentWidth;
-    const FIX height = moduleGlobals.documentHeight;
-    CheckCoordinateRange(v, height);
-    CheckCoordinateRange(h, width);
-    // The sizes are whole points, so shifting out 8 of their 16 fraction
-    // bits loses nothing; h (24 fraction bits) times width (8) over 2^16 is
-    // x in FIX points.
-    const FIX widthShifted = width >> 8;
-    const FIX heightShifted = height >> 8;
-    // 1 - v flips the vertical axis: the top edge (v = 0) is y = height.
-    const std::int64_t rise = PATH_COORD_ONE - v;
-    CheckMappedRange(rise, heightShifted);
-    CheckMappedRange(h, widthShifted);
-    OutputPoint point;
-    point.x = FIXMUL(h, widthShifted);
-    // 1 - v leaves the 32-bit range only for v below -127.0, where it no
-    // longer fits FIXMUL's argument; the product itself has been checked.
-    point.y = rise <= INT32_MAX ? FIXMUL(static_cast<FIX>(rise), heightShifted)
-                                : TruncatedProduct(rise, heightShifted);
-    return point;
 }

@@ -1,18 +1,6 @@
-// The line emitter: text formatted in place in the output buffer.
+// The line emitter: text formatted in place in the output buffer. Every step
+// is inline (line_emitter.h); this file keeps its checks of the line's room.
 #include "export/line_emitter.h"
 
-#include "output/out_file.h"
-
-// Two more bytes for the line end.
-static_assert(LINE_MAX_TEXT + 2 <= 255);
-
-OutputLine StartLine() {
-    BYTE* start = ReserveOutput(LINE_MAX_TEXT + 2);
-    return OutputLine{start, start};
-}
-
-void EndLine(OutputLine* line) {
-    line->end[0] = 0x0D;
-    line->end[1] = 0x0A;
-    CommitOutput(static_cast<WORD>(line->end + 2 - line->start));
-}
+// The buffer is emptied before it has less room than a whole line.
+static_assert(LINE_MAX_TEXT + 2 <= OUT_BUFFER_SIZE);

@@ -2,12 +2,18 @@
 // themselves are PutFixedText's (fixed_text.h).
 #include "export/number_format.h"
 
+#include <cstring>
+
 #include "export/pstr.h"
 #include "export/write_primitives.h"
 
 void FormatFixed(FIX value, INT16 decimals, BYTE trim, BYTE* out) {
-    const int n = PutFixedText(value, decimals, trim != 0, out + 1);
+    // The text is built where the formatter may write its whole words, then
+    // copied: out need only hold the PStr.
+    BYTE text[FIXED_TEXT_ROOM];
+    const int n = PutFixedText(value, decimals, trim != 0, text);
     out[0] = static_cast<BYTE>(n);
+    std::memcpy(out + 1, text, static_cast<std::size_t>(n));
     out[1 + n] = 0;
 }
 

@@ -1,11 +1,11 @@
 // The walk over the host's path records: each path, each subpath of it,
 // each segment of a subpath, written as move, segment and closing lines.
-// Reading the records is path_records.cpp's, writing the lines
-// path_lines.cpp's.
+// Reading the records is path_records.h's, writing the lines path_lines'.
 #include "export/path_writer.h"
 
 #include <algorithm>
 
+#include "entry/host_records.h"
 #include "entry/host_services.h"
 #include "export/path_lines.h"
 #include "export/path_records.h"
@@ -16,13 +16,40 @@ namespace {
 // of end: maps the other three points in the segment's order (start's
 // leaving control, end's preceding control, end's anchor), writes the line
 // and returns end's mapped anchor. The end knot decides the case.
-OutputPoint WriteSegmentFrom(OutputPoint p0, const PathRecordBytes& start,
-                             const PathRecordBytes& end) {
-    const OutputPoint p1 = MapRecordPoint(start, PathRecordLayout::leavingControl);
-    const OutputPoint p2 = MapRecordPoint(end, PathRecordLayout::precedingControl);
-    const OutputPoint p3 = MapRecordPoint(end, PathRecordLayout::anchor);
-    WriteCurveOp(p0, p1, p2, p3, IsCornerKnot(end));
+[[gnu::always_inline]] inline OutputPoint PutSegment(const PointMapping& mapping, OutputPoint p0, const BYTE* start,
+                                                     const BYTE* end) {
+    const OutputPoint p1 = MapRecordPoint(mapping, start, PathRecordLayout::leavingControl);
+    const OutputPoint p2 = MapRecordPoint(mapping, end, PathRecordLayout::precedingControl);
+    const OutputPoint p3 = MapRecordPoint(mapping, end, PathRecordLayout::anchor);
+    PutCurveLine(p0, p1, p2, p3, IsCornerKnot(end));
     return p3;
+}
+
+// PutSegment where one segment stands alone (a subpath's closing segment).
+OutputPoint WriteSegmentFrom(const PointMapping& mapping, OutputPoint p0, const BYTE* start, const BYTE* end) {
+    return PutSegment(mapping, p0, start, end);
+}
+
+// The subpath of the knot records first to last (0 <= first <= last <
+// records.count): the move line, a segment to each following knot, the
+// closing segment back to the first knot when closed, and the closing line.
+void WriteKnots(const PathRecords& records, int first, int last, bool closed) {
+    const PointMapping mapping = CurrentPointMapping();
+    const BYTE* firstKnot = Record(records, first);
+    const OutputPoint start = MapRecordPoint(mapping, firstKnot, PathRecordLayout::anchor);
+    WriteMoveTo(start.x, start.y);
+    // Each segment starts on the knot where the one before it ended: that
+    // knot's mapped anchor is kept, so a segment maps only the three points
+    // it does not share with the segment before.
+    const BYTE* from = firstKnot;
+    OutputPoint fromAnchor = start;
+    for (int knot = first + 1; knot <= last; ++knot) {
+        const BYTE* to = Record(records, knot);
+        fromAnchor = PutSegment(mapping, fromAnchor, from, to);
+        from = to;
+    }
+    if (closed) WriteSegmentFrom(mapping, fromAnchor, from, firstKnot);
+    WritePaintOp(closed);
 }
 
 }  // namespace
@@ -38,12 +65,13 @@ void WriteAllPaths() {
 }
 
 void WritePath(FARPTR pathHandle) {
-    const int count = CountPathRecords(pathHandle);
+    const PathRecords records = ResolvePathRecords(pathHandle);
+    const int count = records.count;
     int index = 0;
     while (index < count) {
-        PathRecordBytes record;
-        if (!ReadRecordBytes(pathHandle, index, &record)) return;
-        if (!IsLengthRecord(record)) {
+        const BYTE* record = Record(records, index);
+        const INT16 type = RecordType(record);
+        if (type != RECORD_CLOSED_LENGTH && type != RECORD_OPEN_LENGTH) {
             ++index;
             continue;
         }
@@ -58,48 +86,23 @@ void WritePath(FARPTR pathHandle) {
         // subpath takes those that are.
         const int first = index + 1;
         const int last = std::min(index + knots, count - 1);
-        if (first <= last) {
-            WriteSubpath(pathHandle, static_cast<INT16>(first), static_cast<INT16>(last),
-                         RecordType(record) == RECORD_CLOSED_LENGTH);
-        }
+        if (first <= last) WriteKnots(records, first, last, type == RECORD_CLOSED_LENGTH);
         index = index + knots + 1;
     }
 }
 
 void WriteSubpath(FARPTR pathHandle, INT16 first, INT16 last, bool closed) {
-    PathRecordBytes firstKnot;
-    if (!ReadRecordBytes(pathHandle, first, &firstKnot)) return;
-    const OutputPoint start = MapRecordPoint(firstKnot, PathRecordLayout::anchor);
-    WriteMoveTo(start.x, start.y);
-    // Each segment starts on the knot where the one before it ended: that
-    // knot's record and mapped anchor are kept, so every knot is read once
-    // and a segment maps only the three points it does not share with the
-    // segment before.
-    PathRecordBytes from = firstKnot;
-    OutputPoint fromAnchor = start;
-    bool haveFrom = true;
-    for (int knot = first + 1; knot <= last; ++knot) {
-        PathRecordBytes to;
-        // Both knots lie inside the records counted for the path; a read can
-        // fail only if the host's data has shrunk since, and then the
-        // segments that end or start on the knot are left out.
-        const bool haveTo = ReadRecordBytes(pathHandle, knot, &to);
-        OutputPoint toAnchor{};
-        if (haveFrom && haveTo) toAnchor = WriteSegmentFrom(fromAnchor, from, to);
-        else if (haveTo) toAnchor = MapRecordPoint(to, PathRecordLayout::anchor);
-        from = to;
-        fromAnchor = toAnchor;
-        haveFrom = haveTo;
-    }
-    if (closed && haveFrom) WriteSegmentFrom(fromAnchor, from, firstKnot);
-    WritePaintOp(closed);
+    // Knots past the path's last record are not there: the subpath takes
+    // those that are, and one whose first knot is missing writes nothing.
+    const PathRecords records = ResolvePathRecords(pathHandle);
+    if (first < 0 || first > last || first >= records.count) return;
+    WriteKnots(records, first, std::min<int>(last, records.count - 1), closed);
 }
 
 void WriteSegment(FARPTR pathHandle, INT16 from, INT16 to) {
-    PathRecordBytes start;
-    PathRecordBytes end;
-    if (!ReadRecordBytes(pathHandle, from, &start) || !ReadRecordBytes(pathHandle, to, &end)) {
-        return;
-    }
-    WriteSegmentFrom(MapRecordPoint(start, PathRecordLayout::anchor), start, end);
+    const PathRecords records = ResolvePathRecords(pathHandle);
+    if (from < 0 || to < 0 || from >= records.count || to >= records.count) return;
+    const PointMapping mapping = CurrentPointMapping();
+    const BYTE* start = Record(records, from);
+    WriteSegmentFrom(mapping, MapRecordPoint(mapping, start, PathRecordLayout::anchor), start, Record(records, to));
 }

@@ -90,13 +90,11 @@ INT16 FlushOutput() {
     return written == wanted ? RESULT_OK : RESULT_WRITE_ERROR;
 }
 
-BYTE* ReserveOutput(WORD count) {
+BYTE* ReserveOutputAfterFlush(WORD count) {
     if (Out().fileOpen == 0) FinishExport(RESULT_WRITE_ERROR);
     if (OUT_BUFFER_SIZE - Out().pendingCount < count) FinishIfError(FlushOutput());
     return Out().pending + Out().pendingCount;
 }
-
-void CommitOutput(WORD count) { Out().pendingCount = static_cast<WORD>(Out().pendingCount + count); }
 
 INT16 WriteBytes(LONG count, const void* bytes) {
     const WORD wanted = LOWORD(static_cast<DWORD>(count));

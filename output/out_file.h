@@ -29,7 +29,7 @@
 // left behind or reported as written.
 #pragma once
 
-#include "entry/module_types.h"
+#include "entry/module_globals.h"
 #include "platform/types.h"
 
 constexpr BYTE OUTPUT_ROAD_WORK_FILE = 0;
@@ -53,6 +53,8 @@ INT16 OpenForWrite(LPCSTR name);
 // write or the close reports a failure (of its own, or of a write the
 // platform held back), else 0.
 INT16 CloseOutputFile();
+// ReserveOutput's road when the buffer lacks the room or no file is open.
+BYTE* ReserveOutputAfterFlush(WORD count);
 // Writes count bytes (its low 16 bits; no caller writes more than 255 at
 // once) to the open output file and returns 0. The bytes are gathered in
 // the file's buffer (pending) and reach _lwrite when it is full and when the
@@ -63,9 +65,20 @@ INT16 WriteBytes(LONG count, const void* bytes);
 // Room for count bytes (at most 255) at the end of the buffer, which is
 // written out first when it lacks the room; ends the export as WriteBytes
 // does when no file is open or that write fails. The room is the file's only
-// once CommitOutput says how much of it was filled.
-BYTE* ReserveOutput(WORD count);
-void CommitOutput(WORD count);
+// once CommitOutput says how much of it was filled. Inline, for every line
+// of the file asks for room; what happens when the buffer is full (or no
+// file is open) is ReserveOutputAfterFlush's.
+inline BYTE* ReserveOutput(WORD count) {
+    OutFile& out = moduleGlobals.outFile;
+    if (out.fileOpen == 0 || OUT_BUFFER_SIZE - out.pendingCount < count) [[unlikely]] {
+        return ReserveOutputAfterFlush(count);
+    }
+    return out.pending + out.pendingCount;
+}
+inline void CommitOutput(WORD count) {
+    OutFile& out = moduleGlobals.outFile;
+    out.pendingCount = static_cast<WORD>(out.pendingCount + count);
+}
 // Hands the buffer to _lwrite; RESULT_WRITE_ERROR when that fails or stores
 // less (the buffer is emptied either way), else 0.
 INT16 FlushOutput();

@@ -10,6 +10,9 @@
 //   PlainWrite     the bytes of the exported file written to a fresh file in
 //                  the same directory (as the export writes its work file),
 //                  in 64 KiB writes.
+// With PQ7_SAVE_EXPORT=FILE the program exports the benchmark's document once,
+// copies the exported bytes to FILE and stops, so that the output can be
+// compared (or checksummed) across changes to the module.
 // PeakMemory/N exports a document of N such paths in a fresh process and
 // reports how far the peak resident size rose during the export, beside the
 // size of the document's path data. The module allocates nothing, and the
@@ -369,8 +372,17 @@ static void PrintRatios(const benchsupport::MedianReporter& r) {
 }
 
 
+// The exported bytes of the benchmark's document, copied to file.
+static int SaveExport(const char* file) {
+    Fixture& f = Shared();
+    if (ExportOnce(f, "BENCH.EPS") != RESULT_OK) return 1;
+    exporttest::WriteFile(file, exporttest::ReadFile(f.directory->PosixName("BENCH.EPS")));
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (const char* paths = std::getenv("PQ7_PEAK_CHILD")) return PeakChild(std::atoi(paths));
+    if (const char* file = std::getenv("PQ7_SAVE_EXPORT")) return SaveExport(file);
     std::vector<char*> args = benchsupport::RandomInterleavingArguments(argc, argv, 9);
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());

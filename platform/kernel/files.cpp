@@ -98,21 +98,27 @@ HFILE AddOpenFile(int descriptor, LPCSTR name, const struct stat& info, bool cre
     return HFILE_ERROR;
 }
 
-// Writes out the buffer; false (with the sticky error set) on failure.
-bool Flush(OpenFileEntry& entry) {
+// Writes count bytes to the file itself; false (with the sticky error set)
+// on failure.
+bool WriteOut(OpenFileEntry& entry, const BYTE* bytes, std::size_t count) {
     std::size_t done = 0;
-    while (done < entry.buffered) {
-        ssize_t n = write(entry.descriptor, entry.buffer.get() + done, entry.buffered - done);
+    while (done < count) {
+        ssize_t n = write(entry.descriptor, bytes + done, count - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             entry.stickyError = n < 0 ? errno : ENOSPC;
-            entry.buffered = 0;
             return false;
         }
         done += static_cast<std::size_t>(n);
     }
-    entry.buffered = 0;
     return true;
+}
+
+// Writes out the buffer; false (with the sticky error set) on failure.
+bool Flush(OpenFileEntry& entry) {
+    const bool ok = WriteOut(entry, entry.buffer.get(), entry.buffered);
+    entry.buffered = 0;
+    return ok;
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -268,6 +274,15 @@ UINT _lwrite(HFILE handle, const void* buffer, UINT count) {
         faults.writeBytesLeft -= accepted;
     }
     const BYTE* bytes = static_cast<const BYTE*>(buffer);
+    // A piece of half a buffer or more goes to the system as it stands,
+    // after what is already gathered: copying it first would only cost time.
+    if (accepted >= WRITE_BUFFER_SIZE / 2) {
+        if (!Flush(*entry) || !WriteOut(*entry, bytes, accepted)) {
+            kernel::SetLastError(entry->stickyError, "write", entry->name, "", entry->workFile);
+            return WRITE_ERROR;
+        }
+        return accepted;
+    }
     std::size_t left = accepted;
     while (left > 0) {
         std::size_t room = WRITE_BUFFER_SIZE - entry->buffered;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "entry/host_records.h"
 #include "entry/module_globals.h"
@@ -238,6 +239,54 @@ TEST_F(GeometryTest, PointsWhoseMappedValueLeavesTheFixRangeStopTheExport) {
     for (const MessageBoxView& box : driver.Boxes()) {
         EXPECT_EQ(box.text, "The document is too big for Vectorsmith's coordinate space");
         EXPECT_EQ(box.caption, "Paths");
+    }
+}
+
+// The two range tests stated directly: whole document sizes in |c| times
+// the whole points of the size, and the product of the coordinate fed to the
+// mapping (h, or 1 - v) with the size against the FIX range.
+bool PassesWholeUnitTest(LONG coordinate, int sizePoints) {
+    const std::uint32_t magnitude = coordinate < 0 ? 0u - static_cast<std::uint32_t>(coordinate)
+                                                   : static_cast<std::uint32_t>(coordinate);
+    return static_cast<std::int64_t>(magnitude >> 24) * sizePoints < 32768;
+}
+bool PassesMappedTest(std::int64_t coordinate, int sizePoints) {
+    const std::int64_t product = coordinate * (std::int64_t{sizePoints} * 256);
+    return product < (std::int64_t{1} << 47) && product > -(std::int64_t{1} << 47);
+}
+
+TEST_F(GeometryTest, EachAxisLetsThroughExactlyTheCoordinatesThatPassBothTests) {
+    // Sizes across the whole range and at the edges where the bounds change;
+    // for each, every whole number of sizes and its neighbours, the ends of
+    // the 32-bit range, and the ends of the interval the mapping computed.
+    std::vector<int> sizes = {0, 1, 2, 127, 128, 129, 255, 256, 257, 16383, 16384, 16385, 20000, 32767};
+    for (int size = 3; size < 32767; size += 97) sizes.push_back(size);
+    std::vector<LONG> fixed = {INT32_MIN, INT32_MIN + 1, INT32_MAX, INT32_MAX - 1};
+    for (std::int64_t k = -128; k <= 127; ++k) {
+        for (std::int64_t nudge : {-1, 0, 1}) {
+            const std::int64_t c = k * ONE + nudge;
+            if (c >= INT32_MIN && c <= INT32_MAX) fixed.push_back(static_cast<LONG>(c));
+        }
+    }
+    for (const int size : sizes) {
+        moduleGlobals.documentWidth = Points(size);
+        moduleGlobals.documentHeight = Points(size);
+        const PointMapping mapping = CurrentPointMapping();
+        std::vector<LONG> coordinates = fixed;
+        for (const CoordinateRange range : {mapping.vertical, mapping.horizontal}) {
+            for (const std::int64_t end : {range.low, range.high}) {
+                for (std::int64_t nudge = -2; nudge <= 2; ++nudge) {
+                    const std::int64_t c = end + nudge;
+                    if (c >= INT32_MIN && c <= INT32_MAX) coordinates.push_back(static_cast<LONG>(c));
+                }
+            }
+        }
+        for (const LONG c : coordinates) {
+            const bool v = PassesWholeUnitTest(c, size) && PassesMappedTest(geometry::PATH_COORD_ONE - c, size);
+            const bool h = PassesWholeUnitTest(c, size) && PassesMappedTest(c, size);
+            ASSERT_EQ(geometry::InRange(c, mapping.vertical), v) << "v 0x" << std::hex << c << std::dec << " size " << size;
+            ASSERT_EQ(geometry::InRange(c, mapping.horizontal), h) << "h 0x" << std::hex << c << std::dec << " size " << size;
+        }
     }
 }
 
