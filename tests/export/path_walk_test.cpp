@@ -1,5 +1,5 @@
 // The walk over the host's paths and records (path_writer.cpp, reading them
-// through path_records.cpp), with a host that can lie about sizes and move
+// through path_records.h), with a host that can lie about sizes and move
 // its data. Not tested here: the stand-in host and the whole document
 // (tests/e2e/export_e2e_test), and the text of single lines
 // (path_lines_test).
