@@ -39,3 +39,33 @@ function(pq7_add_test name)
     endif()
     gtest_discover_tests(${name} ${discovery} PROPERTIES ${properties})
 endfunction()
+
+# pq7_add_fuzz_tests(<name> SHORT_SECONDS <seconds> SEEDS <dir>
+#                    [OPTIONS <libFuzzer option>...])
+#
+# Two runs of the libFuzzer program <name>_fuzzer: <name>_fuzz_short for
+# SHORT_SECONDS with the test command (label fuzz) and <name>_fuzz_long for
+# ten minutes on its own (label fuzz-long). New inputs are written to a
+# corpus in the build directory; the seed inputs kept with the tests are
+# never written. A crash leaves its input beside the corpus.
+function(pq7_add_fuzz_tests name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHORT_SECONDS;SEEDS" "OPTIONS")
+    if(NOT arg_SHORT_SECONDS OR NOT arg_SEEDS OR arg_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "pq7_add_fuzz_tests(${name}): SHORT_SECONDS and SEEDS are required; unknown: ${arg_UNPARSED_ARGUMENTS}")
+    endif()
+    set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
+    file(MAKE_DIRECTORY ${corpus})
+    foreach(run IN ITEMS short long)
+        if(run STREQUAL short)
+            set(seconds ${arg_SHORT_SECONDS})
+            set(label fuzz)
+        else()
+            set(seconds 600)
+            set(label fuzz-long)
+        endif()
+        add_test(NAME ${name}_fuzz_${run}
+            COMMAND ${name}_fuzzer ${arg_OPTIONS} -max_total_time=${seconds} -timeout=20 -rss_limit_mb=3072
+                    -print_final_stats=1 -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/ ${corpus} ${arg_SEEDS})
+        set_tests_properties(${name}_fuzz_${run} PROPERTIES LABELS ${label})
+    endforeach()
+endfunction()
