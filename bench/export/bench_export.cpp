@@ -20,6 +20,7 @@
 // so the rise stays flat however many paths the document has.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -88,14 +89,31 @@ std::int16_t ExportOnce(Fixture& f, const std::string& name) {
     return result;
 }
 
+// User and system CPU time of this process so far, in seconds.
+struct CpuSplit {
+    double user = 0;
+    double system = 0;
+};
+CpuSplit ProcessCpu() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
+
 void Export(benchmark::State& state) {
     Fixture& f = Shared();
     std::size_t bytes = 0;
+    CpuSplit spent;
     for (auto _ : state) {
+        const CpuSplit before = ProcessCpu();
         if (ExportOnce(f, "BENCH.EPS") != RESULT_OK) {
             state.SkipWithError("the export failed");
             return;
         }
+        const CpuSplit after = ProcessCpu();
+        spent.user += after.user - before.user;
+        spent.system += after.system - before.system;
         state.PauseTiming();
         f.exported = exporttest::ReadFile(f.directory->PosixName("BENCH.EPS"));
         bytes += f.exported.size();
@@ -106,6 +124,11 @@ void Export(benchmark::State& state) {
     state.counters["bytes/s"] =
         benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kIsRate);
     state.counters["file_MB"] = static_cast<double>(f.exported.size()) / 1e6;
+    // Where the CPU time goes: the module's own work is user time, the
+    // system's writes, the sync and the rename are system time.
+    const auto perExport = static_cast<double>(state.iterations()) / 1e3;
+    state.counters["user_ms"] = spent.user / perExport;
+    state.counters["system_ms"] = spent.system / perExport;
 }
 
 // ---- The snprintf writer ----------------------------------------------------
