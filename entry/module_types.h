@@ -15,8 +15,10 @@ struct PersistBlock {
     BYTE bytes[2];
 };
 
-// The output file's buffer: the largest multiple of 4 KiB below 64 KiB.
-constexpr WORD OUT_BUFFER_SIZE = 0xF000;
+// The output file's buffer: 32 KiB, which stays in the processor's nearest
+// cache while the lines are built in it, and which the 16-bit _lwrite count
+// takes whole.
+constexpr WORD OUT_BUFFER_SIZE = 0x8000;
 
 // The output file of the current export.
 struct OutFile {

@@ -26,8 +26,12 @@ namespace {
 // Handles 0 to 4 belong to the standard devices, as on DOS.
 constexpr HFILE FIRST_HANDLE = 5;
 constexpr std::size_t MAX_OPEN_FILES = 64;
-// Writes are gathered here and reach the system a buffer at a time.
-constexpr std::size_t WRITE_BUFFER_SIZE = 64 * 1024;
+// Writes are gathered here and reach the system a buffer at a time, so that
+// the file is written in pieces of 256 KiB at offsets that are multiples of
+// 256 KiB. The system's page cache takes such pieces at about half the cost
+// of the 60 KiB or 32 KiB pieces a 16-bit caller can hand over; the copy
+// into this buffer costs far less than that.
+constexpr std::size_t WRITE_BUFFER_SIZE = 256 * 1024;
 
 struct OpenFileEntry {
     bool used = false;
@@ -274,15 +278,6 @@ UINT _lwrite(HFILE handle, const void* buffer, UINT count) {
         faults.writeBytesLeft -= accepted;
     }
     const BYTE* bytes = static_cast<const BYTE*>(buffer);
-    // A piece of half a buffer or more goes to the system as it stands,
-    // after what is already gathered: copying it first would only cost time.
-    if (accepted >= WRITE_BUFFER_SIZE / 2) {
-        if (!Flush(*entry) || !WriteOut(*entry, bytes, accepted)) {
-            kernel::SetLastError(entry->stickyError, "write", entry->name, "", entry->workFile);
-            return WRITE_ERROR;
-        }
-        return accepted;
-    }
     std::size_t left = accepted;
     while (left > 0) {
         std::size_t room = WRITE_BUFFER_SIZE - entry->buffered;

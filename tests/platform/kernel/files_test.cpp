@@ -231,9 +231,8 @@ TEST_F(Files, RemoveUnfinishedFilesTakesWorkFilesAndEmptiesFilesWrittenInPlace) 
     const HFILE inPlace = OpenFile("INPLACE.EPS", &info, OF_CREATE);
     ASSERT_NE(inPlace, HFILE_ERROR);
     // More than the platform holds back, so that part reaches the file.
-    const std::string partial(100000, 'p');
-    ASSERT_EQ(_lwrite(inPlace, partial.data(), 50000), 50000u);
-    ASSERT_EQ(_lwrite(inPlace, partial.data(), 50000), 50000u);
+    const std::string partial(50000, 'p');
+    for (int piece = 0; piece < 6; ++piece) ASSERT_EQ(_lwrite(inPlace, partial.data(), 50000), 50000u);
     ASSERT_GT(fs::file_size(dir_ / "INPLACE.EPS"), 0u);
     std::ofstream(dir_ / "READ.EPS") << "only read";
     const HFILE reading = OpenFile("READ.EPS", &info, OF_WRITE);
