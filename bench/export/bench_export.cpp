@@ -9,7 +9,12 @@
 //   ToCharsWriter  the same, each number's digits made by std::to_chars;
 //   PlainWrite     the bytes of the exported file written to a fresh file in
 //                  the same directory (as the export writes its work file),
-//                  in 64 KiB writes.
+//                  in 64 KiB writes;
+//   SyncedWrite    the same, then settled as the export settles its file:
+//                  synced, renamed into its place, the folder synced.
+// PQ7_BENCH_MODULE=FILE times another build of the module (a copy of
+// pathsq7.so) against the same baselines, so that two builds can be run in
+// turns and compared.
 // With PQ7_SAVE_EXPORT=FILE the program exports the benchmark's document once,
 // copies the exported bytes to FILE and stops, so that the output can be
 // compared (or checksummed) across changes to the module.
@@ -47,6 +52,12 @@ constexpr int PATHS = 100;
 constexpr int RECORDS_PER_PATH = 2520;
 constexpr std::uint32_t SEED = 7919u;
 
+// The module under test: the built one, or PQ7_BENCH_MODULE's.
+const char* ModulePath() {
+    const char* chosen = std::getenv("PQ7_BENCH_MODULE");
+    return chosen != nullptr && *chosen != '\0' ? chosen : PQ7_MODULE_PATH;
+}
+
 struct Fixture {
     std::vector<exporttest::SourcePath> paths;
     host::Document document;
@@ -66,7 +77,7 @@ Fixture& Shared() {
         }
         f->directory = std::make_unique<exporttest::ScratchDirectory>();
         std::string error;
-        if (!f->host.Load(PQ7_MODULE_PATH, &error)) {
+        if (!f->host.Load(ModulePath(), &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             std::exit(1);
         }
@@ -285,29 +296,44 @@ void BaselineWriter(benchmark::State& state, PutNumber put) {
 void SnprintfWriter(benchmark::State& state) { BaselineWriter(state, PutNumberSnprintf); }
 void ToCharsWriter(benchmark::State& state) { BaselineWriter(state, PutNumberToChars); }
 
-void PlainWrite(benchmark::State& state) {
+// The exported bytes written to a fresh file in 64 KiB writes; with synced,
+// also what the export does to settle its file: the data synced, the file
+// renamed into its place, the folder synced.
+void WriteFreshFile(benchmark::State& state, bool synced) {
     Fixture& f = Shared();
     if (f.exported.empty() && ExportOnce(f, "BENCH.EPS") == RESULT_OK) {
         f.exported = exporttest::ReadFile(f.directory->PosixName("BENCH.EPS"));
     }
-    const std::string file = f.directory->PosixName("PLAIN.EPS");
+    const std::string file = f.directory->PosixName(synced ? "SYNCED.EPS" : "PLAIN.EPS");
+    const std::string work = f.directory->PosixName("SYNCED.TMP");
+    const std::string written = synced ? work : file;
     for (auto _ : state) {
         // A fresh file, as the export's work file is: the old one goes first.
         ::unlink(file.c_str());
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const int fd = ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         for (std::size_t at = 0; at < f.exported.size(); at += 65536) {
             const std::size_t n = std::min<std::size_t>(65536, f.exported.size() - at);
             if (::write(fd, f.exported.data() + at, n) != static_cast<ssize_t>(n)) {
                 state.SkipWithError("write failed");
             }
         }
+        if (synced && ::fsync(fd) != 0) state.SkipWithError("fsync failed");
         ::close(fd);
+        if (synced) {
+            if (::rename(work.c_str(), file.c_str()) != 0) state.SkipWithError("rename failed");
+            const int folder = ::open(f.directory->PosixName("").c_str(), O_RDONLY | O_DIRECTORY);
+            if (folder < 0 || ::fsync(folder) != 0) state.SkipWithError("folder sync failed");
+            ::close(folder);
+        }
     }
     state.counters["knots/s"] = benchmark::Counter(
         static_cast<double>(f.knots * state.iterations()), benchmark::Counter::kIsRate);
     state.counters["bytes/s"] = benchmark::Counter(
         static_cast<double>(f.exported.size() * state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void PlainWrite(benchmark::State& state) { WriteFreshFile(state, false); }
+void SyncedWrite(benchmark::State& state) { WriteFreshFile(state, true); }
 
 // ---- Peak memory --------------------------------------------------------------
 
@@ -339,7 +365,7 @@ int PeakChild(int paths) {
     exporttest::ScratchDirectory directory;
     host::Host host;
     std::string error;
-    if (!host.Load(PQ7_MODULE_PATH, &error)) return 1;
+    if (!host.Load(ModulePath(), &error)) return 1;
     host::Document document = exporttest::GeneratedDocument(
         exporttest::GeneratedPaths(paths, RECORDS_PER_PATH, SEED));
     std::size_t pathBytes = 0;
@@ -384,6 +410,7 @@ BENCHMARK(Export)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(SnprintfWriter)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(ToCharsWriter)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(PlainWrite)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(SyncedWrite)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(PeakMemory)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Iterations(1)->Repetitions(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -392,6 +419,7 @@ static void PrintRatios(const benchsupport::MedianReporter& r) {
     std::printf("  SnprintfWriter / Export  %s   target >= 10\n", r.Ratio("SnprintfWriter", "Export").c_str());
     std::printf("  ToCharsWriter  / Export  %s\n", r.Ratio("ToCharsWriter", "Export").c_str());
     std::printf("  Export / PlainWrite      %s   target <= 5\n", r.Ratio("Export", "PlainWrite").c_str());
+    std::printf("  Export / SyncedWrite     %s\n", r.Ratio("Export", "SyncedWrite").c_str());
 }
 
 
