@@ -57,8 +57,10 @@ inline LONG ScaledMagnitude(DWORD magnitude, int k) {
 //   bytes 0 to 4  "." and the four digits, leading zeros included: the text
 //                 of a four-digit fraction, stored as one word ("." "0" "0"
 //                 "4" "2" for 42);
-//   byte 5        the group's leading zeros, 0 to 3 (its last digit stays);
-//   byte 6        0;
+//   byte 5        how far the group's text of an integer part is shifted
+//                 down, in bits: past the point and the group's leading
+//                 zeros (at most three, so that its last digit stays);
+//   byte 6        the length of that text, 1 to 4;
 //   byte 7        the length of the trimmed fraction: the point and the
 //                 digits up to the last one that is not 0; 0 when all four
 //                 are 0, for then the point goes too.
@@ -74,7 +76,8 @@ struct DigitGroups {
             while (leading < 3 && digit[leading] == 0) ++leading;
             int shown = 4;
             while (shown > 0 && digit[shown - 1] == 0) --shown;
-            bytes |= static_cast<std::uint64_t>(leading) << 40;
+            bytes |= static_cast<std::uint64_t>(8 * (1 + leading)) << 40;
+            bytes |= static_cast<std::uint64_t>(4 - leading) << 48;
             bytes |= static_cast<std::uint64_t>(shown == 0 ? 0 : 1 + shown) << 56;
             entry[n] = bytes;
         }
@@ -84,7 +87,8 @@ inline constexpr DigitGroups DIGIT_GROUPS;
 
 // The parts of an entry.
 inline constexpr std::uint64_t GROUP_DIGITS = 0x000000FF'FFFFFF00u;  // bytes 1 to 4
-inline int GroupLeadingZeros(std::uint64_t entry) { return static_cast<int>(entry >> 40 & 0xFF); }
+inline int IntegerTextShift(std::uint64_t entry) { return static_cast<int>(entry >> 40 & 0xFF); }
+inline int IntegerTextLength(std::uint64_t entry) { return static_cast<int>(entry >> 48 & 0xFF); }
 inline int TrimmedFractionLength(std::uint64_t entry) { return static_cast<int>(entry >> 56); }
 
 }  // namespace fixedtext
@@ -116,24 +120,29 @@ constexpr int FIXED_TEXT_ROOM = 6 + 8;
     // taken by integer division (a division by a constant: a multiplication).
     const DWORD integerPart = t / POWERS_OF_TEN[k];
     const DWORD fraction = t - integerPart * POWERS_OF_TEN[k];
-    // The integer part (0 to 32768) is its ten thousands digit and the four
-    // digits below it; the first is taken from t itself, so that it need not
-    // wait for the integer part.
-    const DWORD tenThousands = t / (POWERS_OF_TEN[k] * 10000);
-    const std::uint64_t lowGroup = DIGIT_GROUPS.entry[integerPart - tenThousands * 10000];
 
     // The sign follows the value, not the digits, so a negative value whose
     // text is zero reads "-0".
     text[0] = '-';
     BYTE* at = text + (negative ? 1 : 0);
-    // The five digits of the integer part as one word, then shifted past
-    // its leading zeros: none when the first digit is not 0, otherwise that
-    // digit and the group's own (at most three, so that "0" stays for 0).
-    const std::uint64_t fiveDigits = static_cast<std::uint64_t>('0' + tenThousands) | (lowGroup & GROUP_DIGITS);
-    const int leading = tenThousands != 0 ? 0 : 1 + GroupLeadingZeros(lowGroup);
-    const std::uint64_t integerText = fiveDigits >> (8 * leading);
+    // The integer part (0 to 32768) as one word. Below 10000 it is its
+    // group's four digits shifted past their leading zeros (at most three,
+    // so that "0" stays for 0); from 10000 on, its ten thousands digit and
+    // the four digits below it.
+    std::uint64_t integerText;
+    int integerLength;
+    if (integerPart < 10000) [[likely]] {
+        const std::uint64_t group = DIGIT_GROUPS.entry[integerPart];
+        integerText = (group & GROUP_DIGITS) >> IntegerTextShift(group);
+        integerLength = IntegerTextLength(group);
+    } else {
+        const DWORD tenThousands = integerPart / 10000;
+        const std::uint64_t group = DIGIT_GROUPS.entry[integerPart - tenThousands * 10000];
+        integerText = static_cast<std::uint64_t>('0' + tenThousands) | (group & GROUP_DIGITS);
+        integerLength = 5;
+    }
     std::memcpy(at, &integerText, sizeof integerText);
-    at += 5 - leading;
+    at += integerLength;
     if (k == 0) return static_cast<int>(at - text);
 
     // The point and the fraction as a k-digit number, leading zeros

@@ -79,20 +79,39 @@ inline bool InRange(LONG coordinate, CoordinateRange range) {
 
 }  // namespace geometry
 
-// Takes the two PathCoords as stored (big-endian bytes read as a native
-// 32-bit value). Both coordinates pass their range tests before any
-// mapping, or the export stops; then x = h x width and y = (1 - v) x height,
-// so that the top edge (v = 0) maps to y = height.
+// A host path point: its two PathCoords (24 fraction bits), v from the top
+// and h from the left.
+struct PathCoords {
+    LONG v;
+    LONG h;
+};
+
+// The two PathCoords as stored (big-endian bytes read as a native 32-bit
+// value).
+inline PathCoords StoredPathCoords(DWORD vertical, DWORD horizontal) {
+    return {static_cast<LONG>(Swap32(vertical)), static_cast<LONG>(Swap32(horizontal))};
+}
+
+// Whether both coordinates pass their range tests.
+inline bool FitsMapping(const PointMapping& mapping, PathCoords point) {
+    return geometry::InRange(point.v, mapping.vertical) & geometry::InRange(point.h, mapping.horizontal);
+}
+
+// x = h x width and y = (1 - v) x height, so that the top edge (v = 0) maps
+// to y = height; for a point that FitsMapping.
+inline OutputPoint MapFittingPoint(const PointMapping& mapping, PathCoords point) {
+    OutputPoint mapped;
+    mapped.x = geometry::TruncatedProduct(point.h, mapping.widthShifted);
+    mapped.y = geometry::TruncatedProduct(geometry::PATH_COORD_ONE - point.v, mapping.heightShifted);
+    return mapped;
+}
+
+// Takes the two PathCoords as stored. Both coordinates pass their range
+// tests before any mapping, or the export stops.
 inline OutputPoint MapPoint(const PointMapping& mapping, DWORD vertical, DWORD horizontal) {
-    const auto v = static_cast<LONG>(Swap32(vertical));
-    const auto h = static_cast<LONG>(Swap32(horizontal));
-    if (!geometry::InRange(v, mapping.vertical) || !geometry::InRange(h, mapping.horizontal)) [[unlikely]] {
-        StopCoordinateTooBig();
-    }
-    OutputPoint point;
-    point.x = geometry::TruncatedProduct(h, mapping.widthShifted);
-    point.y = geometry::TruncatedProduct(geometry::PATH_COORD_ONE - v, mapping.heightShifted);
-    return point;
+    const PathCoords point = StoredPathCoords(vertical, horizontal);
+    if (!FitsMapping(mapping, point)) [[unlikely]] StopCoordinateTooBig();
+    return MapFittingPoint(mapping, point);
 }
 
 // MapPoint for the current documentWidth and documentHeight.

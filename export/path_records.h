@@ -43,12 +43,19 @@ inline bool IsCornerKnot(const BYTE* record) {
     return type == RECORD_CLOSED_CORNER || type == RECORD_OPEN_CORNER;
 }
 
-// The PathPoint at offset of a knot record, mapped to points.
-[[gnu::always_inline]] inline OutputPoint MapRecordPoint(const PointMapping& mapping, const BYTE* record,
-                                                         unsigned offset) {
+// The PathPoint at offset of a knot record.
+[[gnu::always_inline]] inline PathCoords RecordPoint(const BYTE* record, unsigned offset) {
     DWORD vertical;
     DWORD horizontal;
     std::memcpy(&vertical, record + offset, 4);
     std::memcpy(&horizontal, record + offset + 4, 4);
-    return MapPoint(mapping, vertical, horizontal);
+    return StoredPathCoords(vertical, horizontal);
+}
+
+// The PathPoint at offset of a knot record, mapped to points.
+[[gnu::always_inline]] inline OutputPoint MapRecordPoint(const PointMapping& mapping, const BYTE* record,
+                                                         unsigned offset) {
+    const PathCoords point = RecordPoint(record, offset);
+    if (!FitsMapping(mapping, point)) [[unlikely]] StopCoordinateTooBig();
+    return MapFittingPoint(mapping, point);
 }

@@ -18,9 +18,17 @@ namespace {
 // and returns end's mapped anchor. The end knot decides the case.
 [[gnu::always_inline]] inline OutputPoint PutSegment(const PointMapping& mapping, OutputPoint p0, const BYTE* start,
                                                      const BYTE* end) {
-    const OutputPoint p1 = MapRecordPoint(mapping, start, PathRecordLayout::leavingControl);
-    const OutputPoint p2 = MapRecordPoint(mapping, end, PathRecordLayout::precedingControl);
-    const OutputPoint p3 = MapRecordPoint(mapping, end, PathRecordLayout::anchor);
+    const PathCoords c1 = RecordPoint(start, PathRecordLayout::leavingControl);
+    const PathCoords c2 = RecordPoint(end, PathRecordLayout::precedingControl);
+    const PathCoords c3 = RecordPoint(end, PathRecordLayout::anchor);
+    // One test for the three: a point that does not fit stops the export
+    // before the line is written, whichever it is.
+    if (!(FitsMapping(mapping, c1) & FitsMapping(mapping, c2) & FitsMapping(mapping, c3))) [[unlikely]] {
+        StopCoordinateTooBig();
+    }
+    const OutputPoint p1 = MapFittingPoint(mapping, c1);
+    const OutputPoint p2 = MapFittingPoint(mapping, c2);
+    const OutputPoint p3 = MapFittingPoint(mapping, c3);
     PutCurveLine(p0, p1, p2, p3, IsCornerKnot(end));
     return p3;
 }
@@ -33,8 +41,7 @@ OutputPoint WriteSegmentFrom(const PointMapping& mapping, OutputPoint p0, const 
 // The subpath of the knot records first to last (0 <= first <= last <
 // records.count): the move line, a segment to each following knot, the
 // closing segment back to the first knot when closed, and the closing line.
-void WriteKnots(const PathRecords& records, int first, int last, bool closed) {
-    const PointMapping mapping = CurrentPointMapping();
+void WriteKnots(const PointMapping& mapping, const PathRecords& records, int first, int last, bool closed) {
     const BYTE* firstKnot = Record(records, first);
     const OutputPoint start = MapRecordPoint(mapping, firstKnot, PathRecordLayout::anchor);
     WriteMoveTo(start.x, start.y);
@@ -66,6 +73,7 @@ void WriteAllPaths() {
 
 void WritePath(FARPTR pathHandle) {
     const PathRecords records = ResolvePathRecords(pathHandle);
+    const PointMapping mapping = CurrentPointMapping();
     const int count = records.count;
     int index = 0;
     while (index < count) {
@@ -86,7 +94,7 @@ void WritePath(FARPTR pathHandle) {
         // subpath takes those that are.
         const int first = index + 1;
         const int last = std::min(index + knots, count - 1);
-        if (first <= last) WriteKnots(records, first, last, type == RECORD_CLOSED_LENGTH);
+        if (first <= last) WriteKnots(mapping, records, first, last, type == RECORD_CLOSED_LENGTH);
         index = index + knots + 1;
     }
 }
@@ -96,7 +104,7 @@ void WriteSubpath(FARPTR pathHandle, INT16 first, INT16 last, bool closed) {
     // those that are, and one whose first knot is missing writes nothing.
     const PathRecords records = ResolvePathRecords(pathHandle);
     if (first < 0 || first > last || first >= records.count) return;
-    WriteKnots(records, first, std::min<int>(last, records.count - 1), closed);
+    WriteKnots(CurrentPointMapping(), records, first, std::min<int>(last, records.count - 1), closed);
 }
 
 void WriteSegment(FARPTR pathHandle, INT16 from, INT16 to) {

@@ -250,4 +250,41 @@ TEST_F(PathWalkTest, APointOutOfRangeStopsWhereItIs) {
     EXPECT_EQ(host.Log().back(), "data-size");
 }
 
+// The segment from the second knot to the third: its three points are the
+// second knot's leaving control and the third knot's preceding control and
+// anchor. Each coordinate of each, alone out of range, stops the export
+// before the segment's line.
+struct FarPoint {
+    const char* name;
+    int coordinate;  // 0 to 5: leaving v, h; preceding v, h; anchor v, h
+};
+
+class OutOfRangeSegmentTest : public PathWalkTest, public ::testing::WithParamInterface<FarPoint> {};
+
+TEST_P(OutOfRangeSegmentTest, StopsBeforeTheSegmentsLine) {
+    // 127.99 document sizes: 127 whole sizes of 300 points do not fit.
+    LONG value[6] = {0, Coord(1.0), 0, Coord(1.0), 0, Coord(1.0)};
+    value[GetParam().coordinate] = 0x7FFFFFFF;
+    RecordBuilder r;
+    r.Length(OPEN, 3)
+        .Corner(OPEN_CORNER, 0, 0)
+        .Knot(OPEN_CORNER, 0, Coord(0.5), 0, Coord(0.5), value[0], value[1])
+        .Knot(OPEN_CORNER, value[2], value[3], value[4], value[5], 0, Coord(1.0));
+    moduleGlobals.documentWidth = 300 * 65536;
+    moduleGlobals.documentHeight = 300 * 65536;
+    host.AddPath(r.bytes);
+    int code = 0;
+    const std::string text = CaptureOutput([] { WriteAllPaths(); }, &code);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(text, "0 300 m\r\n150 300 L\r\n");
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].text, "The document is too big for Vectorsmith's coordinate space");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPoint, OutOfRangeSegmentTest,
+                         ::testing::Values(FarPoint{"LeavingV", 0}, FarPoint{"LeavingH", 1},
+                                           FarPoint{"PrecedingV", 2}, FarPoint{"PrecedingH", 3},
+                                           FarPoint{"AnchorV", 4}, FarPoint{"AnchorH", 5}),
+                         [](const ::testing::TestParamInfo<FarPoint>& point) { return point.param.name; });
+
 }  // namespace
