@@ -108,9 +108,12 @@ constexpr int FIXED_TEXT_ROOM = 6 + 8;
     if (k < 0) k = 0;
     if (k > FIXED_MAX_DECIMALS) k = FIXED_MAX_DECIMALS;
 
-    const bool negative = value < 0;
-    const DWORD magnitude =
-        negative ? 0u - static_cast<DWORD>(value) : static_cast<DWORD>(value);
+    // The magnitude as an unsigned 32-bit number (so that the most negative
+    // FIX has one), taken without a branch: signs come and go at random in
+    // a path that crosses the page's edges, and a branch on them would be
+    // mispredicted as often.
+    const DWORD signMask = static_cast<DWORD>(value >> 31);  // all ones below 0
+    const DWORD magnitude = (static_cast<DWORD>(value) ^ signMask) - signMask;
     const auto t = static_cast<DWORD>(ScaledMagnitude(magnitude, k));
 
     // The integer part and the fraction. Scaling t down by k tenths in
@@ -124,7 +127,7 @@ constexpr int FIXED_TEXT_ROOM = 6 + 8;
     // The sign follows the value, not the digits, so a negative value whose
     // text is zero reads "-0".
     text[0] = '-';
-    BYTE* at = text + (negative ? 1 : 0);
+    BYTE* at = text + (signMask & 1);
     // The integer part (0 to 32768) as one word. Below 10000 it is its
     // group's four digits shifted past their leading zeros (at most three,
     // so that "0" stays for 0); from 10000 on, its ten thousands digit and
