@@ -45,9 +45,9 @@ endfunction()
 #
 # Two runs of the libFuzzer program <name>_fuzzer: <name>_fuzz_short for
 # SHORT_SECONDS with the test command (label fuzz) and <name>_fuzz_long for
-# ten minutes on its own (label fuzz-long). New inputs are written to a
-# corpus in the build directory; the seed inputs kept with the tests are
-# never written. A crash leaves its input beside the corpus.
+# ten minutes on its own (label fuzz-long). The inputs a run finds go to a
+# corpus of its own under the build tree, so the starting inputs in SEEDS
+# stay as they are. A crash leaves its input beside the corpus.
 function(pq7_add_fuzz_tests name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHORT_SECONDS;SEEDS" "OPTIONS")
     if(NOT arg_SHORT_SECONDS OR NOT arg_SEEDS OR arg_UNPARSED_ARGUMENTS)

@@ -106,12 +106,16 @@ inline OutputPoint MapFittingPoint(const PointMapping& mapping, PathCoords point
     return mapped;
 }
 
-// Takes the two PathCoords as stored. Both coordinates pass their range
-// tests before any mapping, or the export stops.
-inline OutputPoint MapPoint(const PointMapping& mapping, DWORD vertical, DWORD horizontal) {
-    const PathCoords point = StoredPathCoords(vertical, horizontal);
+// Both coordinates pass their range tests before any mapping, or the export
+// stops.
+inline OutputPoint MapPoint(const PointMapping& mapping, PathCoords point) {
     if (!FitsMapping(mapping, point)) [[unlikely]] StopCoordinateTooBig();
     return MapFittingPoint(mapping, point);
+}
+
+// MapPoint of the two PathCoords as stored.
+inline OutputPoint MapPoint(const PointMapping& mapping, DWORD vertical, DWORD horizontal) {
+    return MapPoint(mapping, StoredPathCoords(vertical, horizontal));
 }
 
 // MapPoint for the current documentWidth and documentHeight.

@@ -55,7 +55,5 @@ inline bool IsCornerKnot(const BYTE* record) {
 // The PathPoint at offset of a knot record, mapped to points.
 [[gnu::always_inline]] inline OutputPoint MapRecordPoint(const PointMapping& mapping, const BYTE* record,
                                                          unsigned offset) {
-    const PathCoords point = RecordPoint(record, offset);
-    if (!FitsMapping(mapping, point)) [[unlikely]] StopCoordinateTooBig();
-    return MapFittingPoint(mapping, point);
+    return MapPoint(mapping, RecordPoint(record, offset));
 }

@@ -434,13 +434,5 @@ static int SaveExport(const char* file) {
 int main(int argc, char** argv) {
     if (const char* paths = std::getenv("PQ7_PEAK_CHILD")) return PeakChild(std::atoi(paths));
     if (const char* file = std::getenv("PQ7_SAVE_EXPORT")) return SaveExport(file);
-    std::vector<char*> args = benchsupport::RandomInterleavingArguments(argc, argv, 9);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    benchsupport::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatios(reporter);
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunWithMedians(argc, argv, 9, PrintRatios);
 }

@@ -269,13 +269,5 @@ int main(int argc, char** argv) {
     RegisterRoutines();
     RegisterReferences();
     RegisterExports();
-    std::vector<char*> args = benchsupport::RandomInterleavingArguments(argc, argv, 7);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    benchsupport::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatios(reporter);
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunWithMedians(argc, argv, 7, PrintRatios);
 }

@@ -70,4 +70,20 @@ inline std::vector<char*> RandomInterleavingArguments(int argc, char** argv, int
     return args;
 }
 
+// Runs the benchmarks the command line selects, repetitions times each in
+// random order (unless the command line says otherwise), and hands the
+// medians to printRatios; the program's exit status.
+template <typename PrintRatios>
+int RunWithMedians(int argc, char** argv, int repetitions, PrintRatios printRatios) {
+    std::vector<char*> args = RandomInterleavingArguments(argc, argv, repetitions);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace benchsupport
