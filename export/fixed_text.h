@@ -7,12 +7,12 @@
 // below gives the same bits as the format's definition.
 //
 // No digit is made one at a time: t, the scaled magnitude, is split into its
-// integer part and its fraction, and each group of four digits is looked up
-// with its point, its leading zeros and its trimmed length, then stored as
-// one word.
+// integer part and its fraction, and the text of each is looked up with its
+// length and stored as one word.
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -41,55 +41,72 @@ inline constexpr double DECIMAL_SCALES[FIXED_MAX_DECIMALS + 1] = {
 static_assert(DECIMAL_SCALES[4] == 625.0 / 4096.0);
 
 // |value| x 10^k / 65536 rounded to single precision and truncated. The
-// format scales by 2^-16 and then k times by 10.0; every one of those
-// products is exact (at most 32 + 14 significant bits), so the one exact
-// product by 10^k / 65536 is the same double. The float conversion is the
-// rounding that matters.
-inline LONG ScaledMagnitude(DWORD magnitude, int k) {
-    const double x = static_cast<double>(magnitude) * DECIMAL_SCALES[k];
+// format scales the magnitude (an unsigned 32-bit number, so that the most
+// negative FIX has one) by 2^-16 and then k times by 10.0; every one of
+// those products is exact (at most 32 + 14 significant bits), so the one
+// exact product by 10^k / 65536 is the same double. The magnitude is the
+// double of value with its sign cleared: exact, 2^31 for the most negative
+// FIX, and taken without a branch (signs come and go at random in a path
+// that crosses the page's edges). The float conversion is the rounding that
+// matters.
+inline LONG ScaledMagnitude(FIX value, int k) {
+    const double x = std::fabs(static_cast<double>(value)) * DECIMAL_SCALES[k];
     const float single = static_cast<float>(x);
     // The largest t, 32768 x 10^4, lies well inside the signed 32-bit range.
     return static_cast<LONG>(single);
 }
 
-// The text of every group of four decimal digits, 0000 to 9999, made once:
-// eight bytes per group, in memory order,
-//   bytes 0 to 4  "." and the four digits, leading zeros included: the text
-//                 of a four-digit fraction, stored as one word ("." "0" "0"
-//                 "4" "2" for 42);
-//   byte 5        how far the group's text of an integer part is shifted
-//                 down, in bits: past the point and the group's leading
-//                 zeros (at most three, so that its last digit stays);
-//   byte 6        the length of that text, 1 to 4;
+// The text of every four-digit fraction, .0000 to .9999, made once: eight
+// bytes per fraction, in memory order,
+//   bytes 0 to 4  "." and the four digits, leading zeros included ("." "0"
+//                 "0" "4" "2" for 42);
+//   bytes 5 and 6 0;
 //   byte 7        the length of the trimmed fraction: the point and the
 //                 digits up to the last one that is not 0; 0 when all four
 //                 are 0, for then the point goes too.
 // 10000 entries of 8 bytes: 80000 bytes of read-only data.
-struct DigitGroups {
+struct FractionTexts {
     std::uint64_t entry[10000];
-    constexpr DigitGroups() : entry() {
+    constexpr FractionTexts() : entry() {
         for (int n = 0; n < 10000; ++n) {
             const int digit[4] = {n / 1000, n / 100 % 10, n / 10 % 10, n % 10};
             std::uint64_t bytes = '.';
             for (int j = 0; j < 4; ++j) bytes |= static_cast<std::uint64_t>('0' + digit[j]) << (8 * (1 + j));
-            int leading = 0;
-            while (leading < 3 && digit[leading] == 0) ++leading;
             int shown = 4;
             while (shown > 0 && digit[shown - 1] == 0) --shown;
-            bytes |= static_cast<std::uint64_t>(8 * (1 + leading)) << 40;
-            bytes |= static_cast<std::uint64_t>(4 - leading) << 48;
             bytes |= static_cast<std::uint64_t>(shown == 0 ? 0 : 1 + shown) << 56;
             entry[n] = bytes;
         }
     }
 };
-inline constexpr DigitGroups DIGIT_GROUPS;
+inline constexpr FractionTexts FRACTION_TEXTS;
 
-// The parts of an entry.
-inline constexpr std::uint64_t GROUP_DIGITS = 0x000000FF'FFFFFF00u;  // bytes 1 to 4
-inline int IntegerTextShift(std::uint64_t entry) { return static_cast<int>(entry >> 40 & 0xFF); }
-inline int IntegerTextLength(std::uint64_t entry) { return static_cast<int>(entry >> 48 & 0xFF); }
-inline int TrimmedFractionLength(std::uint64_t entry) { return static_cast<int>(entry >> 56); }
+// The text of every integer part below 10000, 0 to 9999, made once: eight
+// bytes per number, in memory order,
+//   bytes 0 to 3  its digits without leading zeros ("0" for 0), then 0;
+//   byte 7        the number of digits, 1 to 4.
+// 10000 entries of 8 bytes: 80000 bytes of read-only data, of which a
+// document's sizes touch only the first part.
+struct IntegerTexts {
+    std::uint64_t entry[10000];
+    constexpr IntegerTexts() : entry() {
+        for (int n = 0; n < 10000; ++n) {
+            int length = 1;
+            while (length < 4 && static_cast<DWORD>(n) >= POWERS_OF_TEN[length]) ++length;
+            std::uint64_t bytes = 0;
+            int rest = n;
+            for (int j = length - 1; j >= 0; --j) {
+                bytes |= static_cast<std::uint64_t>('0' + rest % 10) << (8 * j);
+                rest /= 10;
+            }
+            entry[n] = bytes | static_cast<std::uint64_t>(length) << 56;
+        }
+    }
+};
+inline constexpr IntegerTexts INTEGER_TEXTS;
+
+// The length in an entry of either table: its last byte.
+inline int TextLength(std::uint64_t entry) { return static_cast<int>(entry >> 56); }
 
 }  // namespace fixedtext
 
@@ -99,22 +116,16 @@ inline int TrimmedFractionLength(std::uint64_t entry) { return static_cast<int>(
 constexpr int FIXED_TEXT_ROOM = 6 + 8;
 
 // The text FormatFixed gives, without the length byte or the NUL, at text
-// (room for FIXED_TEXT_ROOM bytes); returns its length, at most 11. What
-// lies behind the text, up to FIXED_TEXT_ROOM bytes from text, may be
-// overwritten.
-[[gnu::always_inline]] inline int PutFixedText(FIX value, INT16 decimals, bool trim, BYTE* text) {
+// (room for FIXED_TEXT_ROOM bytes); returns the byte behind it (the text is
+// at most 11 bytes long). What lies behind the text, up to FIXED_TEXT_ROOM
+// bytes from text, may be overwritten.
+[[gnu::always_inline]] inline BYTE* PutFixedText(FIX value, INT16 decimals, bool trim, BYTE* text) {
     using namespace fixedtext;
     int k = decimals;
     if (k < 0) k = 0;
     if (k > FIXED_MAX_DECIMALS) k = FIXED_MAX_DECIMALS;
 
-    // The magnitude as an unsigned 32-bit number (so that the most negative
-    // FIX has one), taken without a branch: signs come and go at random in
-    // a path that crosses the page's edges, and a branch on them would be
-    // mispredicted as often.
-    const DWORD signMask = static_cast<DWORD>(value >> 31);  // all ones below 0
-    const DWORD magnitude = (static_cast<DWORD>(value) ^ signMask) - signMask;
-    const auto t = static_cast<DWORD>(ScaledMagnitude(magnitude, k));
+    const auto t = static_cast<DWORD>(ScaledMagnitude(value, k));
 
     // The integer part and the fraction. Scaling t down by k tenths in
     // double precision, truncating, and taking what that integer part scaled
@@ -127,34 +138,31 @@ constexpr int FIXED_TEXT_ROOM = 6 + 8;
     // The sign follows the value, not the digits, so a negative value whose
     // text is zero reads "-0".
     text[0] = '-';
-    BYTE* at = text + (signMask & 1);
-    // The integer part (0 to 32768) as one word. Below 10000 it is its
-    // group's four digits shifted past their leading zeros (at most three,
-    // so that "0" stays for 0); from 10000 on, its ten thousands digit and
-    // the four digits below it.
+    BYTE* at = text + (static_cast<DWORD>(value) >> 31);
+    // The integer part (0 to 32768) as one word: below 10000 its own text;
+    // from 10000 on, its ten thousands digit and the four digits below it
+    // (a fraction's digits, without their point).
     std::uint64_t integerText;
     int integerLength;
     if (integerPart < 10000) [[likely]] {
-        const std::uint64_t group = DIGIT_GROUPS.entry[integerPart];
-        integerText = (group & GROUP_DIGITS) >> IntegerTextShift(group);
-        integerLength = IntegerTextLength(group);
+        integerText = INTEGER_TEXTS.entry[integerPart];
+        integerLength = TextLength(integerText);
     } else {
         const DWORD tenThousands = integerPart / 10000;
-        const std::uint64_t group = DIGIT_GROUPS.entry[integerPart - tenThousands * 10000];
-        integerText = static_cast<std::uint64_t>('0' + tenThousands) | (group & GROUP_DIGITS);
+        const std::uint64_t lower = FRACTION_TEXTS.entry[integerPart - tenThousands * 10000];
+        integerText = static_cast<std::uint64_t>('0' + tenThousands) | (lower & 0x000000FF'FFFFFF00u);
         integerLength = 5;
     }
     std::memcpy(at, &integerText, sizeof integerText);
     at += integerLength;
-    if (k == 0) return static_cast<int>(at - text);
+    if (k == 0) return at;
 
     // The point and the fraction as a k-digit number, leading zeros
     // included: the four digits of fraction x 10^(4 - k), of which the
     // first k are its own and the others 0. Trimming drops the fraction's
     // trailing zeros, and the point with them when no digit is left; the
     // point stops the removal, so the integer part stays whole.
-    const std::uint64_t fractionText = DIGIT_GROUPS.entry[fraction * POWERS_OF_TEN[FIXED_MAX_DECIMALS - k]];
+    const std::uint64_t fractionText = FRACTION_TEXTS.entry[fraction * POWERS_OF_TEN[FIXED_MAX_DECIMALS - k]];
     std::memcpy(at, &fractionText, sizeof fractionText);
-    const int length = trim ? TrimmedFractionLength(fractionText) : 1 + k;
-    return static_cast<int>(at - text) + length;
+    return at + (trim ? TextLength(fractionText) : 1 + k);
 }

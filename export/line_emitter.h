@@ -36,7 +36,7 @@ inline OutputLine StartLine() {
 }
 // value with decimals decimals, trimmed: the text WriteFixed writes.
 [[gnu::always_inline]] inline void AppendFixed(OutputLine* line, FIX value, INT16 decimals) {
-    line->end += PutFixedText(value, decimals, true, line->end);
+    line->end = PutFixedText(value, decimals, true, line->end);
 }
 inline void AppendBlank(OutputLine* line) { *line->end++ = ' '; }
 inline void AppendChar(OutputLine* line, char c) { *line->end++ = static_cast<BYTE>(c); }

@@ -11,7 +11,7 @@ void FormatFixed(FIX value, INT16 decimals, BYTE trim, BYTE* out) {
     // The text is built where the formatter may write its whole words, then
     // copied: out need only hold the PStr.
     BYTE text[FIXED_TEXT_ROOM];
-    const int n = PutFixedText(value, decimals, trim != 0, text);
+    const auto n = static_cast<int>(PutFixedText(value, decimals, trim != 0, text) - text);
     out[0] = static_cast<BYTE>(n);
     std::memcpy(out + 1, text, static_cast<std::size_t>(n));
     out[1 + n] = 0;

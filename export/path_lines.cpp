@@ -1,11 +1,14 @@
-// The lines of a path, each built in place by the line emitter.
+// The lines of a path, one at a time: through the line queue, or built in
+// place by the line emitter.
 #include "export/path_lines.h"
 
+#include "export/line_emitter.h"
 #include "export/number_format.h"
 #include "export/write_primitives.h"
 
 void WriteCurveOp(OutputPoint p0, OutputPoint p1, OutputPoint p2, OutputPoint p3, bool upper) {
-    PutCurveLine(p0, p1, p2, p3, upper);
+    LineQueue queue{};
+    WriteLineQueue(&queue, QueueCurveLine(queue.number, p0, p1, p2, p3, upper));
 }
 
 void WritePoint(FIX x, FIX y) {
@@ -16,10 +19,8 @@ void WritePoint(FIX x, FIX y) {
 }
 
 void WriteMoveTo(FIX x, FIX y) {
-    OutputLine line = StartLine();
-    AppendPoint(&line, x, y);
-    AppendChar(&line, 'm');
-    EndLine(line);
+    LineQueue queue{};
+    WriteLineQueue(&queue, QueueMoveLine(queue.number, OutputPoint{x, y}));
 }
 
 void WritePaintOp(bool closed) {

@@ -12,50 +12,59 @@
 
 namespace {
 
-// The segment from the knot of start, whose anchor maps to p0, to the knot
-// of end: maps the other three points in the segment's order (start's
-// leaving control, end's preceding control, end's anchor), writes the line
-// and returns end's mapped anchor. The end knot decides the case.
-[[gnu::always_inline]] inline OutputPoint PutSegment(const PointMapping& mapping, OutputPoint p0, const BYTE* start,
-                                                     const BYTE* end) {
+// The segment from the knot of start, whose anchor maps to *anchor, to
+// the knot of end: maps the other three points in the segment's order
+// (start's leaving control, end's preceding control, end's anchor), queues
+// the line at queued and sets *anchor to end's mapped anchor; returns the
+// queue's new end. The end knot decides the case.
+[[gnu::always_inline]] inline QueuedNumber* QueueSegment(LineQueue* queue, QueuedNumber* queued,
+                                                         const PointMapping& mapping, OutputPoint* anchor,
+                                                         const BYTE* start, const BYTE* end) {
     const PathCoords c1 = RecordPoint(start, PathRecordLayout::leavingControl);
     const PathCoords c2 = RecordPoint(end, PathRecordLayout::precedingControl);
     const PathCoords c3 = RecordPoint(end, PathRecordLayout::anchor);
     // One test for the three: a point that does not fit stops the export
-    // before the line is written, whichever it is.
+    // before the line is written, whichever it is; the lines before it are
+    // written first.
     if (!(FitsMapping(mapping, c1) & FitsMapping(mapping, c2) & FitsMapping(mapping, c3))) [[unlikely]] {
+        WriteLineQueue(queue, queued);
         StopCoordinateTooBig();
     }
     const OutputPoint p1 = MapFittingPoint(mapping, c1);
     const OutputPoint p2 = MapFittingPoint(mapping, c2);
     const OutputPoint p3 = MapFittingPoint(mapping, c3);
-    PutCurveLine(p0, p1, p2, p3, IsCornerKnot(end));
-    return p3;
-}
-
-// PutSegment where one segment stands alone (a subpath's closing segment).
-OutputPoint WriteSegmentFrom(const PointMapping& mapping, OutputPoint p0, const BYTE* start, const BYTE* end) {
-    return PutSegment(mapping, p0, start, end);
+    queued = QueueCurveLine(queued, *anchor, p1, p2, p3, IsCornerKnot(end));
+    *anchor = p3;
+    return queued;
 }
 
 // The subpath of the knot records first to last (0 <= first <= last <
 // records.count): the move line, a segment to each following knot, the
 // closing segment back to the first knot when closed, and the closing line.
-void WriteKnots(const PointMapping& mapping, const PathRecords& records, int first, int last, bool closed) {
-    const BYTE* firstKnot = Record(records, first);
-    const OutputPoint start = MapRecordPoint(mapping, firstKnot, PathRecordLayout::anchor);
-    WriteMoveTo(start.x, start.y);
+void WriteKnots(const PointMapping& pathMapping, const PathRecords& records, int first, int last, bool closed) {
+    // The queue's stores may alias anything of the caller's, so the walk
+    // keeps its own copy of the mapping.
+    const PointMapping mapping = pathMapping;
+    const BYTE* const firstKnot = Record(records, first);
+    const BYTE* const lastKnot = Record(records, last);
+    OutputPoint anchor = MapRecordPoint(mapping, firstKnot, PathRecordLayout::anchor);
+    LineQueue queue;
+    QueuedNumber* queued = QueueMoveLine(queue.number, anchor);
     // Each segment starts on the knot where the one before it ended: that
     // knot's mapped anchor is kept, so a segment maps only the three points
     // it does not share with the segment before.
     const BYTE* from = firstKnot;
-    OutputPoint fromAnchor = start;
-    for (int knot = first + 1; knot <= last; ++knot) {
-        const BYTE* to = Record(records, knot);
-        fromAnchor = PutSegment(mapping, fromAnchor, from, to);
+    while (from != lastKnot) {
+        const BYTE* to = from + PathRecordLayout::size;
+        if (!HasRoomForLine(queue, queued)) queued = WriteLineQueue(&queue, queued);
+        queued = QueueSegment(&queue, queued, mapping, &anchor, from, to);
         from = to;
     }
-    if (closed) WriteSegmentFrom(mapping, fromAnchor, from, firstKnot);
+    if (closed) {
+        if (!HasRoomForLine(queue, queued)) queued = WriteLineQueue(&queue, queued);
+        queued = QueueSegment(&queue, queued, mapping, &anchor, from, firstKnot);
+    }
+    WriteLineQueue(&queue, queued);
     WritePaintOp(closed);
 }
 
@@ -112,5 +121,7 @@ void WriteSegment(FARPTR pathHandle, INT16 from, INT16 to) {
     if (from < 0 || to < 0 || from >= records.count || to >= records.count) return;
     const PointMapping mapping = CurrentPointMapping();
     const BYTE* start = Record(records, from);
-    WriteSegmentFrom(mapping, MapRecordPoint(mapping, start, PathRecordLayout::anchor), start, Record(records, to));
+    OutputPoint anchor = MapRecordPoint(mapping, start, PathRecordLayout::anchor);
+    LineQueue queue;
+    WriteLineQueue(&queue, QueueSegment(&queue, queue.number, mapping, &anchor, start, Record(records, to)));
 }

@@ -62,12 +62,13 @@ BYTE* ReserveOutputAfterFlush(WORD count);
 // finds no file open, ends the export with FinishExport(RESULT_WRITE_ERROR)
 // and does not return.
 INT16 WriteBytes(LONG count, const void* bytes);
-// Room for count bytes (at most 255) at the end of the buffer, which is
-// written out first when it lacks the room; ends the export as WriteBytes
-// does when no file is open or that write fails. The room is the file's only
-// once CommitOutput says how much of it was filled. Inline, for every line
-// of the file asks for room; what happens when the buffer is full (or no
-// file is open) is ReserveOutputAfterFlush's.
+// Room for count bytes (at most OUT_BUFFER_SIZE) at the end of the buffer,
+// which is written out first when it lacks the room; ends the export as
+// WriteBytes does when no file is open or that write fails. The room is the
+// file's only once CommitOutput says how much of it was filled. Inline, for
+// every line (or run of queued lines) of the file asks for room; what
+// happens when the buffer is full (or no file is open) is
+// ReserveOutputAfterFlush's.
 inline BYTE* ReserveOutput(WORD count) {
     OutFile& out = moduleGlobals.outFile;
     if (out.fileOpen == 0 || OUT_BUFFER_SIZE - out.pendingCount < count) [[unlikely]] {

@@ -13,6 +13,7 @@
 #include "export/path_writer.h"
 #include "output/out_file.h"
 #include "platform/driver.h"
+#include "tests/export/fixed_text_rule.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/output_capture.h"
 
@@ -286,5 +287,109 @@ INSTANTIATE_TEST_SUITE_P(EachPoint, OutOfRangeSegmentTest,
                                            FarPoint{"PrecedingV", 2}, FarPoint{"PrecedingH", 3},
                                            FarPoint{"AnchorV", 4}, FarPoint{"AnchorH", 5}),
                          [](const ::testing::TestParamInfo<FarPoint>& point) { return point.param.name; });
+
+// A closed subpath of many knots, far more lines than are written at once,
+// with every segment form and both cases in turn and coordinates of both
+// signs, and the lines it must give, worked out here: each coordinate is a
+// whole number of 256ths, so that its point (300 x 100 points) is exact.
+struct LongSubpath {
+    RecordBuilder records;
+    std::vector<std::string> lines;  // the move, then each segment's line
+};
+
+struct TestKnot {
+    LONG anchor[2], preceding[2], leaving[2];  // 256ths: v, h
+    bool corner;
+};
+
+std::string NumberText(std::int32_t value) {
+    char text[16];
+    moduletest::FixedTextByRule(value, 4, true, text);
+    return std::string(text) + " ";
+}
+
+// x and y of a point of v and h 256ths of a document of 300 x 100 points.
+std::string PointText(const LONG (&point)[2]) {
+    return NumberText(76800 * point[1]) + NumberText(100 * 65536 - 25600 * point[0]);
+}
+
+LongSubpath MakeLongSubpath(int knotCount, int farKnot) {
+    std::vector<TestKnot> knots;
+    for (int i = 0; i < knotCount; ++i) {
+        TestKnot k{};
+        k.anchor[0] = (i * 37) % 300 - 60;
+        k.anchor[1] = (i * 53) % 256 - 40;
+        // The controls: off their anchor or on it, in patterns of two and
+        // three knots, so that all four forms follow each other.
+        const bool leavingOff = i % 3 != 0;
+        const bool precedingOff = i % 2 != 0;
+        k.leaving[0] = k.anchor[0] + (leavingOff ? 5 : 0);
+        k.leaving[1] = k.anchor[1] - (leavingOff ? 3 : 0);
+        k.preceding[0] = k.anchor[0] - (precedingOff ? 7 : 0);
+        k.preceding[1] = k.anchor[1] + (precedingOff ? 2 : 0);
+        k.corner = i % 5 < 2;
+        knots.push_back(k);
+    }
+    LongSubpath subpath;
+    const auto coord = [](LONG units) { return static_cast<LONG>(units * 65536); };  // 256ths of 1.0
+    subpath.records.Length(CLOSED, static_cast<INT16>(knotCount));
+    for (int i = 0; i < knotCount; ++i) {
+        const TestKnot& k = knots[static_cast<std::size_t>(i)];
+        // The far knot's anchor does not fit: 127.99 x 300 points.
+        const LONG anchorH = i == farKnot ? 0x7FFFFFFF : coord(k.anchor[1]);
+        subpath.records.Knot(k.corner ? CLOSED_CORNER : CLOSED_SMOOTH, coord(k.preceding[0]), coord(k.preceding[1]),
+                             coord(k.anchor[0]), anchorH, coord(k.leaving[0]), coord(k.leaving[1]));
+    }
+    subpath.lines.push_back(PointText(knots[0].anchor) + "m\r\n");
+    for (int i = 1; i <= knotCount; ++i) {
+        const TestKnot& a = knots[static_cast<std::size_t>(i - 1)];
+        const TestKnot& b = knots[static_cast<std::size_t>(i % knotCount)];
+        const bool first = a.leaving[0] != a.anchor[0];
+        const bool second = b.preceding[0] != b.anchor[0];
+        std::string line;
+        if (first) line += PointText(a.leaving);
+        if (second) line += PointText(b.preceding);
+        line += PointText(b.anchor);
+        char op = first ? (second ? 'C' : 'Y') : (second ? 'V' : 'L');
+        if (!b.corner) op = static_cast<char>(op - 'A' + 'a');
+        subpath.lines.push_back(line + op + "\r\n");
+    }
+    return subpath;
+}
+
+std::string Joined(const std::vector<std::string>& lines, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += lines[i];
+    return text;
+}
+
+TEST_F(PathWalkTest, ALongSubpathGivesEveryLineInOrder) {
+    moduleGlobals.documentWidth = 300 * 65536;
+    for (const int knots : {1, 2, 31, 32, 33, 64, 65, 250}) {
+        SCOPED_TRACE(knots);
+        const LongSubpath subpath = MakeLongSubpath(knots, -1);
+        FakeHost fresh;  // a host of this one path
+        fresh.Install();
+        fresh.AddPath(subpath.records.bytes);
+        EXPECT_EQ(WriteAll(), Joined(subpath.lines, subpath.lines.size()) + "n\r\n");
+    }
+}
+
+TEST_F(PathWalkTest, APointOutOfRangeFarIntoASubpathKeepsEveryLineBeforeIt) {
+    moduleGlobals.documentWidth = 300 * 65536;
+    // The far anchor ends the segment into it and starts the next one, so
+    // the lines before the first of them are all there is.
+    for (const int far : {1, 32, 33, 70, 149}) {
+        SCOPED_TRACE(far);
+        const LongSubpath subpath = MakeLongSubpath(150, far);
+        FakeHost fresh;  // a host of this one path
+        fresh.Install();
+        fresh.AddPath(subpath.records.bytes);
+        int code = 0;
+        const std::string text = CaptureOutput([] { WriteAllPaths(); }, &code);
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(text, Joined(subpath.lines, static_cast<std::size_t>(far)));
+    }
+}
 
 }  // namespace
