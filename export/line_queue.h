@@ -10,6 +10,8 @@
 // line.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "entry/module_types.h"
@@ -59,14 +61,21 @@ inline bool HasRoomForLine(const LineQueue& queue, const QueuedNumber* end) {
     return end <= queue.number + (LINE_QUEUE_NUMBERS - LINE_MAX_NUMBERS);
 }
 
+// A QueuedNumber stored as one 64-bit word (value in the low half).
+[[gnu::always_inline]] inline void PutQueuedNumber(QueuedNumber* slot, FIX value, DWORD lineEnd) {
+    static_assert(sizeof(QueuedNumber) == 8 && offsetof(QueuedNumber, lineEnd) == 4);
+    const std::uint64_t word = static_cast<DWORD>(value) | static_cast<std::uint64_t>(lineEnd) << 32;
+    std::memcpy(slot, &word, sizeof word);
+}
+
 // The number pair x y at slot of the queue, inside a line.
 [[gnu::always_inline]] inline void PutQueuedPoint(QueuedNumber* slot, FIX x, FIX y) {
-    slot[0] = QueuedNumber{x, 0};
-    slot[1] = QueuedNumber{y, 0};
+    PutQueuedNumber(slot, x, 0);
+    PutQueuedNumber(slot + 1, y, 0);
 }
 
 // x y, then the operator op and the line end: the last point of a line.
 [[gnu::always_inline]] inline void PutQueuedLastPoint(QueuedNumber* slot, FIX x, FIX y, BYTE op) {
-    slot[0] = QueuedNumber{x, 0};
-    slot[1] = QueuedNumber{y, LineEnd(op)};
+    PutQueuedNumber(slot, x, 0);
+    PutQueuedNumber(slot + 1, y, LineEnd(op));
 }

@@ -22,8 +22,9 @@
                                                            OutputPoint p2, OutputPoint p3, bool upper) {
     const bool first = !(p1.x == p0.x && p1.y == p0.y);
     const bool second = !(p2.x == p3.x && p2.y == p3.y);
-    static constexpr BYTE OPERATORS[4] = {'L', 'V', 'Y', 'C'};
-    const BYTE op = static_cast<BYTE>(OPERATORS[2 * first + second] | (upper ? 0 : 0x20));
+    // The operators by case, then by which controls are off their anchors.
+    static constexpr BYTE OPERATORS[2][4] = {{'l', 'v', 'y', 'c'}, {'L', 'V', 'Y', 'C'}};
+    const BYTE op = OPERATORS[upper][2 * first + second];
     PutQueuedPoint(end, p1.x, p1.y);
     end += 2 * static_cast<int>(first);
     PutQueuedPoint(end, p2.x, p2.y);
