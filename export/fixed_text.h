@@ -105,6 +105,9 @@ struct IntegerTexts {
 };
 inline constexpr IntegerTexts INTEGER_TEXTS;
 
+// The four digits of a FRACTION_TEXTS entry, without the point: bytes 1 to 4.
+inline constexpr std::uint64_t FRACTION_DIGITS = 0x000000FF'FFFFFF00u;
+
 // The length in an entry of either table: its last byte.
 inline int TextLength(std::uint64_t entry) { return static_cast<int>(entry >> 56); }
 
@@ -150,7 +153,7 @@ constexpr int FIXED_TEXT_ROOM = 6 + 8;
     } else {
         const DWORD tenThousands = integerPart / 10000;
         const std::uint64_t lower = FRACTION_TEXTS.entry[integerPart - tenThousands * 10000];
-        integerText = static_cast<std::uint64_t>('0' + tenThousands) | (lower & 0x000000FF'FFFFFF00u);
+        integerText = static_cast<std::uint64_t>('0' + tenThousands) | (lower & FRACTION_DIGITS);
         integerLength = 5;
     }
     std::memcpy(at, &integerText, sizeof integerText);

@@ -48,6 +48,17 @@ protected:
         return CaptureOutput([] { WriteAllPaths(); });
     }
 
+    // The walk stops on a point that does not fit, with the message, after
+    // writing lines.
+    void ExpectStopAfter(const std::string& lines) {
+        int code = 0;
+        const std::string text = CaptureOutput([] { WriteAllPaths(); }, &code);
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(text, lines);
+        ASSERT_EQ(driver.Boxes().size(), 1u);
+        EXPECT_EQ(driver.Boxes()[0].text, "The document is too big for Vectorsmith's coordinate space");
+    }
+
     FakeHost host;
     ScriptedDriver driver;
 };
@@ -241,12 +252,7 @@ TEST_F(PathWalkTest, APointOutOfRangeStopsWhereItIs) {
         .Corner(OPEN_CORNER, 0, 0x7FFFFFFF);  // 127.99 x 100 passes; x does not fit
     moduleGlobals.documentWidth = 300 * 65536;
     host.AddPath(r.bytes);
-    int code = 0;
-    const std::string text = CaptureOutput([] { WriteAllPaths(); }, &code);
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(text, "0 100 m\r\n300 100 L\r\n");
-    ASSERT_EQ(driver.Boxes().size(), 1u);
-    EXPECT_EQ(driver.Boxes()[0].text, "The document is too big for Vectorsmith's coordinate space");
+    ExpectStopAfter("0 100 m\r\n300 100 L\r\n");
     // No progress for the path that stopped.
     EXPECT_EQ(host.Log().back(), "data-size");
 }
@@ -274,12 +280,7 @@ TEST_P(OutOfRangeSegmentTest, StopsBeforeTheSegmentsLine) {
     moduleGlobals.documentWidth = 300 * 65536;
     moduleGlobals.documentHeight = 300 * 65536;
     host.AddPath(r.bytes);
-    int code = 0;
-    const std::string text = CaptureOutput([] { WriteAllPaths(); }, &code);
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(text, "0 300 m\r\n150 300 L\r\n");
-    ASSERT_EQ(driver.Boxes().size(), 1u);
-    EXPECT_EQ(driver.Boxes()[0].text, "The document is too big for Vectorsmith's coordinate space");
+    ExpectStopAfter("0 300 m\r\n150 300 L\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachPoint, OutOfRangeSegmentTest,
