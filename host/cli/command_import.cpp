@@ -87,30 +87,38 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     host::svg::ImportOptions options;
-    options.name = line.name.value_or(host::svg::BaseName(line.input));
+    const bool fromInput = line.input == "-";
+    const std::string shown = fromInput ? "standard input" : line.input;
+    options.name = line.name.value_or(host::svg::BaseName(fromInput ? std::string("stdin.svg") : line.input));
     if (line.resolution && !ParseResolution(*line.resolution, &options.resolution)) {
         err << "tintorama: --resolution " << *line.resolution
             << ": not a resolution (pixels per inch, more than 0 and below 32768)\n";
         return STATUS_USAGE;
     }
     bool toFile = line.output && *line.output != "-";
-    if (toFile && SameFile(*line.output, line.input)) {
+    if (toFile && !fromInput && SameFile(*line.output, line.input)) {
         err << "tintorama: " << *line.output << ": is the drawing itself; choose another --output\n";
         return STATUS_BAD_INPUT;
     }
     std::string text, error;
     host::DocumentDescription description;
     if (!ReadInputFile(line.input, &text, &error) ||
-        !ImportDrawing(line.input, text, options, &description, err, &error)) {
+        !ImportDrawing(shown, text, options, &description, err, &error)) {
         err << "tintorama: " << error << "\n";
         return STATUS_BAD_INPUT;
     }
     // The document must pass the checks every document passes.
     host::Document checked;
     if (!host::BuildDocument(description, &checked, &error)) {
-        err << "tintorama: " << line.input << ": the imported document is refused: " << error << "\n";
+        err << "tintorama: " << shown << ": the imported document is refused: " << error << "\n";
         return STATUS_BAD_INPUT;
     }
+    if (line.verbose) {
+        err << "tintorama: " << shown << ": " << description.columns << " x " << description.rows
+            << " pixels at " << options.resolution << " pixels an inch, " << description.paths.size() << " paths\n";
+    }
+    // The result line: on standard output, unless that holds the document.
+    const std::string result = "imported " + std::to_string(description.paths.size()) + " paths into ";
     std::string json = host::WriteDocumentJson(description);
     if (!toFile) {
         out << json;
@@ -119,13 +127,14 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
             err << "tintorama: standard output: cannot be written\n";
             return STATUS_FAILED;
         }
+        if (!line.quiet) err << "tintorama: " << result << "standard output\n";
         return STATUS_OK;
     }
     if (!ReplaceFile(*line.output, json, &error)) {
         err << "tintorama: " << error << "\n";
         return STATUS_FAILED;
     }
-    err << "tintorama: imported " << description.paths.size() << " paths into " << *line.output << "\n";
+    if (!line.quiet) out << result << *line.output << "\n";
     return STATUS_OK;
 }
 

@@ -10,7 +10,7 @@
 
 namespace tintorama {
 
-// Reads the whole file into *text. False, with "<path>: <reason>" in
+// Reads the whole file ("-": standard input) into *text. False, with "<path>: <reason>" in
 // *error, when it cannot be read or is beyond any drawing's size.
 bool ReadInputFile(const std::string& path, std::string* text, std::string* error);
 

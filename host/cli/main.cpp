@@ -17,8 +17,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     CommandLine line = ParseCommandLine(args);
     if (!line.error.empty()) {
-        std::cerr << "tintorama: " << line.error << "\n"
-                  << UsageLines() << "Try \"tintorama --help\" or \"tintorama COMMAND --help\".\n";
+        std::cerr << "tintorama: " << line.error << "\n" << UsageAfterMistake(line.command);
         return STATUS_USAGE;
     }
     if (line.command == Command::Help) {
