@@ -26,6 +26,7 @@ namespace {
 constexpr int POLL_INTERVAL_MS = 100;
 
 struct Child {
+    std::size_t document = 0;  // its place in the run's list
     pid_t pid = -1;
     int outFd = -1;  // the child's standard output
     int errFd = -1;  // and its standard error
@@ -135,6 +136,25 @@ int RunExportFarm(const CommandLine& line, std::ostream& out, std::ostream& err)
     EscapeWatch escape;
     const std::size_t total = line.documents.size();
     std::vector<int> statuses;
+    // What each document's export printed, kept until every document
+    // before it is told, so that the lines come in the documents' order
+    // whatever order the exports end in.
+    struct Told {
+        bool done = false;
+        std::string out;
+        std::string err;
+    };
+    std::vector<Told> told(total);
+    std::size_t nextToTell = 0;
+    auto tellInOrder = [&] {
+        bool cleared = false;
+        for (; nextToTell < total && told[nextToTell].done; ++nextToTell) {
+            if (!cleared) meter.Clear();
+            cleared = true;
+            out << told[nextToTell].out << std::flush;
+            err << told[nextToTell].err << std::flush;
+        }
+    };
     std::vector<Child> running;
     std::size_t next = 0;
     bool stopping = false;
@@ -145,10 +165,11 @@ int RunExportFarm(const CommandLine& line, std::ostream& out, std::ostream& err)
         if (!line.batch && !stopping && escape.Pressed()) stopping = true;
         while (!stopping && next < total && running.size() < static_cast<std::size_t>(line.jobs)) {
             Child child;
+            child.document = next;
             std::string error;
             if (!Start(program, ChildArguments(line, line.documents[next]), &child, &error)) {
-                meter.Clear();
-                err << "tintorama: " << line.documents[next] << ": cannot start an export: " << error << "\n";
+                told[next] = Told{true, "", "tintorama: " + line.documents[next] + ": cannot start an export: " +
+                                                error + "\n"};
                 statuses.push_back(STATUS_FAILED);
             } else {
                 running.push_back(std::move(child));
@@ -156,11 +177,13 @@ int RunExportFarm(const CommandLine& line, std::ostream& out, std::ostream& err)
             ++next;
         }
         if (stopping && next < total) {
-            meter.Clear();
-            err << "tintorama: cancelled: " << total - next << " document(s) not exported\n";
+            // Told after the exports that ran.
+            for (std::size_t i = next; i < total; ++i) told[i].done = true;
+            told[total - 1].err = "tintorama: cancelled: " + std::to_string(total - next) + " document(s) not exported\n";
             statuses.push_back(STATUS_CANCELLED);
             next = total;
         }
+        tellInOrder();
         if (running.empty()) continue;
         std::vector<pollfd> watched;
         for (const Child& child : running) {
@@ -181,13 +204,13 @@ int RunExportFarm(const CommandLine& line, std::ostream& out, std::ostream& err)
                 continue;
             }
             statuses.push_back(Wait(child->pid));
-            meter.Clear();
-            out << child->out << std::flush;
-            err << child->err << std::flush;
+            told[child->document] = Told{true, std::move(child->out), std::move(child->err)};
             child = running.erase(child);
+            tellInOrder();
             meter.Update(static_cast<std::int64_t>(statuses.size()), static_cast<std::int64_t>(total));
         }
     }
+    tellInOrder();
     meter.End();
     return WorstStatus(statuses);
 }

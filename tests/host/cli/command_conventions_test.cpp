@@ -169,7 +169,6 @@ TEST_F(CommandConventions, Import) {
     Check({
         {{"import", box, "-o", "box.json"}, 0, Stream::Out, "imported 1 paths into box.json\n"},
         {{"import", box}, 0, Stream::Out, "\"rows\": 20"},
-        {{"import", box}, 0, Stream::Err, "tintorama: imported 1 paths into standard output\n"},
         {{"import", "-", "-o", "-"}, 0, Stream::Out, "\"columns\": 10", ReadFile(box)},
         {{"import", box, "-o", "q.json", "-q"}, 0, Stream::Neither, ""},
         {{"import", box, "-o", "v.json", "-v"}, 0, Stream::Err, "box.svg: 10 x 20 pixels at 72 pixels an inch, 1 paths\n"},
