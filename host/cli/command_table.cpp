@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "host/cli/commands.h"
+#include "host/svg/stroke_mode.h"
 
 namespace tintorama {
 
@@ -76,6 +77,12 @@ bool StoreJobs(CommandLine* line, const OptionValue& option, std::string* error)
 bool StoreSize(CommandLine* line, const OptionValue& option, std::string* error) {
     return StoreNumber(&line->size, MAXIMUM_SIZE, option, error);
 }
+bool StoreStrokes(CommandLine* line, const OptionValue& option, std::string* error) {
+    if (!StoreText(&line->strokes, option, error)) return false;
+    if (host::svg::StrokeModeNamed(*line->strokes)) return true;
+    *error = "option " + option.shownAs + " takes centre, outline or none, not \"" + option.text + "\"";
+    return false;
+}
 bool StoreYes(CommandLine* line, const OptionValue&, std::string*) { return line->yes = true; }
 bool StoreBatch(CommandLine* line, const OptionValue&, std::string*) { return line->batch = true; }
 bool StoreLog(CommandLine* line, const OptionValue&, std::string*) { return line->log = true; }
@@ -96,8 +103,13 @@ constexpr OptionDefinition OPTIONS[] = {
     {"jobs", 'j', "N", FOR_EXPORT, StoreJobs, "run up to N exports at once, each in its own process"},
     {"preview", 0, "FILE", FOR_EXPORT, StorePreview, "render the exported file to the PNG picture FILE"},
     {"size", 0, "PIXELS", FOR_VIEW, StoreSize, "the picture's longer side in pixels (1 to 20000)"},
+    {"strokes", 0, "MODE", FOR_IMPORT, StoreStrokes,
+     "centre (default): a stroke is its pen path, the line\nit is drawn along; outline: the outline of the area\n"
+     "it paints; none: strokes are left out"},
+    {"strokes", 0, "MODE", FOR_EXPORT, StoreStrokes, "a drawing's strokes: centre (default), outline or none,\nas for import"},
     {"resolution", 0, "R", FOR_IMPORT, StoreResolution,
-     "the document's pixels per inch (default 72: a pixel\nis a point)"},
+     "the document's pixels per inch (default 96, the CSS\npixel, so that sizes in mm, in or pt are kept)"},
+    {"resolution", 0, "R", FOR_EXPORT, StoreResolution, "a drawing's pixels per inch (default 96)"},
     {"name", 0, "NAME", FOR_IMPORT, StoreName, "the document's name (default: the drawing's file name)"},
     {"quiet", 'q', nullptr, FOR_EXPORT | FOR_VIEW | FOR_IMPORT, StoreQuiet,
      "print nothing when all goes well (warnings and failures\nare still told)"},
@@ -144,11 +156,11 @@ constexpr CommandEntry COMMANDS[] = {
      "Ghostscript and the viewer procedure set, at the file's own size at 144\n"
      "pixels an inch.\n",
      "", RunViewCommand},
-    {Command::Import, "import", "FILE.svg", 1, 1, "turn an SVG drawing's filled outlines into a JSON document",
-     "Turns an SVG drawing's filled outlines (-: a drawing on standard input)\n"
-     "into a JSON document of the host's format, checked as every document is,\n"
-     "on standard output or in a file written in one step. (export also reads a\n"
-     "drawing, imported on the way.)\n",
+    {Command::Import, "import", "FILE.svg", 1, 1, "turn an SVG drawing's outlines and strokes into a JSON document",
+     "Turns an SVG drawing's filled outlines and strokes (-: a drawing on standard\n"
+     "input) into a JSON document of the host's format, checked as every document\n"
+     "is, on standard output or in a file written in one step. (export also reads\n"
+     "a drawing, imported on the way.)\n",
      "", RunImportCommand},
 };
 

@@ -120,6 +120,8 @@ std::vector<std::string> ChildArguments(const CommandLine& line, const std::stri
     if (line.verbose) args.push_back("--verbose");
     if (line.quiet) args.push_back("--quiet");
     if (line.log) args.push_back("--log");
+    if (line.strokes) args.insert(args.end(), {"--strokes", *line.strokes});
+    if (line.resolution) args.insert(args.end(), {"--resolution", *line.resolution});
     if (!line.plugins.empty()) args.insert(args.end(), {"--plugins", line.plugins});
     if (!line.module.empty()) args.insert(args.end(), {"--module", line.module});
     args.insert(args.end(), {"--", document});

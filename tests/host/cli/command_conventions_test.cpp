@@ -171,7 +171,7 @@ TEST_F(CommandConventions, Import) {
         {{"import", box}, 0, Stream::Out, "\"rows\": 20"},
         {{"import", "-", "-o", "-"}, 0, Stream::Out, "\"columns\": 10", ReadFile(box)},
         {{"import", box, "-o", "q.json", "-q"}, 0, Stream::Neither, ""},
-        {{"import", box, "-o", "v.json", "-v"}, 0, Stream::Err, "box.svg: 10 x 20 pixels at 72 pixels an inch, 1 paths\n"},
+        {{"import", box, "-o", "v.json", "-v"}, 0, Stream::Err, "box.svg: 10 x 20 pixels at 96 pixels an inch, 1 paths\n"},
         {{"import", box, "-o", "nosuch/x.json"}, 1, Stream::Err, "nosuch/x.json: "},
         {{"import", box, "--nmae", "X"}, 2, Stream::Err,
          "unknown option --nmae; did you mean --name?\nusage: tintorama import FILE.svg [OPTION...]\n"},
