@@ -15,7 +15,9 @@
 
 #include "host/cli/escape_watch.h"
 #include "host/cli/exit_status.h"
+#include "host/cli/output_clash.h"
 #include "host/cli/progress_meter.h"
+#include "host/document_name.h"
 
 extern char** environ;
 
@@ -128,7 +130,28 @@ std::vector<std::string> ChildArguments(const CommandLine& line, const std::stri
     return args;
 }
 
+namespace {
+
+// False, having told each pair, when two documents would be saved to one
+// file. A document whose name cannot be read is left to its export, which
+// refuses it before it writes anything.
+bool CheckNoClash(const CommandLine& line, std::ostream& err) {
+    std::vector<PlannedSave> plans;
+    for (const std::string& document : line.documents) {
+        const std::optional<std::string> name = DocumentNameOf(document);
+        std::string ignored;
+        if (!name || !host::CheckDocumentName(*name, "name", &ignored)) continue;
+        plans.push_back(PlannedSave{document, PlannedFile(*name, line.outputDir)});
+    }
+    const std::vector<OutputClash> clashes = FindOutputClashes(plans);
+    for (const OutputClash& clash : clashes) err << "tintorama: " << clash.message << "\n";
+    return clashes.empty();
+}
+
+}  // namespace
+
 int RunExportFarm(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    if (!CheckNoClash(line, err)) return STATUS_BAD_INPUT;
     const std::string program = ProgramPath();
     if (program.empty()) {
         err << "tintorama: cannot find the program itself to run the exports\n";

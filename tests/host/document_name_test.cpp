@@ -20,7 +20,7 @@ TEST(DocumentName, NamesThatWouldHideOrDisguiseTheProposedFileAreRefused) {
         "would propose the hidden file \".eps\"";
     const Case cases[] = {
         {"SQUARE.PSD", ""},
-        {" X.PSD", ""},  // the blanks are tidied away; X.eps is seen
+        {" X.PSD", ""},  // " X.eps" is a visible name
         {"caf\xC3\xA9.PSD", ""},
         {"\xE2\x80\xA9X.PSD", ""},  // U+2029, a paragraph separator, is no override (and just past them)
         {"..", "name: \"..\"" + hidden},
