@@ -24,8 +24,11 @@ public:
     PointCheck(std::int64_t rows, std::int64_t columns, double resolution)
         : rows_(rows), columns_(columns), pointsPerPixel_(72 / resolution) {}
 
+    // Well inside the document's range needs no exact conversion.
     bool Check(const PixelPoint& p, const std::string& name, std::string* error) const {
-        bool hostHolds = PixelsToPathCoord(p.x, columns_) && PixelsToPathCoord(p.y, rows_);
+        bool hostHolds = (std::fabs(p.x) < 127 * static_cast<double>(columns_) &&
+                          std::fabs(p.y) < 127 * static_cast<double>(rows_)) ||
+                         (PixelsToPathCoord(p.x, columns_) && PixelsToPathCoord(p.y, rows_));
         bool exportHolds = std::fabs(p.x) * pointsPerPixel_ <= EXPORT_MAX_POINTS &&
                            std::fabs(p.y) * pointsPerPixel_ <= EXPORT_MAX_POINTS;
         if (hostHolds && exportHolds) return true;
@@ -146,7 +149,7 @@ bool BuildDrawingDocument(const std::vector<DrawnElement>& drawn, double width, 
                 const std::size_t count = knots.knots.size();
                 const bool closed = knots.closed;
                 pieces = SplitSubpath(std::move(knots), PATH_MAX_RECORDS - 1);
-                notes->push_back(element.name + ": a " + (closed ? "closed" : "open") + " subpath of " +
+                notes->push_back(element.name + ": " + (closed ? "a closed" : "an open") + " subpath of " +
                                  std::to_string(count) + " knots split into " + std::to_string(pieces.size()) +
                                  " open subpaths meeting end to end (a host path's subpath holds at most " +
                                  std::to_string(PATH_MAX_RECORDS - 1) + " knots)" +

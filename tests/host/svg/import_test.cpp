@@ -333,7 +333,7 @@ TEST(Import, ASubpathOverAPathsKnotsIsSplitIntoPiecesMeetingEndToEnd) {
         }
         EXPECT_EQ(pieces, 3u);  // 6001 or 6002 knots: 2519 + 2519 + the rest, two shared
         ASSERT_FALSE(imported.warnings.empty());
-        EXPECT_EQ(imported.warnings[0].rfind(std::string("long: a ") + (closed ? "closed" : "open") +
+        EXPECT_EQ(imported.warnings[0].rfind(std::string("long: ") + (closed ? "a closed" : "an open") +
                                                  " subpath of 6001" +
                                                  " knots split into 3 open subpaths meeting end to end",
                                              0),
