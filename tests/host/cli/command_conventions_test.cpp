@@ -158,10 +158,13 @@ TEST_F(CommandConventions, View) {
         {{"view", "SQUARE.eps", "--sise", "9"}, 2, Stream::Err,
          "unknown option --sise; did you mean --size?\nusage: tintorama view FILE.eps [OPTION...]\n"},
         {{"view", In("missing.eps")}, 5, Stream::Err, "missing.eps: cannot read the file: "},
+        {{"view", "SQUARE.eps", "-o", "./SQUARE.eps"}, 5, Stream::Err,
+         "./SQUARE.eps: is the file to view itself; choose another --output\n"},
         {{"view", "-", "-o", "x.png"}, 5, Stream::Err, "standard input: no usable %%BoundingBox line", "%!PS\n"},
     });
     EXPECT_FALSE(fs::exists(dir_ / "g.png"));
     EXPECT_EQ(ReadFile(dir_ / "v.png").substr(1, 3), "PNG");
+    EXPECT_EQ(ReadFile(dir_ / "SQUARE.eps"), eps_);
 }
 
 TEST_F(CommandConventions, Import) {
