@@ -7,6 +7,7 @@
 #include "host/cli/command_table.h"
 #include "host/cli/commands.h"
 #include "host/cli/exit_status.h"
+#include "host/cli/user_choice.h"
 #include "platform/interrupts.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
     // An interrupt removes what an unfinished export made and puts the
     // terminal back before the program ends with 128 + the signal.
     ExitCleanlyOnInterrupt("tintorama: interrupted");
+    // Started in the background, it runs as a batch and never stops for
+    // the terminal.
+    NeverStopForTheTerminal();
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     CommandLine line = ParseCommandLine(args);
     if (!line.error.empty()) {
