@@ -149,6 +149,11 @@ void TerminalDriver::Write(const std::string& bytes) {
 
 void TerminalDriver::EnterScreen() {
     if (onScreen_) return;
+    // The settings as they are now are what leaving puts back (another
+    // part of the program may have changed them since the driver was
+    // made).
+    termios now{};
+    if (tcgetattr(fd_, &now) == 0) saved_ = now;
     interruptedSettings = saved_;
     interruptedTerminal = fd_;
     screenLost = 1;
