@@ -7,8 +7,10 @@
 // Not tested here: the terminal driver's drawing and keys (tests/platform/drivers).
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -45,6 +47,9 @@ struct RunAs {
     // In a process group of its own, not the terminal's foreground one (as
     // "&" starts it), with "stty tostop" set.
     bool inTheBackground = false;
+    // As the user nobody (when the tests run as the superuser, whom
+    // permissions do not hold back).
+    bool asNobody = false;
 };
 
 // tintorama on a terminal of its own.
@@ -68,6 +73,7 @@ public:
                 setenv("TERM", as.term.c_str(), 1);
             }
             if (as.inTheBackground) RunInTheBackground();
+            if (as.asNobody && geteuid() == 0 && !BecomeNobody()) _exit(123);
             execv(TINTORAMA_PATH, pointers.data());
             _exit(127);
         }
@@ -117,6 +123,14 @@ public:
     const std::string& Seen() const { return seen_; }
 
 private:
+    static bool BecomeNobody() {
+        const passwd* nobody = getpwnam("nobody");
+        if (nobody == nullptr) return false;
+        const group* nogroup = getgrnam("nogroup");
+        const gid_t gid = nogroup != nullptr ? nogroup->gr_gid : nobody->pw_gid;
+        return setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(nobody->pw_uid) == 0;
+    }
+
     // In the child, the session's leader: the program runs in a child of
     // its own, in a new process group, and this process ends as it ends.
     // Stopped (by a terminal write under "tostop", or a read), it counts
@@ -251,6 +265,29 @@ TEST_F(TerminalRunTest, NoDialogWhereThereIsNoOneToAnswerIt) {
         EXPECT_NE(run.Seen().find("exported to " + made.string()), std::string::npos) << run.Seen();
         EXPECT_TRUE(fs::exists(made));
     }
+}
+
+// A folder that cannot be written is refused in the dialog at once, with
+// the reason, and the person chooses another there.
+TEST_F(TerminalRunTest, AFolderThatCannotBeWrittenIsRefusedInTheDialog) {
+    if (geteuid() == 0 && getpwnam("nobody") == nullptr) GTEST_SKIP() << "no user nobody to run as";
+    fs::permissions(dir_, fs::perms::all);
+    fs::create_directory(dir_ / "ro");
+    fs::create_directory(dir_ / "rw");
+    fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir_ / "rw", fs::perms::all);
+    TerminalRun run({"export", std::string(PQ7_EXAMPLES_DIR) + "/square.json"}, dir_, RunAs{"xterm", false, true});
+    ASSERT_TRUE(run.WaitFor("Export paths to file:")) << run.Seen();
+    run.Type("\x15ro/X.eps\r");
+    ASSERT_TRUE(run.WaitFor("This folder cannot be written: Permission denied.")) << run.Seen();
+    // OK on the box: the dialog again, with the name still there.
+    run.Type("\r");
+    ASSERT_TRUE(run.WaitFor("ro/X.eps")) << run.Seen();
+    run.Type("\x15rw/X.eps\r");
+    EXPECT_EQ(run.Wait(), 0) << run.Seen();
+    EXPECT_TRUE(fs::exists(dir_ / "rw" / "X.eps"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "ro"));
 }
 
 }  // namespace
