@@ -2,6 +2,7 @@
 // of the layer's own, a hook that sees every message first, and the
 // dialog's own processing of OK that leaves a full DOS name in the caller's
 // buffer.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -235,8 +236,13 @@ TypedName ReadTypedName(HWND dialog, FileDialog& state) {
     // ("*.EPS"), it is the file type's own: the extension of the type
     // chosen, when its pattern names exactly one ("*.EPS"), in lower case
     // as the names proposed are. Any other pattern adds nothing.
+    // A name that already names something (a file without an extension,
+    // a device such as /dev/null) is taken as it is.
     const std::string extension = DefaultExtension(state);
-    if (!extension.empty() && last.find('.') == std::string::npos) absolute += "." + extension;
+    struct stat existing{};
+    if (!extension.empty() && last.find('.') == std::string::npos && lstat(absolute.c_str(), &existing) != 0) {
+        absolute += "." + extension;
+    }
     if ((request.Flags & OFN_PATHMUSTEXIST) && !user::IsDirectory(directory)) {
         Complain(dialog, state, typed + "\nPath does not exist.\nCheck that the directory is named correctly.");
         return name;
