@@ -1,10 +1,24 @@
 // Chains of segments.
 #include "host/svg/stroke_chain.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace host::svg {
 
+namespace {
+
+// Points this close (relative to their size) are one: the same point
+// reached by two calculations.
+bool Near(Point a, Point b) {
+    double scale = std::max({1.0, std::fabs(a.x), std::fabs(a.y)});
+    return std::fabs(a.x - b.x) <= 1e-9 * scale && std::fabs(a.y - b.y) <= 1e-9 * scale;
+}
+
+}  // namespace
+
 void Chain::LineTo(Point p) {
-    if (p == end_) return;
+    if (Near(p, end_)) return;
     segments_.push_back(Segment{end_, p, p, true});
     end_ = p;
 }
@@ -36,7 +50,7 @@ Chain Chain::Reversed() const {
 
 Subpath Chain::Closed() const {
     Subpath subpath{start_, segments_, true};
-    if (!(end_ == start_)) subpath.segments.push_back(Segment{end_, start_, start_, true});
+    if (!Near(end_, start_)) subpath.segments.push_back(Segment{end_, start_, start_, true});
     return subpath;
 }
 

@@ -16,7 +16,8 @@ public:
     Point End() const { return end_; }
     const std::vector<Segment>& Segments() const { return segments_; }
 
-    // A line to p; nothing when p is where the chain ends.
+    // A line to p; nothing when p is where the chain ends (to a billionth
+    // of its size).
     void LineTo(Point p);
     void CubicTo(Point c1, Point c2, Point p);
     // A line to other's start (where it is elsewhere), then its segments.
@@ -24,7 +25,7 @@ public:
     // The same segments from the end back to the start.
     Chain Reversed() const;
     // A closed subpath of the chain: back to its start with a line where
-    // it ends elsewhere.
+    // it ends elsewhere (as LineTo tells).
     Subpath Closed() const;
 
 private:

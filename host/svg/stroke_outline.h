@@ -20,6 +20,10 @@
 
 namespace host::svg {
 
+// How far the outline may stray from the true edge of the stroke, in
+// document pixels.
+constexpr double STROKE_TOLERANCE = 0.01;
+
 // A stroke of more dashes than this is drawn solid.
 constexpr std::size_t STROKE_MAX_DASHES = 100000;
 
