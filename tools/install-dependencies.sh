@@ -15,6 +15,7 @@ packages=(
     libpugixml-dev
     librsvg2-bin libpng-dev
     clang libclang-rt-14-dev
+    dpkg-dev lintian
 )
 
 missing=()
