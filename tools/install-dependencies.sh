@@ -11,6 +11,7 @@ packages=(
     libfixmath-dev
     ghostscript
     tmux
+    libncurses-dev
     groff-base
     libpugixml-dev
     librsvg2-bin libpng-dev
