@@ -8,6 +8,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "host/svg/css_cascade.h"
+#include "host/svg/css_transform.h"
 #include "host/svg/path_data.h"
 #include "host/svg/properties.h"
 #include "host/svg/shapes.h"
@@ -100,7 +102,7 @@ private:
             if (node.type() == pugi::node_element) {
                 indexes_[node.internal_object()] = ++counts[node.name()];
                 if (const char* id = node.attribute("id").value(); *id != '\0') ids_.try_emplace(id, node);
-                if (LocalName(node) == "style") result.leftOut.Add("style sheets (style elements)", Place(node));
+                if (LocalName(node) == "style") StyleSheet(node);
             }
             if (node.first_child()) {
                 node = node.first_child();
@@ -110,6 +112,61 @@ private:
             if (!node || node == root) break;
             node = node.next_sibling();
         }
+    }
+
+    // A style element's rules join the cascade; what of them is not used
+    // is reported with the element as its place.
+    void StyleSheet(const pugi::xml_node& node) {
+        std::string_view type = node.attribute("type").value();
+        if (node.attribute("type") && type != "text/css" && !type.empty()) {
+            result.leftOut.Add("style sheets of type " + std::string(type.substr(0, 40)), Place(node));
+            return;
+        }
+        std::string text;
+        for (pugi::xml_node part : node.children()) {
+            if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) text += part.value();
+        }
+        StyleCascade::SheetNotes notes;
+        styles_.AddSheet(text, &notes);
+        std::string place = Place(node);
+        for (const std::string& rule : notes.atRules) result.leftOut.Add("style sheet rules " + rule, place);
+        for (const std::string& selector : notes.unsupportedSelectors) {
+            result.leftOut.Add("style sheet selector " + selector.substr(0, 60), place);
+        }
+        for (const std::string& property : notes.notCarriedProperties) {
+            result.leftOut.Add("style property " + property.substr(0, 40), place);
+        }
+        if (notes.selectorsLimited) {
+            result.leftOut.Add("style sheet rules past " + std::to_string(CSS_MAX_SELECTORS) + " selectors", place);
+        }
+    }
+
+    // The element's value of a property after the cascade (style sheets,
+    // style attribute, presentation attribute), trimmed.
+    std::optional<std::string> Property(const pugi::xml_node& node, std::string_view name) {
+        std::optional<CascadedValue> cascaded = styles_.Value(node, name);
+        if (!cascaded) return std::nullopt;
+        return std::move(cascaded->value);
+    }
+
+    // The transform property in CSS's syntax when a declaration gives it
+    // (SVG's list syntax is taken there too), else the attribute's list.
+    bool Transform(const pugi::xml_node& node, Matrix* matrix) {
+        std::optional<CascadedValue> transform = styles_.Value(node, "transform");
+        if (!transform) return false;
+        std::size_t offset = 0;
+        std::string reason;
+        if (transform->declared) {
+            if (ParseCssTransform(transform->value, matrix, &reason)) return true;
+            std::string ignored;
+            if (ParseTransformList(transform->value, matrix, &offset, &ignored)) return true;
+            Problem(node, "style property transform: " + reason + "; the element is drawn without it");
+            return false;
+        }
+        if (ParseTransformList(transform->value, matrix, &offset, &reason)) return true;
+        Problem(node, "attribute transform, offset " + std::to_string(offset) + ": " + reason +
+                          "; the element is drawn without it");
+        return false;
     }
 
     // An element as messages and path names show it: its id in quotes, or
@@ -131,8 +188,7 @@ private:
     // The element's own properties and transform on top of its parent's.
     // False when it is not displayed at all.
     bool ApplyProperties(const pugi::xml_node& node, WalkContext* context) {
-        AttributeLookup attribute = Attributes(node);
-        auto value = [&](std::string_view name) { return PropertyValue(attribute, name); };
+        auto value = [&](std::string_view name) { return Property(node, name); };
         if (value("display") == "none") return false;
         if (std::optional<std::string> fill = value("fill"); fill && *fill != "inherit") {
             context->fillNone = *fill == "none";
@@ -160,17 +216,7 @@ private:
             std::optional<std::string> used = value(reference);
             if (used && *used != "none" && *used != "inherit") result.leftOut.Add(reference, Place(node));
         }
-        if (std::optional<std::string_view> transform = attribute("transform")) {
-            Matrix matrix;
-            std::size_t offset = 0;
-            std::string reason;
-            if (ParseTransformList(*transform, &matrix, &offset, &reason)) {
-                context->ctm = Multiply(context->ctm, matrix);
-            } else {
-                Problem(node, "attribute transform, offset " + std::to_string(offset) + ": " + reason +
-                                  "; the element is drawn without it");
-            }
-        }
+        if (Matrix matrix; Transform(node, &matrix)) context->ctm = Multiply(context->ctm, matrix);
         return true;
     }
 
@@ -316,7 +362,7 @@ private:
         if (context.stroked) result.leftOut.Add("strokes", place);
         AttributeLookup attribute = Attributes(node);
         for (const char* marker : {"marker-start", "marker-mid", "marker-end", "marker"}) {
-            std::optional<std::string> used = PropertyValue(attribute, marker);
+            std::optional<std::string> used = Property(node, marker);
             if (used && *used != "none") result.leftOut.Add("markers", place);
         }
         // The tolerance in user units that is arcTolerance in pixels.
@@ -348,6 +394,7 @@ private:
     }
 
     double arcTolerance_;
+    StyleCascade styles_;
     std::unordered_map<std::string, pugi::xml_node> ids_;
     std::unordered_map<const void*, std::size_t> indexes_;
     std::vector<const void*> using_;  // the targets of the uses being drawn

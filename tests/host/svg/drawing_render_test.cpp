@@ -35,7 +35,7 @@ const DrawingCase CASES[] = {
     {"viewbox_slice.svg", {}},
     {"viewbox_none.svg", {}},
     {"left_out.svg",
-     {"style sheets (style elements) not carried over: style 1", "text elements not carried over: text \"caption\"",
+     {"style sheet rules @import not carried over: style 1", "text elements not carried over: text \"caption\"",
       "image elements not carried over: image 1",
       "gradient and pattern fills (drawn as plain outlines) not carried over: rect \"shaded\"",
       "fill-rule evenodd (drawn as nonzero) not carried over: path \"donut\"", "opacity not carried over: rect 4",

@@ -116,12 +116,12 @@ TEST(Import, HiddenUndisplayedAndUnfilledElementsAreLeftOut) {
 
 TEST(Import, EachFeatureNotCarriedOverIsOneWarningNamingItsPlaces) {
     Imported imported = Import(
-        "<defs><style>.a { fill: red }</style></defs>"
+        "<defs><style>@font-face { font-family: a } .a { fill: red }</style></defs>"
         "<text>a</text><text id='t'>b</text><text>c</text><text>d</text><text>e</text>"
         "<rect width='1' height='1' fill-rule='evenodd'/>");
     ASSERT_TRUE(imported.ok) << imported.error;
     ASSERT_EQ(imported.warnings.size(), 3u);
-    EXPECT_EQ(imported.warnings[0], "style sheets (style elements) not carried over: style 1");
+    EXPECT_EQ(imported.warnings[0], "style sheet rules @font-face not carried over: style 1");
     EXPECT_EQ(imported.warnings[1], "text elements not carried over: text 1, text \"t\", text 3 and 2 more");
     EXPECT_EQ(imported.warnings[2], "fill-rule evenodd (drawn as nonzero) not carried over: rect 1");
 }
