@@ -8,6 +8,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "host/svg/clip_area.h"
+#include "host/svg/clip_path.h"
 #include "host/svg/css_cascade.h"
 #include "host/svg/css_transform.h"
 #include "host/svg/path_data.h"
@@ -212,7 +214,7 @@ private:
                 result.leftOut.Add("opacity", Place(node));
             }
         }
-        for (const char* reference : {"clip-path", "mask", "filter"}) {
+        for (const char* reference : {"filter"}) {
             std::optional<std::string> used = value(reference);
             if (used && *used != "none" && *used != "inherit") result.leftOut.Add(reference, Place(node));
         }
@@ -236,6 +238,7 @@ private:
         WalkContext context = parent;
         context.depth = parent.depth + 1;
         if (!ApplyProperties(node, &context)) return;
+        std::size_t first = result.drawn.size();
         if (IsOneOf(name, std::begin(NOT_CARRIED), std::end(NOT_CARRIED))) {
             if (!context.hidden) result.leftOut.Add(std::string(name) + " elements", Place(node));
         } else if (name == "g" || name == "a") {
@@ -257,6 +260,101 @@ private:
         } else if (name == "path" || IsShape(name)) {
             Draw(node, name, context);
         }
+        ClipDrawn(node, context, first);
+    }
+
+    // The clip-path and the mask of an element applied to what it drew
+    // (the paths from first on), in its user space.
+    void ClipDrawn(const pugi::xml_node& node, const WalkContext& context, std::size_t first) {
+        for (const char* property : {"clip-path", "mask"}) {
+            std::optional<std::string> value = Property(node, property);
+            if (!value || *value == "none" || *value == "inherit") continue;
+            bool mask = std::string_view(property) == "mask";
+            std::optional<std::string> id = ReferencedId(*value);
+            auto found = id ? ids_.find(*id) : ids_.end();
+            std::string_view wanted = mask ? "mask" : "clipPath";
+            if (found == ids_.end() || LocalName(found->second) != wanted) {
+                if (id || mask) {
+                    Problem(node, std::string(property) + " " + value->substr(0, 60) + " refers to no " +
+                                      std::string(wanted) + "; ignored");
+                } else {
+                    result.leftOut.Add("clip-path shapes (" + value->substr(0, value->find('(')) + "())", Place(node));
+                }
+                continue;
+            }
+            if (result.drawn.size() == first) continue;
+            ClipUse use{context.ctm, context.viewportWidth, context.viewportHeight,
+                        [&]() { return DrawnBounds(first, context.ctm); }};
+            Outline area;
+            ClipOutcome outcome = mask ? clips_.MaskArea(found->second, use, &area)
+                                       : clips_.ClipPathArea(found->second, use, &area);
+            if (outcome == ClipOutcome::NotAClip) {
+                result.leftOut.Add("mask", Place(node));
+            } else if (outcome == ClipOutcome::Failed) {
+                result.leftOut.Add(std::string(property) + " (could not be worked out; drawn unclipped)", Place(node));
+            } else {
+                ClipRange(first, area, node);
+            }
+        }
+    }
+
+    // The bounds of the paths from first on in the user space of ctm.
+    std::optional<Bounds> DrawnBounds(std::size_t first, const Matrix& ctm) const {
+        double det = ctm.a * ctm.d - ctm.b * ctm.c;
+        if (det == 0 || !std::isfinite(det)) return std::nullopt;
+        Matrix inverse{ctm.d / det, -ctm.b / det, -ctm.c / det, ctm.a / det, (ctm.c * ctm.f - ctm.d * ctm.e) / det,
+                       (ctm.b * ctm.e - ctm.a * ctm.f) / det};
+        Outline all;
+        for (std::size_t i = first; i < result.drawn.size(); ++i) {
+            all.insert(all.end(), result.drawn[i].outline.begin(), result.drawn[i].outline.end());
+        }
+        TransformOutline(inverse, &all);
+        return BoundsOf(all);
+    }
+
+    // The paths from first on cut to the area: areas intersected with it,
+    // centre lines cut where they leave it. What is clipped away entirely
+    // is no path.
+    void ClipRange(std::size_t first, const Outline& area, const pugi::xml_node& node) {
+        std::optional<Bounds> clipBounds = BoundsOf(area);
+        std::optional<Bounds> rectangle = RectangleOf(area);
+        std::size_t kept = first;
+        for (std::size_t i = first; i < result.drawn.size(); ++i) {
+            DrawnElement& drawn = result.drawn[i];
+            std::optional<Bounds> bounds = BoundsOf(drawn.outline);
+            bool whole = bounds && rectangle && Inside(*bounds, *rectangle);
+            bool none = !bounds || !clipBounds || Disjoint(*bounds, *clipBounds);
+            if (!whole && !none) {
+                Outline clipped;
+                bool done = drawn.line ? CutLines(drawn.outline, area, &clipped)
+                                       : IntersectAreas(AreaOf(drawn.outline, false), area, &clipped);
+                if (done) {
+                    drawn.outline = std::move(clipped);
+                    none = drawn.outline.empty();
+                } else {
+                    result.leftOut.Add("clipping (could not be worked out; drawn unclipped)", Place(node));
+                }
+            }
+            if (none) continue;
+            if (kept != i) result.drawn[kept] = std::move(drawn);
+            ++kept;
+        }
+        result.drawn.resize(kept);
+    }
+
+    ClipSources Sources() {
+        ClipSources sources;
+        sources.property = [this](const pugi::xml_node& node, std::string_view name) { return Property(node, name); };
+        sources.transform = [this](const pugi::xml_node& node, Matrix* matrix) { return Transform(node, matrix); };
+        sources.element = [this](std::string_view id) {
+            auto found = ids_.find(std::string(id));
+            return found == ids_.end() ? pugi::xml_node{} : found->second;
+        };
+        sources.place = [this](const pugi::xml_node& node) { return Place(node); };
+        sources.leftOut = &result.leftOut;
+        sources.problems = &result.problems;
+        sources.arcTolerance = arcTolerance_;
+        return sources;
     }
 
     // A nested svg (or a symbol or svg drawn by a use): its viewport, with
@@ -299,11 +397,17 @@ private:
                 innerHeight = box->height;
             }
         }
-        result.leftOut.Add("clipping to nested viewports", Place(node));
+        // Its content is clipped to the viewport unless overflow shows it.
+        Outline viewport = RectangleArea(Bounds{x, y, x + width, y + height});
+        TransformOutline(context->ctm, &viewport);
+        std::optional<std::string> overflow = Property(node, "overflow");
+        bool clipped = overflow != "visible" && overflow != "auto";
+        std::size_t first = result.drawn.size();
         context->ctm = Multiply(context->ctm, placement);
         context->viewportWidth = innerWidth;
         context->viewportHeight = innerHeight;
         Children(node, *context);
+        if (clipped) ClipRange(first, AreaOf(viewport, false), node);
     }
 
     void Use(const pugi::xml_node& node, const WalkContext& parent) {
@@ -395,6 +499,7 @@ private:
 
     double arcTolerance_;
     StyleCascade styles_;
+    ClipBuilder clips_{Sources()};
     std::unordered_map<std::string, pugi::xml_node> ids_;
     std::unordered_map<const void*, std::size_t> indexes_;
     std::vector<const void*> using_;  // the targets of the uses being drawn
