@@ -126,9 +126,14 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     // The document is checked before anything is loaded or called.
     host::Document document;
     std::string error;
+    DrawingChoices drawing;
+    if (!DrawingChoicesOf(line, &drawing, &error)) {
+        err << "tintorama: " << error << "\n";
+        return STATUS_USAGE;
+    }
     meter.Begin("reading " + shownName, ProgressUnit::Bytes);
     const bool read = ReadDocumentInput(
-        documentPath, [&](std::int64_t done, std::int64_t total) { meter.Update(done, total); },
+        documentPath, drawing, [&](std::int64_t done, std::int64_t total) { meter.Update(done, total); },
         [&] { meter.Show("checking " + shownName + " ..."); }, &document, err, &error);
     meter.End();
     if (!read) {

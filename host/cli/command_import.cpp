@@ -22,17 +22,6 @@ namespace tintorama {
 
 namespace {
 
-// The resolution of --resolution: a number the host can hand over.
-bool ParseResolution(const std::string& text, double* resolution) {
-    char* end = nullptr;
-    errno = 0;
-    double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || errno != 0 || !std::isfinite(value)) return false;
-    if (!host::ResolutionToFix(value)) return false;
-    *resolution = value;
-    return true;
-}
-
 bool WriteAll(int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
@@ -86,19 +75,20 @@ bool SameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    host::svg::ImportOptions options;
-    options.name = line.name.value_or(host::svg::BaseName(line.input));
-    if (line.resolution && !ParseResolution(*line.resolution, &options.resolution)) {
-        err << "tintorama: --resolution " << *line.resolution
-            << ": not a resolution (pixels per inch, more than 0 and below 32768)\n";
+    DrawingChoices choices;
+    std::string error;
+    if (!DrawingChoicesOf(line, &choices, &error)) {
+        err << "tintorama: " << error << "\n";
         return STATUS_USAGE;
     }
+    host::svg::ImportOptions options = choices.options;
+    options.name = line.name.value_or(host::svg::BaseName(line.input));
     bool toFile = line.output && *line.output != "-";
     if (toFile && SameFile(*line.output, line.input)) {
         err << "tintorama: " << *line.output << ": is the drawing itself; choose another --output\n";
         return STATUS_BAD_INPUT;
     }
-    std::string text, error;
+    std::string text;
     host::DocumentDescription description;
     if (!ReadInputFile(line.input, &text, &error) ||
         !ImportDrawing(line.input, text, options, &description, err, &error)) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "host/cli/command_table.h"
+#include "host/svg/stroke_mode.h"
 
 #ifndef TINTORAMA_VERSION
 #define TINTORAMA_VERSION "0"
@@ -30,6 +31,7 @@ enum LongOnly : int {
     LONG_SIZE,
     LONG_NAME,
     LONG_RESOLUTION,
+    LONG_STROKES,
 };
 
 struct OptionDefinition {
@@ -55,6 +57,7 @@ constexpr OptionDefinition OPTIONS[] = {
     {{"size", required_argument, nullptr, LONG_SIZE}, OPTION_SIZE},
     {{"name", required_argument, nullptr, LONG_NAME}, OPTION_NAME},
     {{"resolution", required_argument, nullptr, LONG_RESOLUTION}, OPTION_RESOLUTION},
+    {{"strokes", required_argument, nullptr, LONG_STROKES}, OPTION_STROKES},
 };
 // "-": operands come back in order as code 1, wherever they stand (whatever
 // POSIXLY_CORRECT says); ":": a missing value is told from an unknown option.
@@ -147,6 +150,13 @@ bool ApplyOption(const SeenOption& option, CommandLine* line) {
     case OPTION_PREVIEW: return SetValue(&line->preview, option, error);
     case OPTION_NAME: return SetValue(&line->name, option, error);
     case OPTION_RESOLUTION: return SetValue(&line->resolution, option, error);
+    case OPTION_STROKES:
+        if (!SetValue(&line->strokes, option, error)) return false;
+        if (!host::svg::StrokeModeNamed(*line->strokes)) {
+            *error = "option " + option.shownAs + " takes centre, outline or none, not \"" + option.value + "\"";
+            return false;
+        }
+        return true;
     case OPTION_JOBS: return SetNumber(&line->jobs, MAXIMUM_JOBS, option, error);
     case OPTION_SIZE: return SetNumber(&line->size, MAXIMUM_SIZE, option, error);
     case OPTION_BATCH: line->batch = true; return true;

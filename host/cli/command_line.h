@@ -19,7 +19,8 @@ struct CommandLine {
     std::optional<std::string> outputDir;   // export --output-dir DIR
     std::optional<std::string> preview;     // export --preview FILE.png
     std::optional<std::string> name;        // import --name NAME: the document's name
-    std::optional<std::string> resolution;  // import --resolution R, as given
+    std::optional<std::string> resolution;  // import, export --resolution R of a drawing, as given
+    std::optional<std::string> strokes;     // import, export --strokes MODE of a drawing: centre, outline, none
     int jobs = 1;                           // export --jobs N: exports run at once
     int size = 0;                           // view --size PIXELS; 0: the file's own size at 144 dpi
     bool yes = false;                       // export --yes: replace an existing file

@@ -28,7 +28,7 @@ constexpr CommandEntry COMMANDS[] = {
      RunAboutCommand},
     {Command::Export, "export", "DOCUMENT...", 1, -1,
      MODULE_OPTIONS | OPTION_BATCH | OPTION_LOG | OPTION_OUTPUT | OPTION_YES | OPTION_VERBOSE | OPTION_QUIET |
-         OPTION_PROGRESS | OPTION_OUTPUT_DIR | OPTION_JOBS | OPTION_PREVIEW,
+         OPTION_PROGRESS | OPTION_OUTPUT_DIR | OPTION_JOBS | OPTION_PREVIEW | OPTION_RESOLUTION | OPTION_STROKES,
      "export the paths of each DOCUMENT (a JSON document or an SVG drawing; -: standard input)",
      "Exports the pen paths of each DOCUMENT into an EPS file. At a terminal the\n"
      "module's save dialog asks for the name; otherwise (or with --batch) the name\n"
@@ -48,6 +48,9 @@ constexpr CommandEntry COMMANDS[] = {
      "      --log              print the host's log of selector calls and callbacks\n"
      "      --plugins DIR      where to look for modules\n"
      "      --module FILE      the module to load (default: the first one found)\n"
+     "      --strokes MODE     a drawing's strokes: centre (default), outline or none,\n"
+     "                         as for import\n"
+     "      --resolution R     a drawing's pixels per inch (default 96)\n"
      "\n"
      "A document is a JSON file of the host's own format: see \"man tintorama\"\n"
      "(DOCUMENTS) or the README's \"Documents\"; an SVG drawing is imported on the\n"
@@ -62,15 +65,18 @@ constexpr CommandEntry COMMANDS[] = {
      "                         of its extension)\n"
      "      --size PIXELS      the picture's longer side in pixels (1 to 20000)\n",
      RunViewCommand},
-    {Command::Import, "import", "FILE.svg", 1, 1, OPTION_OUTPUT | OPTION_NAME | OPTION_RESOLUTION,
-     "turn an SVG drawing's filled outlines into a JSON document",
-     "Turns an SVG drawing's filled outlines into a JSON document of the host's\n"
-     "format, checked as every document is, on standard output or in a file\n"
-     "written in one step. (export also reads a drawing, imported on the way.)\n"
+    {Command::Import, "import", "FILE.svg", 1, 1, OPTION_OUTPUT | OPTION_NAME | OPTION_RESOLUTION | OPTION_STROKES,
+     "turn an SVG drawing's outlines and strokes into a JSON document",
+     "Turns an SVG drawing's filled outlines and strokes into a JSON document of\n"
+     "the host's format, checked as every document is, on standard output or in a\n"
+     "file written in one step. (export also reads a drawing, imported on the way.)\n"
      "\n"
      "  -o, --output DOC.json  the document's file (default, or -: standard output)\n"
-     "      --resolution R     the document's pixels per inch (default 72: a pixel\n"
-     "                         is a point)\n"
+     "      --strokes MODE     centre (default): a stroke is its pen path, the line\n"
+     "                         it is drawn along; outline: the outline of the area\n"
+     "                         it paints; none: strokes are left out\n"
+     "      --resolution R     the document's pixels per inch (default 96, the CSS\n"
+     "                         pixel, so that sizes in mm, in or pt are kept)\n"
      "      --name NAME        the document's name (default: the drawing's file name)\n",
      RunImportCommand},
 };

@@ -27,6 +27,7 @@ enum OptionBit : unsigned {
     OPTION_SIZE = 1u << 12,
     OPTION_NAME = 1u << 13,
     OPTION_RESOLUTION = 1u << 14,
+    OPTION_STROKES = 1u << 15,
 };
 
 using RunCommand = int (*)(const CommandLine& line, std::ostream& out, std::ostream& err);

@@ -2,6 +2,8 @@
 #include "host/cli/drawing_input.h"
 
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -18,7 +20,37 @@ namespace {
 // No drawing a host could hold comes near this.
 constexpr std::streamoff INPUT_MAX_BYTES = std::streamoff{256} << 20;
 
+// The resolution of --resolution: a number the host can hand over.
+bool ParseResolution(const std::string& text, double* resolution) {
+    char* end = nullptr;
+    errno = 0;
+    double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || errno != 0 || !std::isfinite(value)) return false;
+    if (!host::ResolutionToFix(value)) return false;
+    *resolution = value;
+    return true;
+}
+
 }  // namespace
+
+bool DrawingChoicesOf(const CommandLine& line, DrawingChoices* choices, std::string* error) {
+    DrawingChoices chosen;
+    if (line.resolution) {
+        if (!ParseResolution(*line.resolution, &chosen.options.resolution)) {
+            *error = "--resolution " + *line.resolution +
+                     ": not a resolution (pixels per inch, more than 0 and below 32768)";
+            return false;
+        }
+        chosen.given.push_back("--resolution");
+    }
+    if (line.strokes) {
+        // The command line has checked the name.
+        chosen.options.strokes = host::svg::StrokeModeNamed(*line.strokes).value_or(host::svg::StrokeMode::Centre);
+        chosen.given.push_back("--strokes");
+    }
+    *choices = std::move(chosen);
+    return true;
+}
 
 bool ReadInputFile(const std::string& path, std::string* text, std::string* error) {
     struct stat info {};

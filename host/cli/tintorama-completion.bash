@@ -32,6 +32,9 @@ _tintorama() {
             return ;;
         --size|--resolution|--name)
             return ;;
+        --strokes)
+            COMPREPLY=($(compgen -W "centre outline none" -- "$cur"))
+            return ;;
     esac
 
     if [[ -z $command ]]; then
@@ -44,9 +47,9 @@ _tintorama() {
         modules) options="--plugins" ;;
         about) options="--batch --log --plugins --module" ;;
         export) options="--output --output-dir --yes --jobs --preview --quiet --verbose --progress
-                         --batch --log --plugins --module" ;;
+                         --batch --log --plugins --module --strokes --resolution" ;;
         view) options="--output --size" ;;
-        import) options="--output --resolution --name" ;;
+        import) options="--output --strokes --resolution --name" ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options --help" -- "$cur"))
