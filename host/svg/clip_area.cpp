@@ -139,38 +139,74 @@ bool AnyCrossing(const Geom::PathVector& paths) {
     return false;
 }
 
-enum class Operation { Intersection, Union, Difference, Exclusive };
+enum class Operation { Intersection, Union, Exclusive };
 
 // b moved by far less than the tolerance of the drawing, in no special
 // direction, so that edges that lie on one another (a clip's edge on a
 // shape's, the commonest case) meet at points instead: the intersection
-// graph cannot follow edges that coincide.
-Geom::PathVector Nudged(const Geom::PathVector& b) {
+// graph cannot follow edges that coincide. Each try moves it another way.
+Geom::PathVector Nudged(const Geom::PathVector& b, int attempt) {
     Geom::OptRect box = b.boundsFast();
     if (!box) return b;
+    static constexpr double SIZES[] = {2e-7, 1e-6, 4e-7, 3e-6};
+    static constexpr double DIRECTIONS[][2] = {{0.71, 0.43}, {-0.38, 0.77}, {0.52, -0.66}, {-0.61, -0.29}};
     double size = std::max({box->width(), box->height(), 100.0});
-    double shift = size * 2e-7;
+    double shift = size * SIZES[attempt];
     Geom::Point centre = box->midpoint();
-    Geom::Affine nudge = Geom::Translate(-centre) * Geom::Rotate(shift / size * 0.83) *
-                         Geom::Translate(centre + Geom::Point(shift * 0.71, shift * 0.43));
+    Geom::Point by(shift * DIRECTIONS[attempt][0], shift * DIRECTIONS[attempt][1]);
+    Geom::Affine nudge =
+        Geom::Translate(-centre) * Geom::Rotate(shift / size * 0.83) * Geom::Translate(centre + by);
     return b * nudge;
 }
 
-bool Apply(const Geom::PathVector& a, const Geom::PathVector& b, Operation operation, Geom::PathVector* result) {
-    try {
-        Geom::PathIntersectionGraph graph(a, Nudged(b));
-        if (!graph.valid()) return false;
-        switch (operation) {
-            case Operation::Intersection: *result = graph.getIntersection(); break;
-            case Operation::Union: *result = graph.getUnion(); break;
-            case Operation::Difference: *result = graph.getAminusB(); break;
-            case Operation::Exclusive: *result = graph.getXOR(); break;
+// Whether a result bounds what the operation makes of a and b: just
+// inside each of its edges lies a point of both (of either, for a union),
+// just outside one that is not. The intersection graph gets it wrong now
+// and then where boundaries touch without crossing.
+bool Verified(const Geom::PathVector& result, const Geom::PathVector& a, const Geom::PathVector& b,
+              Operation operation) {
+    Geom::OptRect box = result.boundsFast();
+    if (!box) return true;
+    double step = std::max({box->width(), box->height(), 100.0}) * 1e-5;
+    auto inA = [&](Geom::Point p) { return a.winding(p) != 0; };
+    auto inB = [&](Geom::Point p) { return b.winding(p) != 0; };
+    for (const Geom::Path& path : result) {
+        for (std::size_t i = 0; i < path.size_closed(); ++i) {
+            const Geom::Curve& curve = path[i];
+            // Pieces too short to tell their sides apart are passed over.
+            if (Geom::L2(curve.finalPoint() - curve.initialPoint()) < step * 4 && curve.isLineSegment()) continue;
+            Geom::Point tangent = curve.unitTangentAt(0.5);
+            if (!std::isfinite(tangent[Geom::X]) || !std::isfinite(tangent[Geom::Y])) continue;
+            Geom::Point middle = curve.pointAt(0.5);
+            Geom::Point side = Geom::rot90(tangent) * step;
+            Geom::Point in = middle + side, out = middle - side;
+            if (result.winding(in) == 0) std::swap(in, out);
+            bool inside = operation == Operation::Union ? inA(in) || inB(in) : inA(in) && inB(in);
+            bool outside = operation == Operation::Union ? !inA(out) && !inB(out) : !inA(out) || !inB(out);
+            if (!inside || !outside) return false;
         }
-        return true;
-    } catch (...) {
-        // lib2geom throws on what it cannot resolve.
-        return false;
     }
+    return true;
+}
+
+bool Apply(const Geom::PathVector& a, const Geom::PathVector& b, Operation operation, Geom::PathVector* result) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        try {
+            Geom::PathVector nudged = Nudged(b, attempt);
+            Geom::PathIntersectionGraph graph(a, nudged);
+            if (!graph.valid()) continue;
+            switch (operation) {
+                case Operation::Intersection: *result = graph.getIntersection(); break;
+                case Operation::Union: *result = graph.getUnion(); break;
+                case Operation::Exclusive: *result = graph.getXOR(); return true;
+            }
+            if (Verified(*result, a, nudged, operation)) return true;
+        } catch (...) {
+            // lib2geom throws on what it cannot resolve; the next try moves b.
+        }
+    }
+    result->clear();
+    return false;
 }
 
 }  // namespace

@@ -202,14 +202,16 @@ ClipOutcome ClipBuilder::ClipPathArea(const pugi::xml_node& clipPath, const Clip
                                      std::to_string(CLIP_MAX_NESTING) + " deep; the element is drawn unclipped");
         return ClipOutcome::Failed;
     }
+    // The clipPath's transform works in the units of its content: of the
+    // box when they are the box's.
     Matrix matrix = use.ctm;
-    if (Matrix transform; sources_.transform(clipPath, &transform)) matrix = Multiply(matrix, transform);
     if (std::string_view(clipPath.attribute("clipPathUnits").value()) == "objectBoundingBox") {
         std::optional<Bounds> box = use.bounds ? use.bounds() : std::nullopt;
         // A box without width or height clips everything away.
         if (!box || box->right <= box->left || box->bottom <= box->top) return ClipOutcome::Area;
         matrix = Multiply(matrix, BoxMatrix(*box));
     }
+    if (Matrix transform; sources_.transform(clipPath, &transform)) matrix = Multiply(matrix, transform);
     active_.push_back(clipPath.internal_object());
     ClipOutcome outcome = Contents(clipPath, matrix, use, false, area);
     if (outcome == ClipOutcome::Area && !ClipByProperty(clipPath, use, area)) outcome = ClipOutcome::Failed;

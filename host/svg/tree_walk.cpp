@@ -3,6 +3,7 @@
 #include "host/svg/tree_walk.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "host/svg/properties.h"
 #include "host/svg/shapes.h"
 #include "host/svg/transform.h"
+#include "host/svg/switch_conditions.h"
 #include "host/svg/viewport.h"
 
 namespace host::svg {
@@ -283,11 +285,13 @@ private:
         } else if (name == "g" || name == "a") {
             Children(node, context);
         } else if (name == "switch") {
-            // The first child that is a known element is the one shown.
+            // The first child that is a known element and passes its
+            // conditions is the one shown.
             for (pugi::xml_node child : node.children()) {
                 std::string_view childName = LocalName(child);
                 if (child.type() == pugi::node_element && !childName.empty() &&
-                    !IsOneOf(childName, std::begin(NOT_DRAWN_HERE), std::end(NOT_DRAWN_HERE))) {
+                    !IsOneOf(childName, std::begin(NOT_DRAWN_HERE), std::end(NOT_DRAWN_HERE)) &&
+                    ConditionsPass(Attributes(child), languages_)) {
                     Element(child, context);
                     break;
                 }
@@ -560,6 +564,7 @@ private:
     double arcTolerance_;
     StrokeMode strokes_;
     StyleCascade styles_;
+    std::vector<std::string> languages_ = UserLanguages(std::getenv("LANG"));
     ClipBuilder clips_{Sources()};
     std::unordered_map<std::string, pugi::xml_node> ids_;
     std::unordered_map<const void*, std::size_t> indexes_;

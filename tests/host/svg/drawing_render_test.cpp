@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -48,12 +49,28 @@ const DrawingCase CASES[] = {
       "strokes not carried over: rect 7",
       "path \"broken\": attribute d, offset 27: expected a number, found \"x\" (argument 2 of L); drawn up to there"},
      {"--strokes", "none"}},
+    {"css_selectors.svg", {}},
+    {"css_cascade.svg", {}},
+    {"css_editor.svg", {"not carried over: line 1"}},
+    {"clip_units.svg", {}},
+    {"clip_transforms.svg", {}},
+    {"clip_nested.svg", {}},
+    {"clip_curves.svg", {}},
+    {"viewport_overflow.svg", {}},
+    {"mask_clip.svg", {}},
+    {"switch.svg", {}},
 };
 
 class DrawingRenderTest : public ::testing::TestWithParam<DrawingCase> {};
 
 TEST_P(DrawingRenderTest, TheExportFillsWhatTheRendererFills) {
     const DrawingCase& drawing = GetParam();
+    // A switch picks its child by the user's language: English for both
+    // programs, whatever the machine says.
+    setenv("LANG", "en_US.UTF-8", 1);
+    unsetenv("LANGUAGE");
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
     exporttest::ScratchDirectory scratch;
     const std::string file = std::string(PQ7_DRAWINGS_DIR) + "/" + drawing.file;
     svgtest::Comparison comparison = svgtest::CompareDrawingWithExport(file, scratch.Path(), drawing.options);
