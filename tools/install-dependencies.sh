@@ -13,6 +13,7 @@ packages=(
     tmux
     groff-base
     libpugixml-dev
+    lib2geom-dev libboost-dev
     librsvg2-bin libpng-dev
     clang libclang-rt-14-dev
 )
