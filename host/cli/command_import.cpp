@@ -82,25 +82,34 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
         return STATUS_USAGE;
     }
     host::svg::ImportOptions options = choices.options;
-    options.name = line.name.value_or(host::svg::BaseName(line.input));
+    const bool fromInput = line.input == "-";
+    const std::string shown = fromInput ? "standard input" : line.input;
+    options.name = line.name.value_or(host::svg::BaseName(fromInput ? std::string("stdin.svg") : line.input));
     bool toFile = line.output && *line.output != "-";
-    if (toFile && SameFile(*line.output, line.input)) {
+    if (toFile && !fromInput && SameFile(*line.output, line.input)) {
         err << "tintorama: " << *line.output << ": is the drawing itself; choose another --output\n";
         return STATUS_BAD_INPUT;
     }
     std::string text;
     host::DocumentDescription description;
     if (!ReadInputFile(line.input, &text, &error) ||
-        !ImportDrawing(line.input, text, options, &description, err, &error)) {
+        !ImportDrawing(shown, text, options, &description, err, &error)) {
         err << "tintorama: " << error << "\n";
         return STATUS_BAD_INPUT;
     }
     // The document must pass the checks every document passes.
     host::Document checked;
     if (!host::BuildDocument(description, &checked, &error)) {
-        err << "tintorama: " << line.input << ": the imported document is refused: " << error << "\n";
+        err << "tintorama: " << shown << ": the imported document is refused: " << error << "\n";
         return STATUS_BAD_INPUT;
     }
+    if (line.verbose) {
+        err << "tintorama: " << shown << ": " << description.columns << " x " << description.rows
+            << " pixels at " << options.resolution << " pixels an inch, " << description.paths.size() << " paths\n";
+    }
+    // The result line, on standard output when that does not hold the
+    // document itself (which is then the result).
+    const std::string result = "imported " + std::to_string(description.paths.size()) + " paths into ";
     std::string json = host::WriteDocumentJson(description);
     if (!toFile) {
         out << json;
@@ -115,7 +124,7 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
         err << "tintorama: " << error << "\n";
         return STATUS_FAILED;
     }
-    err << "tintorama: imported " << description.paths.size() << " paths into " << *line.output << "\n";
+    if (!line.quiet) out << result << *line.output << "\n";
     return STATUS_OK;
 }
 

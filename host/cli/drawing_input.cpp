@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "host/document_build.h"
 #include "host/document_json.h"
@@ -28,6 +29,28 @@ bool ParseResolution(const std::string& text, double* resolution) {
     if (end == text.c_str() || *end != '\0' || errno != 0 || !std::isfinite(value)) return false;
     if (!host::ResolutionToFix(value)) return false;
     *resolution = value;
+    return true;
+}
+
+// Standard input to its end, as long as it stays within INPUT_MAX_BYTES.
+bool ReadStandardInput(std::string* text, std::string* error) {
+    std::string contents;
+    char piece[1 << 16];
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, piece, sizeof piece);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *error = std::string("standard input: cannot be read: ") + std::strerror(errno);
+            return false;
+        }
+        if (n == 0) break;
+        contents.append(piece, static_cast<std::size_t>(n));
+        if (static_cast<std::streamoff>(contents.size()) > INPUT_MAX_BYTES) {
+            *error = "standard input: more than " + std::to_string(INPUT_MAX_BYTES) + " bytes; at most that many are read";
+            return false;
+        }
+    }
+    *text = std::move(contents);
     return true;
 }
 
@@ -53,6 +76,7 @@ bool DrawingChoicesOf(const CommandLine& line, DrawingChoices* choices, std::str
 }
 
 bool ReadInputFile(const std::string& path, std::string* text, std::string* error) {
+    if (path == "-") return ReadStandardInput(text, error);
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
         *error = path + ": cannot be read: " + std::strerror(errno);

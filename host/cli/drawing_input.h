@@ -22,7 +22,7 @@ struct DrawingChoices {
 // usage error), when a value is not one a drawing can take.
 bool DrawingChoicesOf(const CommandLine& line, DrawingChoices* choices, std::string* error);
 
-// Reads the whole file into *text. False, with "<path>: <reason>" in
+// Reads the whole file ("-": standard input) into *text. False, with "<path>: <reason>" in
 // *error, when it cannot be read or is beyond any drawing's size.
 bool ReadInputFile(const std::string& path, std::string* text, std::string* error);
 

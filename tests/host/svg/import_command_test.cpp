@@ -48,7 +48,7 @@ TEST_F(ImportCommandTest, OptionsNameTheDocumentSetItsResolutionAndWriteAFile) {
     ProgramRun run = Run({"import", Path("square.svg"), "--output", Path("out.json"), "--resolution", "144",
                           "--name", "SQUARE.PSD"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.out, "imported 1 paths into " + Path("out.json") + "\n");
     host::DocumentDescription document;
     std::string error;
     ASSERT_TRUE(host::ParseDocumentJson(exporttest::ReadFile(Path("out.json")), &document, &error)) << error;
