@@ -145,13 +145,16 @@ enum class Operation { Intersection, Union, Exclusive };
 // direction, so that edges that lie on one another (a clip's edge on a
 // shape's, the commonest case) meet at points instead: the intersection
 // graph cannot follow edges that coincide. Each try moves it another way.
-Geom::PathVector Nudged(const Geom::PathVector& b, int attempt) {
+Geom::PathVector Nudged(const Geom::PathVector& b, int attempt, double* moved) {
+    *moved = 0;
     Geom::OptRect box = b.boundsFast();
     if (!box) return b;
-    static constexpr double SIZES[] = {2e-7, 1e-6, 4e-7, 3e-6};
-    static constexpr double DIRECTIONS[][2] = {{0.71, 0.43}, {-0.38, 0.77}, {0.52, -0.66}, {-0.61, -0.29}};
+    static constexpr double SIZES[] = {2e-7, 1e-6, 4e-7, 3e-6, 2e-5, 6e-5};
+    static constexpr double DIRECTIONS[][2] = {{0.71, 0.43}, {-0.38, 0.77}, {0.52, -0.66},
+                                               {-0.61, -0.29}, {0.23, 0.81}, {-0.74, 0.35}};
     double size = std::max({box->width(), box->height(), 100.0});
     double shift = size * SIZES[attempt];
+    *moved = shift;
     Geom::Point centre = box->midpoint();
     Geom::Point by(shift * DIRECTIONS[attempt][0], shift * DIRECTIONS[attempt][1]);
     Geom::Affine nudge =
@@ -160,9 +163,10 @@ Geom::PathVector Nudged(const Geom::PathVector& b, int attempt) {
 }
 
 // Whether a result bounds what the operation makes of a and b: just
-// inside each of its edges lies a point of both (of either, for a union),
-// just outside one that is not. The intersection graph gets it wrong now
-// and then where boundaries touch without crossing.
+// inside each of its edges, at a quarter, half and three quarters of it,
+// lies a point of both (of either, for a union), just outside one that is
+// not. The intersection graph gets it wrong now and then where boundaries
+// touch without crossing.
 bool Verified(const Geom::PathVector& result, const Geom::PathVector& a, const Geom::PathVector& b,
               Operation operation) {
     Geom::OptRect box = result.boundsFast();
@@ -175,32 +179,44 @@ bool Verified(const Geom::PathVector& result, const Geom::PathVector& a, const G
             const Geom::Curve& curve = path[i];
             // Pieces too short to tell their sides apart are passed over.
             if (Geom::L2(curve.finalPoint() - curve.initialPoint()) < step * 4 && curve.isLineSegment()) continue;
-            Geom::Point tangent = curve.unitTangentAt(0.5);
-            if (!std::isfinite(tangent[Geom::X]) || !std::isfinite(tangent[Geom::Y])) continue;
-            Geom::Point middle = curve.pointAt(0.5);
-            Geom::Point side = Geom::rot90(tangent) * step;
-            Geom::Point in = middle + side, out = middle - side;
-            if (result.winding(in) == 0) std::swap(in, out);
-            bool inside = operation == Operation::Union ? inA(in) || inB(in) : inA(in) && inB(in);
-            bool outside = operation == Operation::Union ? !inA(out) && !inB(out) : !inA(out) || !inB(out);
-            if (!inside || !outside) return false;
+            for (double t : {0.25, 0.5, 0.75}) {
+                Geom::Point tangent = curve.unitTangentAt(t);
+                if (!std::isfinite(tangent[Geom::X]) || !std::isfinite(tangent[Geom::Y])) continue;
+                Geom::Point on = curve.pointAt(t);
+                Geom::Point side = Geom::rot90(tangent) * step;
+                Geom::Point in = on + side, out = on - side;
+                if (result.winding(in) == 0) std::swap(in, out);
+                bool inside = operation == Operation::Union ? inA(in) || inB(in) : inA(in) && inB(in);
+                bool outside = operation == Operation::Union ? !inA(out) && !inB(out) : !inA(out) || !inB(out);
+                if (!inside || !outside) return false;
+            }
         }
     }
     return true;
 }
 
 bool Apply(const Geom::PathVector& a, const Geom::PathVector& b, Operation operation, Geom::PathVector* result) {
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    for (int attempt = 0; attempt < 6; ++attempt) {
         try {
-            Geom::PathVector nudged = Nudged(b, attempt);
+            double moved = 0;
+            Geom::PathVector nudged = Nudged(b, attempt, &moved);
             Geom::PathIntersectionGraph graph(a, nudged);
             if (!graph.valid()) continue;
             switch (operation) {
                 case Operation::Intersection: *result = graph.getIntersection(); break;
                 case Operation::Union: *result = graph.getUnion(); break;
-                case Operation::Exclusive: *result = graph.getXOR(); return true;
+                case Operation::Exclusive: *result = graph.getXOR(); break;
             }
-            if (Verified(*result, a, nudged, operation)) return true;
+            // What the nudge itself makes between edges that lay on one
+            // another: strips no wider than it moved.
+            Geom::PathVector kept;
+            for (Geom::Path& path : *result) {
+                double length = 0;
+                for (std::size_t i = 0; i < path.size_closed(); ++i) length += path[i].length(1e-3);
+                if (length > 0 && 2 * std::fabs(SignedArea(path)) / length > 4 * moved) kept.push_back(std::move(path));
+            }
+            *result = std::move(kept);
+            if (operation == Operation::Exclusive || Verified(*result, a, nudged, operation)) return true;
         } catch (...) {
             // lib2geom throws on what it cannot resolve; the next try moves b.
         }
