@@ -16,6 +16,7 @@ packages=(
     lib2geom-dev libboost-dev
     librsvg2-bin libpng-dev
     clang libclang-rt-14-dev
+    dpkg-dev lintian
 )
 
 missing=()

@@ -204,7 +204,7 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     facts.filePath = watcher.FileDialogName();
     if (!facts.filePath && line.output && !toStandardOutput) facts.filePath = output.posixPath;
     facts.fileName = facts.filePath;
-    if (line.output && !toStandardOutput && facts.filePath == output.posixPath) facts.fileName = *line.output;
+    if (line.output && !toStandardOutput && facts.filePath == output.posixPath) facts.fileName = output.given;
     facts.platformError = GetPlatformLastError();
 
     if (line.log) PrintEventLog(err);
