@@ -11,6 +11,7 @@ packages=(
     libfixmath-dev
     ghostscript
     tmux
+    libncurses-dev
     groff-base
     libpugixml-dev
     lib2geom-dev libboost-dev

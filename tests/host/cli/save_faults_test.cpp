@@ -264,9 +264,12 @@ TEST_F(SaveFaultMatrix, EachFaultEndsAsTheUserWasToldAndLeavesTheFolderAsSaid) {
              return s;
          },
          1,
+         // The dialog refuses the name before anything is made.
          [&](const Scene& s) {
-             return cannot + s.watched.string() + ": Permission denied (creating the work file " +
-                    s.folder.string() + "/~PQ7";
+             std::string dos = "Z:" + s.watched.string();
+             std::replace(dos.begin(), dos.end(), '/', '\\');
+             return "the save dialog did not take " + s.watched.string() + ": " + dos +
+                    " This folder cannot be written: Permission denied.";
          },
          {}, Outcome::Kept},
         {"read-only folder, writable file there: written in place", true,
