@@ -17,6 +17,7 @@
 #include "host/svg/path_data.h"
 #include "host/svg/properties.h"
 #include "host/svg/shapes.h"
+#include "host/svg/stroke_outline.h"
 #include "host/svg/transform.h"
 #include "host/svg/switch_conditions.h"
 #include "host/svg/viewport.h"
@@ -40,6 +41,7 @@ struct WalkContext {
     bool strokeUnseen = false;   // stroke transparent
     bool strokeClear = false;    // stroke-opacity 0
     bool strokeThin = false;     // stroke-width 0: nothing is painted
+    StrokeStyle stroke;          // width, joins, caps and dashes (read for --strokes outline)
     bool hidden = false;         // visibility: hidden or collapse
     bool vanished = false;       // opacity 0 here or on a container
     std::size_t depth = 0;
@@ -248,6 +250,13 @@ private:
         if (std::optional<std::string> width = value("stroke-width"); width && *width != "inherit") {
             std::optional<Length> length = ParseLength(*width);
             context->strokeThin = length && length->value == 0;
+        }
+        if (strokes_ == StrokeMode::Outlined) {
+            std::vector<std::string> problems;
+            double diagonal = std::sqrt((context->viewportWidth * context->viewportWidth +
+                                         context->viewportHeight * context->viewportHeight) / 2);
+            ApplyStrokeProperties(attribute, diagonal, &context->stroke, &problems);
+            for (const std::string& problem : problems) Problem(node, problem);
         }
         if (std::optional<std::string> opacity = value("opacity")) {
             if (std::optional<double> number = PlainNumber(*opacity); number && *number <= 0) {
@@ -556,6 +565,22 @@ private:
             return;
         }
         if (outline.empty()) return;
+        if (stroked && strokes_ == StrokeMode::Outlined) {
+            // The fill, then the area of the stroke over it (made from the
+            // subpaths as drawn: turning them changes where dashes fall).
+            StrokedOutline stroke = StrokeOutline(outline, context.stroke, context.ctm, STROKE_TOLERANCE);
+            if (!stroke.note.empty()) Problem(node, stroke.note);
+            if (filled) {
+                if (context.evenOdd) EvenOdd(&outline, place);
+                TransformOutline(context.ctm, &outline);
+                result.drawn.push_back(DrawnElement{Name(node), std::move(outline)});
+            }
+            if (!stroke.outline.empty()) {
+                result.drawn.push_back(DrawnElement{filled ? Name(node) + " stroke" : Name(node),
+                                                    std::move(stroke.outline)});
+            }
+            return;
+        }
         if (filled && context.evenOdd) EvenOdd(&outline, place);
         TransformOutline(context.ctm, &outline);
         // Unfilled in centre mode, the path stands for its stroke's centre line.
