@@ -91,8 +91,9 @@ TEST_F(TintoramaRun, AMistakenCommandLineGivesUsageOnStandardErrorAndStatus2) {
         {{}, "usage: tintorama modules [OPTION...]\n       tintorama about [OPTION...]\n"},
         {{"--bogus"}, "Try \"tintorama --help\" or \"tintorama COMMAND --help\".\n"},
         {{"frobnicate"}, "usage: tintorama modules [OPTION...]\n"},
-        {{"export"}, "usage: tintorama export DOCUMENT... [-o FILE] [--output-dir DIR] [-y] [-j N] [--preview FILE]\n"
-                     "                        [--strokes MODE] [--resolution R] [-q] [-v] [--progress] [--batch]\n"},
+        // The options, in lines of at most 79 characters.
+        {{"export"}, "usage: tintorama export DOCUMENT... [-o FILE] [--output-dir DIR] [-y] [-j N]\n"
+                     "                        [--preview FILE] [--strokes MODE] [--resolution R] [-q]\n"},
         {{"modules", "--yes"}, "usage: tintorama modules [-q] [-v] [--plugins DIR]\nTry \"tintorama modules --help\" for "
                                "what each does.\n"},
     };

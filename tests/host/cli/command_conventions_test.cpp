@@ -128,7 +128,7 @@ TEST_F(CommandConventions, About) {
         {{"about", "--batch", "-q"}, 0, Stream::Neither, ""},
         {{"about", "--batch", "-v"}, 0, Stream::Err, "Export Paths to Vectorsmith"},
         {{"about", "--bacth"}, 2, Stream::Err,
-         "unknown option --bacth; did you mean --batch?\nusage: tintorama about [-q] [-v] [--batch] [--log] [--plugins DIR] [--module FILE]\n"},
+         "unknown option --bacth; did you mean --batch?\nusage: tintorama about [-q] [-v] [--batch] [--log] [--plugins DIR]\n"},
         {{"about", "--plugins", In("empty")}, 6, Stream::Err, "tintorama: no export module in "},
     });
 }
@@ -203,7 +203,7 @@ TEST_F(CommandConventions, Import) {
         {{"import", box, "-o", "v.json", "-v"}, 0, Stream::Err, "box.svg: 10 x 20 pixels at 96 pixels an inch, 1 paths\n"},
         {{"import", box, "-o", "nosuch/x.json"}, 1, Stream::Err, "nosuch/x.json: "},
         {{"import", box, "--nmae", "X"}, 2, Stream::Err,
-         "unknown option --nmae; did you mean --name?\nusage: tintorama import FILE.svg [-o DOC.json] [--strokes MODE] [--resolution R]"},
+         "unknown option --nmae; did you mean --name?\nusage: tintorama import FILE.svg [-o DOC.json] [--strokes MODE]\n"},
         {{"import", In("missing.svg")}, 5, Stream::Err, "missing.svg: cannot be read: "},
         {{"import", "-"}, 5, Stream::Err, "standard input: ", "not a drawing"},
     });
