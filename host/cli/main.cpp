@@ -1,4 +1,5 @@
 // tintorama: the stand-in host on the command line.
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
     // An interrupt removes what an unfinished export made and puts the
     // terminal back before the program ends with 128 + the signal.
     ExitCleanlyOnInterrupt("tintorama: interrupted");
+    // A file size limit is a failed write ("File too large"), reported and
+    // cleaned up after as a full disk is, not a signal that ends the
+    // program and leaves a partial work file behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     CommandLine line = ParseCommandLine(args);
     if (!line.error.empty()) {

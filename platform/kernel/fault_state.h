@@ -18,6 +18,8 @@ struct FaultState {
     bool failNextCreate = false;
     bool failNextOpen = false;
     bool failNextSync = false;
+    bool failNextFolderSync = false;
+    bool failNextChmod = false;
     // Where MoveFileEx writes down its steps; null for nowhere.
     std::vector<std::string>* fileSteps = nullptr;
 };

@@ -108,6 +108,11 @@ const WorkFileIdentity* FindWorkFile(dev_t device, ino_t inode) {
     return nullptr;
 }
 
+bool IsWorkFilePath(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && FindWorkFile(info.st_dev, info.st_ino) != nullptr;
+}
+
 void ForgetWorkFile(dev_t device, ino_t inode) {
     for (WorkFileEntry& entry : Table()) {
         if (entry.used && entry.identity.device == device && entry.identity.inode == inode) entry.used = false;

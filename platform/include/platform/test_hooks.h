@@ -37,6 +37,12 @@ void FailNextCreate();
 void FailNextOpen();
 // The next sync of MoveFileEx with MOVEFILE_WRITE_THROUGH fails (EIO).
 void FailNextSync();
+// The next sync of the folder after the move of MoveFileEx with
+// MOVEFILE_WRITE_THROUGH fails (EIO).
+void FailNextFolderSync();
+// The next permission bits MoveFileEx gives the file it puts in place
+// cannot be given (EPERM).
+void FailNextChmod();
 // From now on MoveFileEx appends its steps to log, one line each:
 // "sync <file>", "rename <from> <to>", "sync <directory>/" (POSIX paths);
 // null stops it.
