@@ -22,13 +22,18 @@ std::string DirectoryOf(const std::string& name) {
     return name.substr(0, length);
 }
 
-// Writes every byte to file and closes it; false when a write or the close
-// fails (the close happens either way).
-bool WriteAndClose(HFILE file, std::string_view bytes) {
+// Writes every byte to file (named name, a work file or not) and closes it;
+// false when a write or the close fails (the close happens either way).
+bool WriteAndClose(HFILE file, std::string_view bytes, const char* name, bool workFile) {
     bool written = true;
     for (std::size_t at = 0; written && at < bytes.size(); at += PIECE) {
         const UINT count = static_cast<UINT>(bytes.size() - at < PIECE ? bytes.size() - at : PIECE);
-        written = _lwrite(file, bytes.data() + at, count) == count;
+        const UINT stored = _lwrite(file, bytes.data() + at, count);
+        written = stored == count;
+        // A short count is a disk that took less than it was given.
+        if (!written && stored != static_cast<UINT>(HFILE_ERROR)) {
+            kernel::SetLastError(ENOSPC, "write", name, "", workFile);
+        }
     }
     if (!written) {
         // The write's reason is the one to keep, not the close's.
@@ -57,7 +62,7 @@ bool SaveWholeFile(LPCSTR name, std::string_view bytes) {
     if (exists && (attributes & FILE_ATTRIBUTE_DEVICE) != 0) {
         // A device or a pipe takes the bytes as they come.
         const HFILE file = OpenFile(target, &info, OF_WRITE);
-        return file != HFILE_ERROR && WriteAndClose(file, bytes);
+        return file != HFILE_ERROR && WriteAndClose(file, bytes, target, false);
     }
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         kernel::SetLastError(EISDIR, "open", target);
@@ -71,7 +76,7 @@ bool SaveWholeFile(LPCSTR name, std::string_view bytes) {
     char work[MAX_PATH];
     if (GetTempFileName(DirectoryOf(target).c_str(), "PQ7", 0, work) != 0) {
         const HFILE file = OpenFile(work, &info, OF_WRITE);
-        if (file != HFILE_ERROR && WriteAndClose(file, bytes) &&
+        if (file != HFILE_ERROR && WriteAndClose(file, bytes, work, true) &&
             MoveFileEx(work, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             return true;
         }
@@ -88,7 +93,7 @@ bool SaveWholeFile(LPCSTR name, std::string_view bytes) {
     // that no partial file is left to pass for a whole one.
     const HFILE file = OpenFile(target, &info, OF_CREATE);
     if (file == HFILE_ERROR) return false;
-    if (WriteAndClose(file, bytes)) return true;
+    if (WriteAndClose(file, bytes, target, false)) return true;
     const PlatformError reason = GetPlatformLastError();
     const HFILE emptied = OpenFile(target, &info, OF_CREATE);
     if (emptied != HFILE_ERROR) _lclose(emptied);

@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fault_state.h"
@@ -44,6 +47,8 @@ std::string DirectoryOfPath(const std::string& path) {
 bool SyncDirectory(const std::string& directory) {
     const int descriptor = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return false;
+    kernel::FaultState& faults = kernel::Faults();
+    if (faults.failNextFolderSync && faults.folderSyncMeanwhile) std::exchange(faults.folderSyncMeanwhile, {})();
     const bool synced = Sync(descriptor, directory + (directory.back() == '/' ? "" : "/"),
                              kernel::Faults().failNextFolderSync);
     const int error = errno;
@@ -159,7 +164,10 @@ BOOL MoveFileEx(LPCSTR from, LPCSTR to, UINT flags) {
     if (writeThrough) {
         const std::string directory = DirectoryOfPath(target);
         if (!SyncDirectory(directory)) {
-            kernel::SetLastError(errno, "sync", PosixToDosName(directory),
+            const int error = errno;
+            char resolved[PATH_MAX];
+            const std::string folder = realpath(directory.c_str(), resolved) != nullptr ? resolved : directory;
+            kernel::SetLastError(error, "sync", PosixToDosName(folder),
                                  "the new file is in place, but the folder's record of it may not survive a crash",
                                  false, true);
             return FALSE;
