@@ -1,17 +1,25 @@
-// The export's speed and memory, measured in one run beside three
-// baselines, each repeated in random order and compared by the medians of
-// CPU time, with their spread:
+// The export's speed and memory, measured in one run beside its baselines,
+// each repeated in random order and compared by the medians of CPU time and
+// of wall time, with their spread:
 //   Export         the start selector through the stand-in host and the built
-//                  module (ENTRYPOINT1), the dialog answered by a script;
+//                  module (ENTRYPOINT1), the dialog answered by a script; it
+//                  saves its file durably (work file synced, renamed into
+//                  place, the folder synced);
 //   SnprintfWriter the same lines from the same records, each number made
 //                  by one snprintf straight into its line, written through
 //                  stdio;
 //   ToCharsWriter  the same, each number's digits made by std::to_chars;
+//   TunedWriter    the writer a careful engineer would write for speed: the
+//                  integer part by std::to_chars, the fraction from a table
+//                  of the 10000 trimmed four-digit texts, whole lines built
+//                  in a 256 KiB buffer handed to write();
 //   PlainWrite     the bytes of the exported file written to a fresh file in
 //                  the same directory (as the export writes its work file),
-//                  in 64 KiB writes;
-//   SyncedWrite    the same, then settled as the export settles its file:
-//                  synced, renamed into its place, the folder synced.
+//                  in 64 KiB writes.
+// Every baseline also runs Synced (SnprintfWriter/synced, ...): it writes a
+// work file and settles it as the export settles its own, so that the
+// export is compared with writers doing the same durable save. CPU time
+// hides the time spent waiting for the disk; the wall-time ratios show it.
 // PQ7_BENCH_MODULE=FILE times another build of the module (a copy of
 // pathsq7.so) against the same baselines, so that two builds can be run in
 // turns and compared.
@@ -36,6 +44,7 @@
 #include <string>
 #include <vector>
 
+#include <array>
 #include <charconv>
 
 #include "entry/host_records.h"
@@ -192,6 +201,41 @@ char* PutNumberToChars(char* out, std::size_t room, Fix value) {
     return end + 1;
 }
 
+// The four fraction digits of every value 0 to 9999 as the export writes
+// them: a point and the digits with trailing zeros dropped, nothing for 0.
+struct FractionTexts {
+    std::array<std::array<char, 5>, 10000> text{};
+    std::array<std::uint8_t, 10000> length{};
+    FractionTexts() {
+        for (int f = 0; f < 10000; ++f) {
+            char digits[5] = {'.', static_cast<char>('0' + f / 1000), static_cast<char>('0' + f / 100 % 10),
+                              static_cast<char>('0' + f / 10 % 10), static_cast<char>('0' + f % 10)};
+            int n = 5;
+            while (n > 1 && digits[n - 1] == '0') --n;
+            if (n == 1) n = 0;
+            std::memcpy(text[static_cast<std::size_t>(f)].data(), digits, 5);
+            length[static_cast<std::size_t>(f)] = static_cast<std::uint8_t>(n);
+        }
+    }
+};
+const FractionTexts kFractions;
+
+// The same number by std::to_chars for the integer part and the table for
+// the fraction: always copies five bytes, then advances by the text's length.
+char* PutNumberTuned(char* out, std::size_t room, Fix value) {
+    bool negative = false;
+    const long t = ScaledTenThousandths(value, &negative);
+    char* at = out;
+    *at = '-';
+    at += negative;
+    at = std::to_chars(at, out + room, t / 10000).ptr;
+    const auto fraction = static_cast<std::size_t>(t % 10000);
+    std::memcpy(at, kFractions.text[fraction].data(), 5);
+    at += kFractions.length[fraction];
+    *at = ' ';
+    return at + 1;
+}
+
 using PutNumber = char* (*)(char*, std::size_t, Fix);
 
 struct Mapped {
@@ -206,7 +250,75 @@ Mapped Map(exporttest::SourcePoint p, Fix width, Fix height) {
     return {static_cast<Fix>(x / 65536), static_cast<Fix>(y / 65536)};
 }
 
-void PutSegment(std::FILE* out, PutNumber put, const exporttest::SourceKnot& a, const exporttest::SourceKnot& b,
+// Where a baseline's lines go: through stdio (the plain way), or gathered
+// in a 256 KiB buffer and handed to write() whole (the tuned way).
+class LineSink {
+public:
+    LineSink(const std::string& file, bool buffered) : buffered_(buffered) {
+        fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (!buffered_ && fd_ >= 0) stream_ = ::fdopen(fd_, "wb");
+        if (buffered_) buffer_.resize(BUFFER_SIZE);
+    }
+    LineSink(const LineSink&) = delete;
+    LineSink& operator=(const LineSink&) = delete;
+    ~LineSink() { Close(); }
+
+    void Put(const char* bytes, std::size_t n) {
+        if (!buffered_) {
+            failed_ |= std::fwrite(bytes, 1, n, stream_) != n;
+            return;
+        }
+        if (used_ + n > buffer_.size()) Flush();
+        std::memcpy(buffer_.data() + used_, bytes, n);
+        used_ += n;
+    }
+    void Printf(const char* format, auto... values) {
+        char line[256];
+        const int n = std::snprintf(line, sizeof line, format, values...);
+        Put(line, static_cast<std::size_t>(n));
+    }
+    // Everything written and, with sync, on the disk; false on any failure.
+    bool Close(bool sync = false) {
+        if (fd_ < 0) return false;
+        if (buffered_) {
+            Flush();
+        } else {
+            failed_ |= std::fflush(stream_) != 0;
+        }
+        if (sync) failed_ |= ::fsync(fd_) != 0;
+        if (stream_ != nullptr) {
+            failed_ |= std::fclose(stream_) != 0;
+        } else {
+            failed_ |= ::close(fd_) != 0;
+        }
+        fd_ = -1;
+        stream_ = nullptr;
+        return !failed_;
+    }
+
+private:
+    static constexpr std::size_t BUFFER_SIZE = 256 * 1024;
+    void Flush() {
+        for (std::size_t at = 0; at < used_;) {
+            const ssize_t n = ::write(fd_, buffer_.data() + at, used_ - at);
+            if (n <= 0) {
+                failed_ = true;
+                break;
+            }
+            at += static_cast<std::size_t>(n);
+        }
+        used_ = 0;
+    }
+
+    bool buffered_;
+    int fd_ = -1;
+    std::FILE* stream_ = nullptr;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
+    bool failed_ = false;
+};
+
+void PutSegment(LineSink& out, PutNumber put, const exporttest::SourceKnot& a, const exporttest::SourceKnot& b,
                 Fix width, Fix height) {
     const Mapped p0 = Map(a.anchor, width, height);
     const Mapped p1 = Map(a.leaving, width, height);
@@ -232,27 +344,26 @@ void PutSegment(std::FILE* out, PutNumber put, const exporttest::SourceKnot& a, 
     *at++ = op;
     *at++ = '\r';
     *at++ = '\n';
-    std::fwrite(line, 1, static_cast<std::size_t>(at - line), out);
+    out.Put(line, static_cast<std::size_t>(at - line));
 }
 
 // The header, paths and trailer of the same document, numbers by put.
-void BaselineExport(const Fixture& f, PutNumber put, const std::string& file, const std::string& title) {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
+void WriteDocument(const Fixture& f, PutNumber put, LineSink& out, const std::string& title) {
     const Fix width = 1000 * 65536;
     const Fix height = 800 * 65536;
     const char* const before[] = {"%!PS-Zorvi-2.0 EPSF-1.2",
                                   "%%Creator: Zorvi Tintorama(TM) Pen Path Export 2.0.1"};
-    for (const char* line : before) std::fprintf(out, "%s\r\n", line);
-    std::fprintf(out, "%%%%Title: (%s)\r\n", title.c_str());
-    std::fprintf(out, "%%%%DocumentProcSets: Zorvi_Vectorsmith_1.1 0 0\r\n");
-    std::fprintf(out, "%%%%ColorUsage: Black&White\r\n");
-    std::fprintf(out, "%%%%BoundingBox: 0 0 %d %d\r\n", width >> 16, height >> 16);
-    std::fprintf(out, "%%VQ3_Cropmarks: 0 0 %d %d\r\n", width >> 16, height >> 16);
+    for (const char* line : before) out.Printf("%s\r\n", line);
+    out.Printf("%%%%Title: (%s)\r\n", title.c_str());
+    out.Printf("%%%%DocumentProcSets: Zorvi_Vectorsmith_1.1 0 0\r\n");
+    out.Printf("%%%%ColorUsage: Black&White\r\n");
+    out.Printf("%%%%BoundingBox: 0 0 %d %d\r\n", width >> 16, height >> 16);
+    out.Printf("%%VQ3_Cropmarks: 0 0 %d %d\r\n", width >> 16, height >> 16);
     const char* const after[] = {"%%DocumentPreview: None", "%%EndComments", "%%EndProlog",
                                  "%%BeginSetup", "Zorvi_Vectorsmith_1.1 begin", "n",
                                  "%%EndSetup", "0.0 0.0 0.0 1.0 k",
                                  "0 i 0 J 0 j 1 w 4 M []0 d", "%%Note:"};
-    for (const char* line : after) std::fprintf(out, "%s\r\n", line);
+    for (const char* line : after) out.Printf("%s\r\n", line);
     for (const auto& path : f.paths) {
         for (const auto& subpath : path) {
             const auto& knots = subpath.knots;
@@ -263,25 +374,58 @@ void BaselineExport(const Fixture& f, PutNumber put, const std::string& file, co
             *at++ = 'm';
             *at++ = '\r';
             *at++ = '\n';
-            std::fwrite(line, 1, static_cast<std::size_t>(at - line), out);
+            out.Put(line, static_cast<std::size_t>(at - line));
             for (std::size_t j = 1; j < knots.size(); ++j) {
                 PutSegment(out, put, knots[j - 1], knots[j], width, height);
             }
             if (subpath.closed) PutSegment(out, put, knots.back(), knots.front(), width, height);
-            std::fputs(subpath.closed ? "n\r\n" : "N\r\n", out);
+            out.Put(subpath.closed ? "n\r\n" : "N\r\n", 3);
         }
     }
-    std::fprintf(out, "%%%%Trailer\r\n%%%%EOF\r\n");
-    std::fclose(out);
+    out.Printf("%%%%Trailer\r\n%%%%EOF\r\n");
 }
 
-void BaselineWriter(benchmark::State& state, PutNumber put) {
+// What the export does to settle its work file once it is written and
+// synced: renamed into its place, the folder synced.
+bool Settle(const std::string& work, const std::string& file, const std::string& folder) {
+    if (::rename(work.c_str(), file.c_str()) != 0) return false;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    return synced;
+}
+
+// How a baseline makes its file.
+struct Baseline {
+    PutNumber put;  // nullptr: the exported bytes copied as they are
+    bool buffered;  // through a 256 KiB buffer and write(), not stdio
+    bool synced;    // a work file, synced and settled as the export's
+};
+
+void RunBaseline(benchmark::State& state, Baseline how) {
     Fixture& f = Shared();
     if (f.exported.empty() && ExportOnce(f, "BENCH.EPS") == RESULT_OK) {
         f.exported = exporttest::ReadFile(f.directory->PosixName("BENCH.EPS"));
     }
     const std::string file = f.directory->PosixName("BASELINE.EPS");
-    for (auto _ : state) BaselineExport(f, put, file, "BENCH.EPS");
+    const std::string work = f.directory->PosixName("BASELINE.TMP");
+    const std::string written = how.synced ? work : file;
+    for (auto _ : state) {
+        // A fresh file, as the export's work file is: the old one goes first.
+        ::unlink(file.c_str());
+        LineSink out(written, how.buffered);
+        if (how.put != nullptr) {
+            WriteDocument(f, how.put, out, "BENCH.EPS");
+        } else {
+            for (std::size_t at = 0; at < f.exported.size(); at += 65536) {
+                out.Put(f.exported.data() + at, std::min<std::size_t>(65536, f.exported.size() - at));
+            }
+        }
+        if (!out.Close(how.synced)) state.SkipWithError("the baseline's write failed");
+        if (how.synced && !Settle(work, file, f.directory->PosixName(""))) {
+            state.SkipWithError("the baseline's rename or folder sync failed");
+        }
+    }
     // Only a writer of the same bytes is a fair baseline.
     if (exporttest::ReadFile(file) != f.exported) {
         state.SkipWithError("the baseline's file differs from the export's");
@@ -293,47 +437,16 @@ void BaselineWriter(benchmark::State& state, PutNumber put) {
         static_cast<double>(f.exported.size() * state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void SnprintfWriter(benchmark::State& state) { BaselineWriter(state, PutNumberSnprintf); }
-void ToCharsWriter(benchmark::State& state) { BaselineWriter(state, PutNumberToChars); }
+// The plain write copies the exported bytes in 64 KiB writes, unbuffered.
+constexpr Baseline SNPRINTF{PutNumberSnprintf, false, false};
+constexpr Baseline TO_CHARS{PutNumberToChars, false, false};
+constexpr Baseline TUNED{PutNumberTuned, true, false};
+constexpr Baseline PLAIN{nullptr, true, false};
 
-// The exported bytes written to a fresh file in 64 KiB writes; with synced,
-// also what the export does to settle its file: the data synced, the file
-// renamed into its place, the folder synced.
-void WriteFreshFile(benchmark::State& state, bool synced) {
-    Fixture& f = Shared();
-    if (f.exported.empty() && ExportOnce(f, "BENCH.EPS") == RESULT_OK) {
-        f.exported = exporttest::ReadFile(f.directory->PosixName("BENCH.EPS"));
-    }
-    const std::string file = f.directory->PosixName(synced ? "SYNCED.EPS" : "PLAIN.EPS");
-    const std::string work = f.directory->PosixName("SYNCED.TMP");
-    const std::string written = synced ? work : file;
-    for (auto _ : state) {
-        // A fresh file, as the export's work file is: the old one goes first.
-        ::unlink(file.c_str());
-        const int fd = ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        for (std::size_t at = 0; at < f.exported.size(); at += 65536) {
-            const std::size_t n = std::min<std::size_t>(65536, f.exported.size() - at);
-            if (::write(fd, f.exported.data() + at, n) != static_cast<ssize_t>(n)) {
-                state.SkipWithError("write failed");
-            }
-        }
-        if (synced && ::fsync(fd) != 0) state.SkipWithError("fsync failed");
-        ::close(fd);
-        if (synced) {
-            if (::rename(work.c_str(), file.c_str()) != 0) state.SkipWithError("rename failed");
-            const int folder = ::open(f.directory->PosixName("").c_str(), O_RDONLY | O_DIRECTORY);
-            if (folder < 0 || ::fsync(folder) != 0) state.SkipWithError("folder sync failed");
-            ::close(folder);
-        }
-    }
-    state.counters["knots/s"] = benchmark::Counter(
-        static_cast<double>(f.knots * state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["bytes/s"] = benchmark::Counter(
-        static_cast<double>(f.exported.size() * state.iterations()), benchmark::Counter::kIsRate);
+constexpr Baseline Synced(Baseline how) {
+    how.synced = true;
+    return how;
 }
-
-void PlainWrite(benchmark::State& state) { WriteFreshFile(state, false); }
-void SyncedWrite(benchmark::State& state) { WriteFreshFile(state, true); }
 
 // ---- Peak memory --------------------------------------------------------------
 
@@ -407,21 +520,35 @@ void PeakMemory(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Export)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(SnprintfWriter)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(ToCharsWriter)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(PlainWrite)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(SyncedWrite)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK_CAPTURE(RunBaseline, SnprintfWriter, SNPRINTF)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK_CAPTURE(RunBaseline, ToCharsWriter, TO_CHARS)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK_CAPTURE(RunBaseline, TunedWriter, TUNED)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK_CAPTURE(RunBaseline, PlainWrite, PLAIN)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK_CAPTURE(RunBaseline, SnprintfWriter/synced, Synced(SNPRINTF))->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK_CAPTURE(RunBaseline, ToCharsWriter/synced, Synced(TO_CHARS))->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK_CAPTURE(RunBaseline, TunedWriter/synced, Synced(TUNED))->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK_CAPTURE(RunBaseline, PlainWrite/synced, Synced(PLAIN))->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(PeakMemory)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Iterations(1)->Repetitions(1)
     ->Unit(benchmark::kMillisecond);
 
 static void PrintRatios(const benchsupport::MedianReporter& r) {
-    std::printf("\nCPU time per export, ratios of medians (spread from the extremes):\n");
-    std::printf("  SnprintfWriter / Export  %s   target >= 10\n", r.Ratio("SnprintfWriter", "Export").c_str());
-    std::printf("  ToCharsWriter  / Export  %s\n", r.Ratio("ToCharsWriter", "Export").c_str());
-    std::printf("  Export / PlainWrite      %s   target <= 5\n", r.Ratio("Export", "PlainWrite").c_str());
-    std::printf("  Export / SyncedWrite     %s\n", r.Ratio("Export", "SyncedWrite").c_str());
+    // Each baseline's name as the reporter keeps it.
+    const auto base = [](const char* name) { return std::string("RunBaseline/") + name; };
+    std::printf("\nPer export, ratios of medians (spread from the extremes), CPU time | wall time:\n");
+    const char* const writers[] = {"SnprintfWriter", "ToCharsWriter", "TunedWriter"};
+    for (const char* writer : writers) {
+        for (const char* variant : {"", "/synced"}) {
+            const std::string name = std::string(writer) + variant;
+            std::printf("  %-22s / Export  %s | %s\n", name.c_str(), r.Ratio(base(name.c_str()), "Export").c_str(),
+                        r.WallRatio(base(name.c_str()), "Export").c_str());
+        }
+    }
+    for (const char* variant : {"PlainWrite", "PlainWrite/synced"}) {
+        std::printf("  Export / %-22s  %s | %s\n", variant, r.Ratio("Export", base(variant)).c_str(),
+                    r.WallRatio("Export", base(variant)).c_str());
+    }
+    std::printf("  targets: SnprintfWriter / Export >= 10 (CPU); Export / PlainWrite <= 5 (CPU)\n");
 }
-
 
 // The exported bytes of the benchmark's document, copied to file.
 static int SaveExport(const char* file) {

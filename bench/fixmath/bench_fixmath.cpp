@@ -151,7 +151,9 @@ void RegisterReferences() {
     Add<std::int32_t>("ref/inline_ratio", [](std::size_t i) {
         return static_cast<std::int32_t>(static_cast<std::int64_t>(in.n16[i]) * 65536 / in.d16[i]);
     });
-    Add<double>("ref/libm_sqrt", [](std::size_t i) { return std::sqrt(static_cast<double>(static_cast<std::uint32_t>(in.a[i]))); });
+    // std::sqrt of a double that cannot be negative is the processor's own
+    // square-root instruction, not a library routine.
+    Add<double>("ref/sqrt_instruction", [](std::size_t i) { return std::sqrt(static_cast<double>(static_cast<std::uint32_t>(in.a[i]))); });
     Add<double>("ref/libm_sin", [](std::size_t i) { return std::sin(in.angle[i]); });
     Add<double>("ref/libm_cos", [](std::size_t i) { return std::cos(in.angle[i]); });
     Add<double>("ref/libm_atan2", [](std::size_t i) { return std::atan2(in.ay[i], in.ax[i]); });
@@ -223,9 +225,9 @@ void PrintRatios(const benchsupport::MedianReporter& r) {
         {"FIXRATIO", "ref/inline_ratio", 1.5}, {"FRACSIN", "ref/libm_sin", 1.0},
         {"FRACSIN", "ref/libfixmath_sin", 0},  {"FRACCOS", "ref/libm_cos", 1.0},
         {"FRACCOS", "ref/libfixmath_cos", 0},  {"FIXATAN2", "ref/libm_atan2", 1.0},
-        {"FIXATAN2", "ref/libfixmath_atan2", 0}, {"FIXSQRT", "ref/libm_sqrt", 10.0},
-        {"FIXSQRT", "ref/libfixmath_sqrt", 0}, {"FRACSQRT", "ref/libm_sqrt", 10.0},
-        {"LONGSQRT", "ref/libm_sqrt", 10.0},
+        {"FIXATAN2", "ref/libfixmath_atan2", 0}, {"FIXSQRT", "ref/sqrt_instruction", 10.0},
+        {"FIXSQRT", "ref/libfixmath_sqrt", 0}, {"FRACSQRT", "ref/sqrt_instruction", 10.0},
+        {"LONGSQRT", "ref/sqrt_instruction", 10.0},
     };
     std::printf("\nRatio of the 32-bit form to each reference: medians of CPU time per call over the\n"
                 "repetitions (in brackets, the ratio's range from the two rows' extremes):\n");
@@ -234,7 +236,14 @@ void PrintRatios(const benchsupport::MedianReporter& r) {
         const double t = r.Median(routine), ref = r.Median(row.reference);
         if (t == 0 || ref == 0) continue;
         std::printf("  %-10s / %-22s %s", row.routine, row.reference, r.Ratio(routine, row.reference).c_str());
-        if (row.target > 0) std::printf("   target <= %.1f: %s", row.target, t / ref <= row.target ? "met" : "MISSED");
+        if (row.target > 0) {
+            // The verdict is the median's; where the spread reaches across
+            // the target, the run says so rather than claim either side.
+            const double low = r.Smallest(routine) / r.Largest(row.reference);
+            const double high = r.Largest(routine) / r.Smallest(row.reference);
+            std::printf("   target <= %.1f: %s%s", row.target, t / ref <= row.target ? "met" : "MISSED",
+                        low <= row.target && row.target < high ? " (the spread crosses it)" : "");
+        }
         std::printf("\n");
     }
     std::printf("\nCost of the 16-bit form relative to the 32-bit form, and of the exported entry point:\n");

@@ -1,6 +1,6 @@
 // The console report of a benchmark run, keeping each benchmark's CPU time
-// per repetition, so that ratios can be taken between medians and shown
-// with their spread. Run with repetitions in random order
+// and wall time per repetition, so that ratios can be taken between medians
+// and shown with their spread. Run with repetitions in random order
 // (RandomInterleavingArguments) so that no benchmark always runs in the
 // same place.
 #pragma once
@@ -23,6 +23,7 @@ public:
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 times_[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+                wallTimes_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
             }
             if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1) shown.push_back(run);
         }
@@ -30,24 +31,30 @@ public:
     }
     // Median, smallest and largest CPU time per iteration of one benchmark
     // (0 when it did not run).
-    double Median(const std::string& name) const { return Pick(name, 0.5); }
-    double Smallest(const std::string& name) const { return Pick(name, 0.0); }
-    double Largest(const std::string& name) const { return Pick(name, 1.0); }
-    // "r (lo to hi)": the ratio of the medians, and how far it could move
-    // with the two benchmarks' extremes.
-    std::string Ratio(const std::string& a, const std::string& b) const {
-        const double ma = Median(a), mb = Median(b);
+    double Median(const std::string& name) const { return Pick(times_, name, 0.5); }
+    double Smallest(const std::string& name) const { return Pick(times_, name, 0.0); }
+    double Largest(const std::string& name) const { return Pick(times_, name, 1.0); }
+    // "r (lo to hi)": the ratio of the medians of CPU time, and how far it
+    // could move with the two benchmarks' extremes.
+    std::string Ratio(const std::string& a, const std::string& b) const { return RatioOf(times_, a, b); }
+    // The same of wall time: what a user waits for, sleeps in fsync included.
+    std::string WallRatio(const std::string& a, const std::string& b) const { return RatioOf(wallTimes_, a, b); }
+
+private:
+    using Times = std::map<std::string, std::vector<double>>;
+
+    static std::string RatioOf(const Times& times, const std::string& a, const std::string& b) {
+        const double ma = Pick(times, a, 0.5), mb = Pick(times, b, 0.5);
         if (ma == 0 || mb == 0) return "n/a";
         char text[96];
-        std::snprintf(text, sizeof text, "%6.2f (%.2f to %.2f)", ma / mb, Smallest(a) / Largest(b),
-                      Largest(a) / Smallest(b));
+        std::snprintf(text, sizeof text, "%6.2f (%.2f to %.2f)", ma / mb, Pick(times, a, 0.0) / Pick(times, b, 1.0),
+                      Pick(times, a, 1.0) / Pick(times, b, 0.0));
         return text;
     }
 
-private:
-    double Pick(const std::string& name, double where) const {
-        auto found = times_.find(name);
-        if (found == times_.end() || found->second.empty()) return 0;
+    static double Pick(const Times& times, const std::string& name, double where) {
+        auto found = times.find(name);
+        if (found == times.end() || found->second.empty()) return 0;
         std::vector<double> v = found->second;
         std::sort(v.begin(), v.end());
         if (where == 0.5) {
@@ -57,7 +64,8 @@ private:
         return where == 0.0 ? v.front() : v.back();
     }
 
-    std::map<std::string, std::vector<double>> times_;
+    Times times_;
+    Times wallTimes_;
 };
 
 // Repetitions in random order, unless the command line says otherwise.

@@ -23,17 +23,6 @@ namespace tintorama {
 
 namespace {
 
-// The resolution of --resolution: a number the host can hand over.
-bool ParseResolution(const std::string& text, double* resolution) {
-    char* end = nullptr;
-    errno = 0;
-    double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || errno != 0 || !std::isfinite(value)) return false;
-    if (!host::ResolutionToFix(value)) return false;
-    *resolution = value;
-    return true;
-}
-
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat first {}, second {};
     return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
@@ -43,36 +32,46 @@ bool SameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    host::svg::ImportOptions options;
-    options.name = line.name.value_or(host::svg::BaseName(line.input));
-    if (line.resolution && !ParseResolution(*line.resolution, &options.resolution)) {
-        err << "tintorama: --resolution " << *line.resolution
-            << ": not a resolution (pixels per inch, more than 0 and below 32768)\n";
+    DrawingChoices choices;
+    std::string error;
+    if (!DrawingChoicesOf(line, &choices, &error)) {
+        err << "tintorama: " << error << "\n";
         return STATUS_USAGE;
     }
+    host::svg::ImportOptions options = choices.options;
+    const bool fromInput = line.input == "-";
+    const std::string shown = fromInput ? "standard input" : line.input;
+    options.name = line.name.value_or(host::svg::BaseName(fromInput ? std::string("stdin.svg") : line.input));
     bool toFile = line.output && *line.output != "-";
-    std::string text, error;
+    std::string text;
     OutputName output;
     if (toFile && !CheckOutputName(*line.output, &output, &error)) {
         err << "tintorama: " << error << "\n";
         return STATUS_BAD_INPUT;
     }
-    if (toFile && SameFile(*line.output, line.input)) {
+    if (toFile && !fromInput && SameFile(*line.output, line.input)) {
         err << "tintorama: " << *line.output << ": is the drawing itself; choose another --output\n";
         return STATUS_BAD_INPUT;
     }
     host::DocumentDescription description;
     if (!ReadInputFile(line.input, &text, &error) ||
-        !ImportDrawing(line.input, text, options, &description, err, &error)) {
+        !ImportDrawing(shown, text, options, &description, err, &error)) {
         err << "tintorama: " << error << "\n";
         return STATUS_BAD_INPUT;
     }
     // The document must pass the checks every document passes.
     host::Document checked;
     if (!host::BuildDocument(description, &checked, &error)) {
-        err << "tintorama: " << line.input << ": the imported document is refused: " << error << "\n";
+        err << "tintorama: " << shown << ": the imported document is refused: " << error << "\n";
         return STATUS_BAD_INPUT;
     }
+    if (line.verbose) {
+        err << "tintorama: " << shown << ": " << description.columns << " x " << description.rows
+            << " pixels at " << options.resolution << " pixels an inch, " << description.paths.size() << " paths\n";
+    }
+    // The result line, on standard output when that does not hold the
+    // document itself (which is then the result).
+    const std::string result = "imported " + std::to_string(description.paths.size()) + " paths into ";
     std::string json = host::WriteDocumentJson(description);
     if (!toFile) {
         out << json;
@@ -88,7 +87,7 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
         err << "tintorama: " << DescribeWriteFailure(*line.output, GetPlatformLastError(), output.posixPath) << "\n";
         return STATUS_FAILED;
     }
-    err << "tintorama: imported " << description.paths.size() << " paths into " << *line.output << "\n";
+    if (!line.quiet) out << result << *line.output << "\n";
     return STATUS_OK;
 }
 

@@ -1,4 +1,6 @@
 // tintorama: the stand-in host on the command line.
+#include <unistd.h>
+
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -14,7 +16,9 @@ int main(int argc, char** argv) {
     using namespace tintorama;
     // An interrupt removes what an unfinished export made and puts the
     // terminal back before the program ends with 128 + the signal.
-    ExitCleanlyOnInterrupt("tintorama: interrupted");
+    // At a terminal the message first erases the line it lands on: the
+    // progress line, and the "^C" the terminal echoed.
+    ExitCleanlyOnInterrupt(isatty(STDERR_FILENO) ? "\r\033[Ktintorama: interrupted" : "tintorama: interrupted");
     // A file size limit is a failed write ("File too large"), reported and
     // cleaned up after as a full disk is, not a signal that ends the
     // program and leaves a partial work file behind.
@@ -22,8 +26,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     CommandLine line = ParseCommandLine(args);
     if (!line.error.empty()) {
-        std::cerr << "tintorama: " << line.error << "\n"
-                  << UsageLines() << "Try \"tintorama --help\" or \"tintorama COMMAND --help\".\n";
+        std::cerr << "tintorama: " << line.error << "\n" << UsageAfterMistake(line.command);
         return STATUS_USAGE;
     }
     if (line.command == Command::Help) {

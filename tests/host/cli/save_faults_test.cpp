@@ -489,7 +489,7 @@ TEST_F(SaveFaultMatrix, ImportSavesItsDocumentAsExportSavesItsFile) {
         };
     };
     const std::string cannot = "tintorama: failed: cannot write ";
-    auto imported = [](const Scene& s) { return "tintorama: imported 4 paths into " + s.args[2] + "\n"; };
+    auto imported = [](const Scene& s) { return "imported 4 paths into " + s.args[2] + "\n"; };
     struct ImportRow {
         const char* what;
         bool asNobody;
@@ -600,8 +600,9 @@ TEST_F(SaveFaultMatrix, ImportSavesItsDocumentAsExportSavesItsFile) {
         args.insert(args.end(), scene.args.begin(), scene.args.end());
         const ProgramRun run = RunProgram(TINTORAMA_PATH, args, scene.options);
         EXPECT_EQ(run.status, row.status) << run.err;
-        EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(Contains(run.err, row.message(scene))) << row.message(scene) << "\nnot in:\n" << run.err;
+        // The result on standard output, every failure on standard error.
+        EXPECT_TRUE(Contains(row.status == 0 ? run.out : run.err, row.message(scene)))
+            << row.message(scene) << "\nnot in:\n" << run.out << run.err;
         EXPECT_EQ(NamesIn(scene.folder), row.left);
         for (const std::string& link : scene.links) EXPECT_TRUE(IsLink(scene.folder / link)) << link;
         if (!scene.untouched.empty()) {
