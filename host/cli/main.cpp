@@ -10,6 +10,7 @@
 #include "host/cli/command_table.h"
 #include "host/cli/commands.h"
 #include "host/cli/exit_status.h"
+#include "host/cli/user_choice.h"
 #include "platform/interrupts.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     // cleaned up after as a full disk is, not a signal that ends the
     // program and leaves a partial work file behind.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Started in the background, it runs as a batch and never stops for
+    // the terminal.
+    NeverStopForTheTerminal();
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     CommandLine line = ParseCommandLine(args);
     if (!line.error.empty()) {
