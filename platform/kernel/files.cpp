@@ -109,10 +109,13 @@ bool DeleteFile(const std::string& path) {
 }  // namespace
 
 namespace kernel {
-std::array<OpenFileEntry, MAX_OPEN_FILES>& OpenFiles() {
-    static std::array<OpenFileEntry, MAX_OPEN_FILES> files;
-    return files;
-}
+namespace {
+// At namespace scope, so that it is made before main: an interrupt that
+// came while a function's static was being made would find it half made.
+std::array<OpenFileEntry, MAX_OPEN_FILES> openFiles;
+}  // namespace
+
+std::array<OpenFileEntry, MAX_OPEN_FILES>& OpenFiles() { return openFiles; }
 }  // namespace kernel
 
 HFILE OpenFile(LPCSTR name, OFSTRUCT* info, UINT style) {

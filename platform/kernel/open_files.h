@@ -30,7 +30,8 @@ struct OpenFileEntry {
 };
 
 // The entries, indexed by handle - FIRST_HANDLE. An entry's used flag
-// changes only with an InterruptGuard held.
+// changes only with an InterruptGuard held. The table is made before main,
+// so that a signal handler may walk it at any moment.
 std::array<OpenFileEntry, MAX_OPEN_FILES>& OpenFiles();
 
 }  // namespace kernel

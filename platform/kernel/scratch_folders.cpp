@@ -29,10 +29,11 @@ struct ScratchEntry {
     char path[PATH_MAX] = {};
 };
 
-std::array<ScratchEntry, MAX_SCRATCH_FOLDERS>& Table() {
-    static std::array<ScratchEntry, MAX_SCRATCH_FOLDERS> table;
-    return table;
-}
+// At namespace scope, so that it is made before main and an interrupt
+// never finds it being made.
+std::array<ScratchEntry, MAX_SCRATCH_FOLDERS> scratchFolders;
+
+std::array<ScratchEntry, MAX_SCRATCH_FOLDERS>& Table() { return scratchFolders; }
 
 std::mutex& TableLock() {
     static std::mutex lock;
