@@ -12,7 +12,7 @@ packages=(
     ghostscript
     tmux
     groff-base
-    libpugixml-dev
+    libpugixml-dev zlib1g-dev
     librsvg2-bin libpng-dev
     clang libclang-rt-14-dev
 )
