@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -93,7 +94,7 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
     std::string text;
     host::DocumentDescription description;
     if (!ReadInputFile(line.input, &text, &error) ||
-        !ImportDrawing(shown, text, options, &description, err, &error)) {
+        !ImportDrawing(shown, std::move(text), options, &description, err, &error)) {
         err << "tintorama: " << error << "\n";
         return STATUS_BAD_INPUT;
     }

@@ -73,7 +73,7 @@ bool ReadDocumentInput(const std::string& path, const DrawingChoices& drawing,
         host::svg::ImportOptions options = drawing.options;
         options.name = host::svg::BaseName(fromInput ? std::string("stdin.svg") : path);
         host::DocumentDescription description;
-        if (!ImportDrawing(shown, text, options, &description, err, error)) return false;
+        if (!ImportDrawing(shown, std::move(text), options, &description, err, error)) return false;
         if (!host::BuildDocument(description, document, error)) {
             *error = shown + ": the imported document is refused: " + *error;
             return false;

@@ -116,10 +116,10 @@ bool ReadInputFile(const std::string& path, std::string* text, std::string* erro
     return true;
 }
 
-bool ImportDrawing(const std::string& path, const std::string& text, const host::svg::ImportOptions& options,
+bool ImportDrawing(const std::string& path, std::string text, const host::svg::ImportOptions& options,
                    host::DocumentDescription* description, std::ostream& err, std::string* error) {
-    std::string inflated;
     if (host::svg::IsGzip(text)) {
+        std::string inflated;
         if (!host::svg::Gunzip(text, static_cast<std::size_t>(INPUT_MAX_BYTES), &inflated, error)) {
             *error = path + ": " + *error;
             return false;
@@ -128,10 +128,10 @@ bool ImportDrawing(const std::string& path, const std::string& text, const host:
             *error = path + ": compressed (gzip), but what it holds is no SVG drawing";
             return false;
         }
+        text = std::move(inflated);
     }
     host::svg::ImportResult result;
-    if (!host::svg::ImportSvg(inflated.empty() ? std::string_view(text) : std::string_view(inflated), options, &result,
-                              error)) {
+    if (!host::svg::ImportSvgInPlace(&text, options, &result, error)) {
         *error = path + ": " + *error;
         return false;
     }

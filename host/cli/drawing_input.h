@@ -30,7 +30,7 @@ bool ReadInputFile(const std::string& path, std::string* text, std::string* erro
 // number, inflated first: a .svgz file); each warning goes to err as
 // "tintorama: <path>: warning: ...". False, with "<path>: <reason>" in
 // *error, when it is refused.
-bool ImportDrawing(const std::string& path, const std::string& text, const host::svg::ImportOptions& options,
+bool ImportDrawing(const std::string& path, std::string text, const host::svg::ImportOptions& options,
                    host::DocumentDescription* description, std::ostream& err, std::string* error);
 
 }  // namespace tintorama

@@ -44,25 +44,28 @@ bool NumberScanner::ReadNumber(double* value) {
     std::size_t mantissa = i;
     // The digits as one integer while they fit, for the quick conversion
     // below; how many come after the point.
+    // Leading zeros add nothing; the digits after them are counted.
     std::uint64_t whole = 0;
-    int counted = 0;
-    int fractionDigits = 0;
-    while (i < n && IsDigit(text_[i])) {
-        if (counted < 19) whole = whole * 10 + static_cast<unsigned>(text_[i] - '0');
-        counted += whole != 0 || counted > 0 ? 1 : 0;
-        ++i;
-    }
-    bool digits = i > mantissa;
+    std::size_t first = i;
+    while (i < n && text_[i] == '0') ++i;
+    std::size_t significant = i;
+    while (i < n && IsDigit(text_[i]) && i - significant < 19) whole = whole * 10 + static_cast<unsigned>(text_[i++] - '0');
+    while (i < n && IsDigit(text_[i])) ++i;
+    std::size_t counted = i - significant;
+    bool digits = i > first;
+    std::size_t fractionDigits = 0;
     if (i < n && text_[i] == '.') {
         std::size_t point = ++i;
-        while (i < n && IsDigit(text_[i])) {
-            if (counted < 19) {
-                whole = whole * 10 + static_cast<unsigned>(text_[i] - '0');
-                ++fractionDigits;
-            }
-            counted += whole != 0 || counted > 0 ? 1 : 0;
-            ++i;
+        if (counted == 0) {
+            while (i < n && text_[i] == '0') ++i;
         }
+        std::size_t start = i;
+        while (i < n && IsDigit(text_[i]) && counted + (i - start) < 19) {
+            whole = whole * 10 + static_cast<unsigned>(text_[i++] - '0');
+        }
+        fractionDigits = i - point;
+        while (i < n && IsDigit(text_[i])) ++i;
+        counted += i - start;
         digits = digits || i > point;
     }
     if (!digits) return false;
