@@ -11,10 +11,13 @@ packages=(
     libfixmath-dev
     ghostscript
     tmux
+    libncurses-dev
     groff-base
     libpugixml-dev zlib1g-dev
+    lib2geom-dev libboost-dev
     librsvg2-bin libpng-dev
     clang libclang-rt-14-dev
+    dpkg-dev lintian
 )
 
 missing=()

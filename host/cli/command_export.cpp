@@ -29,8 +29,10 @@
 #include "host/cli/progress_meter.h"
 #include "host/cli/user_choice.h"
 #include "host/cli/watching_driver.h"
+#include "platform/host_calls.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "platform/write_fully.h"
 
 namespace tintorama {
 
@@ -38,18 +40,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where the file for "--output -" is made: a directory of its own, removed
-// with what is in it when the export ends.
+// Where the file for "--output -" is made: a scratch folder of the
+// platform's, removed with what is in it when the export ends, on every
+// road (an interrupt included).
 class ScratchDirectory {
 public:
-    ScratchDirectory() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && base[0] == '/' ? base : "/tmp") + "/tintorama-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
+    ScratchDirectory() : path_(MakeScratchFolder("tintorama")) {}
     ~ScratchDirectory() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
+        if (!path_.empty()) RemoveScratchFolder(path_);
     }
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
@@ -77,17 +75,6 @@ bool DirectoryForModule(const std::string& directory, std::string* dosName, std:
     return true;
 }
 
-bool WriteAll(int fd, const char* bytes, std::size_t count) {
-    while (count > 0) {
-        const ssize_t n = write(fd, bytes, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // A reader that goes away (a pipe closed early) is a failure to report,
 // not a signal that ends the program before the scratch directory is
 // removed: SIGPIPE is held back while the file is written, and one that
@@ -103,7 +90,7 @@ bool CopyToStandardOutput(const std::string& path, std::string* error) {
     bool written = static_cast<bool>(file);
     while (written && file) {
         file.read(piece, sizeof piece);
-        written = WriteAll(STDOUT_FILENO, piece, static_cast<std::size_t>(file.gcount()));
+        written = WriteFully(STDOUT_FILENO, piece, static_cast<std::size_t>(file.gcount()));
     }
     if (!written || file.bad()) {
         const int failure = errno;
@@ -123,6 +110,11 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     const bool toStandardOutput = line.output == "-";
     ProgressMeter meter(ProgressMeter::ModeFor(line.quiet, line.progress));
     const std::string shownName = DocumentShownName(documentPath);
+    // Escape is watched from the start: pressed while the document is read
+    // or checked, it stops the run before the module is loaded.
+    EscapeWatch escape;
+    const bool watchEscape = !line.batch;
+    const auto escapePressed = [&] { return watchEscape && escape.Pressed(); };
 
     // The document is checked before anything is loaded or called.
     host::Document document;
@@ -136,22 +128,36 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     // A drawing's warnings are told once the progress line is gone.
     std::ostringstream warnings;
     const bool read = ReadDocumentInput(
-        documentPath, drawing, [&](std::int64_t done, std::int64_t total) { meter.Update(done, total); },
-        [&] { meter.Show("checking " + shownName + " ..."); }, &document, warnings, &error);
+        documentPath, drawing,
+        [&](std::int64_t done, std::int64_t total) {
+            escapePressed();
+            meter.Update(done, total);
+        },
+        [&] {
+            escapePressed();
+            meter.Show("checking " + shownName + " ...");
+        },
+        &document, warnings, &error);
     meter.End();
     err << warnings.str();
     if (!read) {
         err << "tintorama: " << error << "\n";
         return STATUS_BAD_INPUT;
     }
+    if (escapePressed()) {
+        err << "tintorama: cancelled: stopped with Escape; nothing written\n";
+        return STATUS_CANCELLED;
+    }
 
     BatchOptions options;
     options.boxAnswer = line.yes ? IDOK : IDCANCEL;
     options.transcript = line.verbose;
     OutputName output;
-    ScratchDirectory scratch;
+    // Only the file for standard output needs a folder of its own.
+    std::optional<ScratchDirectory> scratch;
     if (toStandardOutput) {
-        if (scratch.Path().empty() || !DirectoryForModule(scratch.Path(), &options.fileDirectory, &error)) {
+        scratch.emplace();
+        if (scratch->Path().empty() || !DirectoryForModule(scratch->Path(), &options.fileDirectory, &error)) {
             err << "tintorama: no scratch directory for the file to standard output\n";
             return STATUS_FAILED;
         }
@@ -174,13 +180,17 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     host.SetDocument(std::move(document));
 
     // At a terminal the person answers what the name given with --output
-    // leaves open (whether to replace a file); --yes answers it in batch.
-    // A directory given (--output-dir, --output -) needs no one.
-    ChosenUser user = ChooseUser(line.batch || line.outputDir.has_value() || toStandardOutput, options);
+    // leaves open (whether to replace a file); --yes answers it, so a name
+    // with --yes needs no one, nor does a directory given (--output-dir,
+    // --output -).
+    const bool answered = line.outputDir.has_value() || toStandardOutput || (line.output.has_value() && line.yes);
+    ChosenUser user = ChooseUser(line.batch || answered, options);
     WatchingDriver watcher(user.driver.get(), user.batch);
     if (!user.batch && line.output && !toStandardOutput) watcher.TypeFileName(output.dosName);
-    EscapeWatch escape;
-    if (!line.batch) host.SetStopCheck([&escape] { return escape.Pressed(); });
+    // A dialog or a box takes the terminal from the watch; the watch takes
+    // it back at the next look for Escape.
+    watcher.BeforeAsking([&escape] { escape.Stop(); });
+    if (watchEscape) host.SetStopCheck(escapePressed);
     host.SetProgressWatch([&meter](std::int32_t done, std::int32_t total) { meter.Update(done, total); });
     SetUserDriver(&watcher);
     ClearEventLog();
@@ -204,7 +214,7 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     facts.filePath = watcher.FileDialogName();
     if (!facts.filePath && line.output && !toStandardOutput) facts.filePath = output.posixPath;
     facts.fileName = facts.filePath;
-    if (line.output && !toStandardOutput && facts.filePath == output.posixPath) facts.fileName = *line.output;
+    if (line.output && !toStandardOutput && facts.filePath == output.posixPath) facts.fileName = output.given;
     facts.platformError = GetPlatformLastError();
 
     if (line.log) PrintEventLog(err);

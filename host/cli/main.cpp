@@ -1,6 +1,7 @@
 // tintorama: the stand-in host on the command line.
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "host/cli/command_table.h"
 #include "host/cli/commands.h"
 #include "host/cli/exit_status.h"
+#include "host/cli/user_choice.h"
 #include "platform/interrupts.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +20,13 @@ int main(int argc, char** argv) {
     // At a terminal the message first erases the line it lands on: the
     // progress line, and the "^C" the terminal echoed.
     ExitCleanlyOnInterrupt(isatty(STDERR_FILENO) ? "\r\033[Ktintorama: interrupted" : "tintorama: interrupted");
+    // A file size limit is a failed write ("File too large"), reported and
+    // cleaned up after as a full disk is, not a signal that ends the
+    // program and leaves a partial work file behind.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Started in the background, it runs as a batch and never stops for
+    // the terminal.
+    NeverStopForTheTerminal();
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     CommandLine line = ParseCommandLine(args);
     if (!line.error.empty()) {

@@ -1,6 +1,8 @@
 // Draws progress lines: the line's text, and when it is drawn.
 #include "host/cli/progress_meter.h"
 
+#include "host/cli/user_choice.h"
+
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -8,6 +10,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+
+#include "platform/write_fully.h"
 
 namespace tintorama {
 
@@ -99,7 +103,8 @@ ProgressMeter::~ProgressMeter() { End(); }
 
 ProgressMeter::Mode ProgressMeter::ModeFor(bool quiet, bool plainAsked) {
     if (quiet) return Mode::Off;
-    if (isatty(STDERR_FILENO)) return Mode::Line;
+    // A process in the background draws no line on the terminal.
+    if (isatty(STDERR_FILENO) && !InTerminalBackground()) return Mode::Line;
     return plainAsked ? Mode::Plain : Mode::Off;
 }
 
@@ -167,12 +172,8 @@ void ProgressMeter::Draw() {
 }
 
 void ProgressMeter::Write(const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = write(fd_, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        written += static_cast<std::size_t>(n);
+    if (!WriteFully(fd_, text.data(), text.size())) {
+        // A terminal that takes no more shows no progress; the run goes on.
     }
 }
 

@@ -56,10 +56,6 @@ bool ImportSvgInPlace(std::string* text, const ImportOptions& options, ImportRes
         return false;
     }
 
-    if (options.strokes == StrokeMode::Outlined) {
-        *error = "strokes as outlines (--strokes outline) are not available yet; use centre or none";
-        return false;
-    }
     WalkResult walk;
     if (!frame.empty) {
         walk = WalkDrawing(root, frame.matrix, frame.viewportWidth, frame.viewportHeight,

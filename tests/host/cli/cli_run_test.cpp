@@ -91,8 +91,11 @@ TEST_F(TintoramaRun, AMistakenCommandLineGivesUsageOnStandardErrorAndStatus2) {
         {{}, "usage: tintorama modules [OPTION...]\n       tintorama about [OPTION...]\n"},
         {{"--bogus"}, "Try \"tintorama --help\" or \"tintorama COMMAND --help\".\n"},
         {{"frobnicate"}, "usage: tintorama modules [OPTION...]\n"},
-        {{"export"}, "usage: tintorama export DOCUMENT... [OPTION...]\nTry \"tintorama export --help\" for its options.\n"},
-        {{"modules", "--yes"}, "usage: tintorama modules [OPTION...]\nTry \"tintorama modules --help\" for its options.\n"},
+        // The options, in lines of at most 79 characters.
+        {{"export"}, "usage: tintorama export DOCUMENT... [-o FILE] [--output-dir DIR] [-y] [-j N]\n"
+                     "                        [--preview FILE] [--strokes MODE] [--resolution R] [-q]\n"},
+        {{"modules", "--yes"}, "usage: tintorama modules [-q] [-v] [--plugins DIR]\nTry \"tintorama modules --help\" for "
+                               "what each does.\n"},
     };
     for (const Case& c : cases) {
         ProgramRun run = Run(c.args);
@@ -192,6 +195,25 @@ TEST_F(TintoramaRun, AnExistingFileIsReplacedOnlyWithYes) {
     ProgramRun replaced = Run({"export", Example("square.json"), "--output", target.string(), "--yes"});
     EXPECT_EQ(replaced.status, 0) << replaced.err;
     EXPECT_EQ(ReadFile(target), workedexample::FILE_TEXT);
+}
+
+// A document's name that would give a hidden, a pattern or a disguised
+// file name is refused before anything is written, naming the field.
+TEST_F(TintoramaRun, NamesThatClashOrDeceiveAreRefusedNamingTheField) {
+    const std::string square = ReadFile(Example("square.json"));
+    for (const std::string name : {"..", ".", "", "   ", ".hidden.PSD", "*.PSD", "A?.PSD", "GPJ\\u202E.PSD",
+                                   "X\\u0085.PSD"}) {
+        std::string text = square;
+        text.replace(text.find("\"SQUARE.PSD\""), 12, "\"" + name + "\"");
+        const std::string document = Document("named.json", text);
+        for (const char* batch : {"--batch", "--yes"}) {
+            ProgramRun run = Run({"export", document, batch});
+            EXPECT_EQ(run.status, 5) << name;
+            EXPECT_EQ(run.err.rfind("tintorama: " + document + ": name: ", 0), 0u) << run.err;
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"named.json"}) << name;
+        }
+    }
 }
 
 TEST_F(TintoramaRun, TheDocumentIsCheckedBeforeTheModuleIsCalled) {

@@ -133,6 +133,11 @@ TEST(OutputName, AUsableNameGetsItsDosForm) {
     EXPECT_EQ(name.dosName, "Z:\\tmp\\X.EPS");
     ASSERT_TRUE(CheckOutputName("rel.eps", &name, &error)) << error;
     EXPECT_EQ(name.posixPath, (std::filesystem::current_path() / "rel.eps").string());
+    // Blanks around the name go on both sides; those inside it stay.
+    ASSERT_TRUE(CheckOutputName("  /tmp/a b.eps   ", &name, &error)) << error;
+    EXPECT_EQ(name.given, "/tmp/a b.eps");
+    EXPECT_EQ(name.posixPath, "/tmp/a b.eps");
+    EXPECT_EQ(name.dosName, "Z:\\tmp\\a b.eps");
 }
 
 TEST(OutputName, NamesTheModuleCannotTakeAreRefused) {
@@ -147,6 +152,13 @@ TEST(OutputName, NamesTheModuleCannotTakeAreRefused) {
                           "as a directory separator)"},
         {"/tmp/a\tb.eps", "/tmp/a\tb.eps: a file name with a control character cannot be saved by the module"},
         {"/tmp/", "/tmp/: names a directory, not a file"},
+        {"   ", "the output name is empty"},
+        {"/tmp/a\xC2\x85.eps", "the output name: holds the control character U+0085 at position 7; it would make "
+                               "the name show as another"},
+        {"/tmp/gpj\xE2\x80\xAE.eps", "the output name: holds the bidirectional control U+202E at position 9; it "
+                                    "would make the name show as another"},
+        {"/tmp/*.eps", "/tmp/*.eps: a file name with a wildcard (* or ?) cannot be saved by the module (its save "
+                       "dialog lists the files matching it instead)"},
         {"/tmp", "/tmp: is a directory"},
         {longName, longName + ": the full name is 257 characters as the module sees it; the save dialog takes at "
                               "most 254"},
@@ -196,6 +208,13 @@ TEST(ExportReport, EachEndingHasItsStatusAndLine) {
     inPlace.platformError = PlatformError{ENOSPC, "write", "Z:\\work\\X.EPS", "", false};
     ExportFacts throughALink = facts(RESULT_WRITE_ERROR);
     throughALink.platformError = PlatformError{EACCES, "open", "Z:\\real\\Y.EPS", "", false};
+    ExportFacts modeNotGiven = facts(RESULT_WRITE_ERROR);
+    modeNotGiven.platformError =
+        PlatformError{EPERM, "mode", "Z:\\work\\~PQ71A2B.TMP", "the old file is kept as it was", true};
+    ExportFacts folderNotSynced = facts(RESULT_WRITE_ERROR);
+    folderNotSynced.platformError = PlatformError{
+        EIO, "sync", "Z:\\work", "the new file is in place, but the folder's record of it may not survive a crash",
+        false, true};
     ExportFacts hostShort = facts(RESULT_OK);
     hostShort.hostFaults = {"no selector left to hand over path 7"};
     const Case cases[] = {
@@ -221,6 +240,14 @@ TEST(ExportReport, EachEndingHasItsStatusAndLine) {
          "failed: cannot write /work/X.EPS: No space left on device", false},
         {"a failure on the file a link leads to", throughALink, STATUS_FAILED,
          "failed: cannot write /work/X.EPS: Permission denied (opening /real/Y.EPS)", false},
+        {"the mode could not be given", modeNotGiven, STATUS_FAILED,
+         "failed: cannot write /work/X.EPS: Operation not permitted: the old file is kept as it was (setting the mode "
+         "of the work file /work/~PQ71A2B.TMP)",
+         false},
+        {"the folder could not be synced after the move", folderNotSynced, STATUS_FAILED,
+         "failed: cannot write /work/X.EPS: Input/output error: the new file is in place, but the folder's record of "
+         "it may not survive a crash (syncing the folder /work)",
+         false},
         {"an unnamed code", facts(-7), STATUS_FAILED,
          "failed: the module answered the start selector with -7: File too large (writing the work file "
          "/work/~PQ71A2B.TMP)",
