@@ -142,6 +142,7 @@ TEST_F(CommandConventions, Export) {
         {{"export", square, "-o", "QUIET.eps", "-q"}, 0, Stream::Neither, ""},
         {{"export", square, "-o", "LOUD.eps", "-v"}, 0, Stream::Err, "File name: "},
         {{"export", "-", "-o", "-"}, 0, Stream::Out, eps_, ReadFile(square)},
+        {{"export", "-", "-o", "-"}, 0, Stream::Err, "tintorama: exported to standard output\n", ReadFile(square)},
         {{"export", square, "-o", "nosuch/X.eps"}, 1, Stream::Err, "tintorama: failed: "},
         {{"export", square, "--yse"}, 2, Stream::Err,
          "unknown option --yse; did you mean --yes?\nusage: tintorama export DOCUMENT... [-o FILE] [--output-dir DIR] [-y] [-j N]"},
@@ -159,6 +160,7 @@ TEST_F(CommandConventions, View) {
         {{"view", "SQUARE.eps", "-o", "v.png", "-v"}, 0, Stream::Err,
          "SQUARE.eps: 100 x 100 points, rendered at 144 pixels an inch\n"},
         {{"view", "-", "-o", "-"}, 0, Stream::Out, "\x89PNG\r\n", eps_},
+        {{"view", "-", "-o", "-"}, 0, Stream::Err, "tintorama: rendered to standard output\n", eps_},
         {{"view", "SQUARE.eps", "-o", "g.png"}, 1, Stream::Err, "Ghostscript (gs) is not installed", "",
          {"PATH=/nonexistent"}},
         {{"view", "-", "-q"}, 2, Stream::Err, "needs --output for its picture\nusage: tintorama view ", eps_},
@@ -199,6 +201,7 @@ TEST_F(CommandConventions, Import) {
     Check({
         {{"import", box, "-o", "box.json"}, 0, Stream::Out, "imported 1 paths into box.json\n"},
         {{"import", box}, 0, Stream::Out, "\"rows\": 20"},
+        {{"import", box}, 0, Stream::Err, "tintorama: imported 1 paths into standard output\n"},
         {{"import", "-", "-o", "-"}, 0, Stream::Out, "\"columns\": 10", ReadFile(box)},
         {{"import", box, "-o", "q.json", "-q"}, 0, Stream::Neither, ""},
         {{"import", box, "-o", "v.json", "-v"}, 0, Stream::Err, "box.svg: 10 x 20 pixels at 96 pixels an inch, 1 paths\n"},
