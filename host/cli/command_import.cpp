@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -55,7 +56,7 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
     }
     host::DocumentDescription description;
     if (!ReadInputFile(line.input, &text, &error) ||
-        !ImportDrawing(shown, text, options, &description, err, &error)) {
+        !ImportDrawing(shown, std::move(text), options, &description, err, &error)) {
         err << "tintorama: " << error << "\n";
         return STATUS_BAD_INPUT;
     }
@@ -69,8 +70,8 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
         err << "tintorama: " << shown << ": " << description.columns << " x " << description.rows
             << " pixels at " << options.resolution << " pixels an inch, " << description.paths.size() << " paths\n";
     }
-    // The result line, on standard output when that does not hold the
-    // document itself (which is then the result).
+    // The result line: on standard output, or on standard error when
+    // standard output holds the document itself.
     const std::string result = "imported " + std::to_string(description.paths.size()) + " paths into ";
     std::string json = host::WriteDocumentJson(description);
     if (!toFile) {
@@ -80,6 +81,7 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
             err << "tintorama: standard output: cannot be written\n";
             return STATUS_FAILED;
         }
+        if (!line.quiet) err << "tintorama: " << result << "standard output\n";
         return STATUS_OK;
     }
     ClearPlatformLastError();

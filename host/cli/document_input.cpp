@@ -14,6 +14,7 @@
 #include "host/document_build.h"
 #include "host/document_file.h"
 #include "host/document_json.h"
+#include "host/svg/gzip_text.h"
 
 namespace tintorama {
 
@@ -72,8 +73,8 @@ bool ReadDocumentInput(const std::string& path, const DrawingChoices& drawing,
         if (text.find_first_not_of(" \t\r\n") != std::string_view::npos) break;
     }
 
-    if (host::svg::LooksLikeSvg(head)) {
-        // A drawing is imported from its whole text.
+    if (host::svg::LooksLikeSvg(head) || host::svg::IsGzip(head)) {
+        // A drawing (or a compressed one) is imported from its whole text.
         std::string text = std::move(head);
         if (total > 0) text.reserve(static_cast<std::size_t>(total) + PIECE_BYTES);
         for (;;) {
@@ -95,7 +96,7 @@ bool ReadDocumentInput(const std::string& path, const DrawingChoices& drawing,
         host::svg::ImportOptions options = drawing.options;
         options.name = host::svg::BaseName(fromInput ? std::string("stdin.svg") : path);
         host::DocumentDescription description;
-        if (!ImportDrawing(shown, text, options, &description, err, error)) return false;
+        if (!ImportDrawing(shown, std::move(text), options, &description, err, error)) return false;
         if (!host::BuildDocument(description, document, error)) {
             *error = shown + ": the imported document is refused: " + *error;
             return false;
