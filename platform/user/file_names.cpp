@@ -22,6 +22,17 @@ char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 // Iterative wildcard match with one point of return for the last "*".
 bool MatchOne(std::string_view pattern, std::string_view name) {
     if (pattern == "*.*") return true;
+    // "*" and a tail without wildcards (the usual "*.EPS"): the name ends
+    // with the tail.
+    if (pattern.size() > 1 && pattern[0] == '*' && pattern.find_first_of("*?", 1) == std::string_view::npos) {
+        const std::string_view tail = pattern.substr(1);
+        if (name.size() < tail.size()) return false;
+        const std::string_view end = name.substr(name.size() - tail.size());
+        for (std::size_t i = 0; i < tail.size(); ++i) {
+            if (Lower(tail[i]) != Lower(end[i])) return false;
+        }
+        return true;
+    }
     std::size_t p = 0;
     std::size_t n = 0;
     std::size_t starAt = std::string::npos;
