@@ -75,15 +75,14 @@ TEST_F(ImportCommandTest, WhatIsRefusedLeavesEveryFileAsItWas) {
         {{"import", Path("square.svg"), "-o", Path("out.json"), "--resolution", "0"}, 2, "not a resolution"},
         {{"import", Path("square.svg"), "-o", Path("out.json"), "--resolution", "72dpi"}, 2, "not a resolution"},
         {{"import", Path("square.svg"), "-o", Path("square.svg")}, 5, "is the drawing itself"},
-        {{"import", Path("square.svg"), "-o", Path("nowhere/out.json")}, 1, "cannot create a file"},
+        {{"import", Path("square.svg"), "-o", Path("nowhere/out.json")}, 1,
+         "failed: cannot write " + Path("nowhere/out.json") + ": No such file or directory"},
         {{"import"}, 2, "import needs a FILE.svg"},
         {{"import", Path("square.svg"), "-o", Path("out.json"), "--name", std::string(256, 'n')}, 5,
          "the imported document is refused: name: 256 characters; at most 255"},
         {{"import", Path("square.svg"), "--yes"}, 2, "option --yes does not apply to import"},
         {{"import", Path("square.svg"), "-o", Path("out.json"), "--strokes", "thick"}, 2,
          "option --strokes takes centre, outline or none, not \"thick\""},
-        {{"import", Path("square.svg"), "-o", Path("out.json"), "--strokes", "outline"}, 5,
-         "strokes as outlines (--strokes outline) are not available yet"},
     };
     for (const RefusedCase& c : cases) {
         ProgramRun run = Run(c.args);
