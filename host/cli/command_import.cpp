@@ -14,6 +14,7 @@
 
 #include "host/cli/commands.h"
 #include "host/cli/drawing_input.h"
+#include "host/cli/eps_input.h"
 #include "host/cli/exit_status.h"
 #include "host/document_build.h"
 #include "host/document_json.h"
@@ -100,8 +101,11 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
     }
     std::string text, error;
     host::DocumentDescription description;
-    if (!ReadInputFile(line.input, &text, &error) ||
-        !ImportDrawing(line.input, text, options, &description, err, &error)) {
+    // An exported file is told from a drawing by its first line.
+    const bool read = ReadInputFile(line.input, &text, &error);
+    if (!read || !(IsExportedFile(text) ? ImportExportedFile(line.input, text, options.name, options.resolution,
+                                                             &description, &error)
+                                        : ImportDrawing(line.input, text, options, &description, err, &error))) {
         err << "tintorama: " << error << "\n";
         return STATUS_BAD_INPUT;
     }
