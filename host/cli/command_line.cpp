@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "host/cli/command_table.h"
+#include "host/cli/output_format.h"
 
 #ifndef TINTORAMA_VERSION
 #define TINTORAMA_VERSION "0"
@@ -30,6 +31,9 @@ enum LongOnly : int {
     LONG_SIZE,
     LONG_NAME,
     LONG_RESOLUTION,
+    LONG_FORMAT,
+    LONG_LINE_WIDTH,
+    LONG_FILL,
 };
 
 struct OptionDefinition {
@@ -55,12 +59,16 @@ constexpr OptionDefinition OPTIONS[] = {
     {{"size", required_argument, nullptr, LONG_SIZE}, OPTION_SIZE},
     {{"name", required_argument, nullptr, LONG_NAME}, OPTION_NAME},
     {{"resolution", required_argument, nullptr, LONG_RESOLUTION}, OPTION_RESOLUTION},
+    {{"format", required_argument, nullptr, LONG_FORMAT}, OPTION_FORMAT},
+    {{"line-width", required_argument, nullptr, LONG_LINE_WIDTH}, OPTION_LINE_WIDTH},
+    {{"fill", no_argument, nullptr, LONG_FILL}, OPTION_FILL},
 };
 // "-": operands come back in order as code 1, wherever they stand (whatever
 // POSIXLY_CORRECT says); ":": a missing value is told from an unknown option.
 constexpr char SHORT_OPTIONS[] = "-:hVo:yvqj:";
 constexpr int MAXIMUM_JOBS = 256;
 constexpr int MAXIMUM_SIZE = 20000;
+constexpr double MAXIMUM_LINE_WIDTH = 100;  // points
 
 const OptionDefinition* FindByCode(int code) {
     for (const OptionDefinition& definition : OPTIONS) {
@@ -130,6 +138,33 @@ bool SetNumber(int* target, int maximum, const SeenOption& seen, std::string* er
     return true;
 }
 
+bool SetFormat(std::optional<std::string>* target, const SeenOption& seen, std::string* error) {
+    if (!SetValue(target, seen, error)) return false;
+    if (!ParseOutputFormat(**target)) {
+        *error = "option " + seen.shownAs + " takes eps, pdf, svg or png, not \"" + seen.value + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool SetLineWidth(std::optional<double>* target, const SeenOption& seen, std::string* error) {
+    if (target->has_value()) {
+        *error = "option " + seen.shownAs + " given twice";
+        return false;
+    }
+    double value = 0;
+    const char* first = seen.value.data();
+    const char* last = first + seen.value.size();
+    auto [end, failure] = std::from_chars(first, last, value, std::chars_format::fixed);
+    if (failure != std::errc{} || end != last || !(value > 0) || value > MAXIMUM_LINE_WIDTH) {
+        *error = "option " + seen.shownAs + " needs a width in points, more than 0 and at most 100, not \"" +
+                 seen.value + "\"";
+        return false;
+    }
+    *target = value;
+    return true;
+}
+
 bool ApplyOption(const SeenOption& option, CommandLine* line) {
     std::optional<std::string> text;
     std::string* error = &line->error;
@@ -147,6 +182,9 @@ bool ApplyOption(const SeenOption& option, CommandLine* line) {
     case OPTION_PREVIEW: return SetValue(&line->preview, option, error);
     case OPTION_NAME: return SetValue(&line->name, option, error);
     case OPTION_RESOLUTION: return SetValue(&line->resolution, option, error);
+    case OPTION_FORMAT: return SetFormat(&line->format, option, error);
+    case OPTION_LINE_WIDTH: return SetLineWidth(&line->lineWidth, option, error);
+    case OPTION_FILL: line->fill = true; return true;
     case OPTION_JOBS: return SetNumber(&line->jobs, MAXIMUM_JOBS, option, error);
     case OPTION_SIZE: return SetNumber(&line->size, MAXIMUM_SIZE, option, error);
     case OPTION_BATCH: line->batch = true; return true;
@@ -162,7 +200,21 @@ bool ApplyOption(const SeenOption& option, CommandLine* line) {
 // What only makes sense together, or apart.
 std::string CheckCombinations(const CommandLine& line) {
     if (line.verbose && line.quiet) return "options --verbose and --quiet exclude each other";
+    if (line.command == Command::View && line.format && ParseOutputFormat(*line.format) == OutputFormat::Eps) {
+        return "view makes a pdf, svg or png file of an EPS file; --format eps is the file itself";
+    }
     if (line.command != Command::Export) return "";
+    // The format by --format, or by the --output name's extension.
+    const OutputFormat format = line.format  ? *ParseOutputFormat(*line.format)
+                                : line.output ? FormatOfName(*line.output, OutputFormat::Eps)
+                                              : OutputFormat::Eps;
+    if (format != OutputFormat::Eps && !line.output) {
+        return std::string("option --format ") + (FormatExtension(format) + 1) +
+               " needs --output FILE (- for standard output)";
+    }
+    if (format == OutputFormat::Eps && (line.fill || line.lineWidth)) {
+        return "options --fill and --line-width draw the pdf, svg and png formats; the EPS file is the module's own";
+    }
     if (line.output && line.outputDir) return "options --output and --output-dir exclude each other";
     const std::size_t documents = line.documents.size();
     if (line.output && documents > 1) return "option --output takes one DOCUMENT; use --output-dir for several";

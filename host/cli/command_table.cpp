@@ -28,7 +28,8 @@ constexpr CommandEntry COMMANDS[] = {
      RunAboutCommand},
     {Command::Export, "export", "DOCUMENT...", 1, -1,
      MODULE_OPTIONS | OPTION_BATCH | OPTION_LOG | OPTION_OUTPUT | OPTION_YES | OPTION_VERBOSE | OPTION_QUIET |
-         OPTION_PROGRESS | OPTION_OUTPUT_DIR | OPTION_JOBS | OPTION_PREVIEW,
+         OPTION_PROGRESS | OPTION_OUTPUT_DIR | OPTION_JOBS | OPTION_PREVIEW | OPTION_FORMAT | OPTION_LINE_WIDTH |
+         OPTION_FILL,
      "export the paths of each DOCUMENT (a JSON document or an SVG drawing; -: standard input)",
      "Exports the pen paths of each DOCUMENT into an EPS file. At a terminal the\n"
      "module's save dialog asks for the name; otherwise (or with --batch) the name\n"
@@ -37,6 +38,12 @@ constexpr CommandEntry COMMANDS[] = {
      "\n"
      "  -o, --output FILE      save to FILE without asking (one DOCUMENT only);\n"
      "                         - writes the file to standard output\n"
+     "      --format FORMAT    eps, pdf, svg or png (default: by the --output name's\n"
+     "                         extension; eps for any other): the module writes\n"
+     "                         its EPS, and the others are made from that file\n"
+     "      --line-width W     pdf, svg, png: the outlines' width in points\n"
+     "                         (default 1, as the file sets)\n"
+     "      --fill             pdf, svg, png: the paths filled (nonzero), not outlined\n"
      "      --output-dir DIR   save each file under its proposed name in DIR\n"
      "  -y, --yes              replace an existing file\n"
      "  -j, --jobs N           run up to N exports at once, each in its own process\n"
@@ -53,20 +60,29 @@ constexpr CommandEntry COMMANDS[] = {
      "(DOCUMENTS) or the README's \"Documents\"; an SVG drawing is imported on the\n"
      "way, as \"tintorama import\" does.\n",
      RunExportCommand},
-    {Command::View, "view", "FILE.eps", 1, 1, OPTION_OUTPUT | OPTION_SIZE,
-     "render an exported file to a PNG picture with Ghostscript",
+    {Command::View, "view", "FILE.eps", 1, 1, OPTION_OUTPUT | OPTION_SIZE | OPTION_FORMAT | OPTION_LINE_WIDTH | OPTION_FILL,
+     "render an exported file to a PNG picture, or make a PDF or SVG file of it",
      "Renders an exported file to a PNG picture through Ghostscript and the viewer\n"
-     "procedure set, at the file's own size at 144 pixels an inch.\n"
+     "procedure set, at the file's own size at 144 pixels an inch; or writes it as\n"
+     "a PDF page or an SVG drawing of its bounding box (these read the file as the\n"
+     "module writes it, and run no PostScript).\n"
      "\n"
-     "  -o, --output FILE      the picture (default: FILE.eps with .png in place\n"
-     "                         of its extension)\n"
-     "      --size PIXELS      the picture's longer side in pixels (1 to 20000)\n",
+     "  -o, --output FILE      the file made (default: FILE.eps with the format's\n"
+     "                         extension in place of its own); - : standard output\n"
+     "      --format FORMAT    png, pdf or svg (default: by the --output name's\n"
+     "                         extension; png for any other)\n"
+     "      --line-width W     the outlines' width in points (default 1, as the\n"
+     "                         file sets)\n"
+     "      --fill             the paths filled (nonzero), not outlined\n"
+     "      --size PIXELS      png: the picture's longer side in pixels (1 to 20000)\n",
      RunViewCommand},
-    {Command::Import, "import", "FILE.svg", 1, 1, OPTION_OUTPUT | OPTION_NAME | OPTION_RESOLUTION,
-     "turn an SVG drawing's filled outlines into a JSON document",
+    {Command::Import, "import", "FILE.svg|FILE.eps", 1, 1, OPTION_OUTPUT | OPTION_NAME | OPTION_RESOLUTION,
+     "turn an SVG drawing's filled outlines, or an exported EPS file, into a JSON document",
      "Turns an SVG drawing's filled outlines into a JSON document of the host's\n"
      "format, checked as every document is, on standard output or in a file\n"
      "written in one step. (export also reads a drawing, imported on the way.)\n"
+     "An EPS file the module wrote (told by its first line) is read back into the\n"
+     "document it came from: its export is the same file.\n"
      "\n"
      "  -o, --output DOC.json  the document's file (default, or -: standard output)\n"
      "      --resolution R     the document's pixels per inch (default 72: a pixel\n"

@@ -27,6 +27,9 @@ enum OptionBit : unsigned {
     OPTION_SIZE = 1u << 12,
     OPTION_NAME = 1u << 13,
     OPTION_RESOLUTION = 1u << 14,
+    OPTION_FORMAT = 1u << 15,
+    OPTION_LINE_WIDTH = 1u << 16,
+    OPTION_FILL = 1u << 17,
 };
 
 using RunCommand = int (*)(const CommandLine& line, std::ostream& out, std::ostream& err);
