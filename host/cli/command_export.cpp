@@ -23,6 +23,8 @@
 #include "host/cli/export_farm.h"
 #include "host/cli/export_report.h"
 #include "host/cli/host_session.h"
+#include "host/cli/made_formats.h"
+#include "host/cli/output_format.h"
 #include "host/cli/output_name.h"
 #include "host/cli/preview.h"
 #include "host/cli/progress_meter.h"
@@ -115,11 +117,40 @@ bool CopyToStandardOutput(const std::string& path, std::string* error) {
     return written && !file.bad();
 }
 
+// The file of another format made from the exported file eps and saved
+// as target (the --output name made absolute, or "-"), as the report of
+// the export.
+ExportReport SaveMadeFormat(const CommandLine& line, OutputFormat format, const std::string& eps,
+                            const std::string& target) {
+    FormatOptions options;
+    options.format = format;
+    options.style.fill = line.fill;
+    options.lineWidthGiven = line.lineWidth.has_value();
+    if (line.lineWidth) options.style.lineWidth = *line.lineWidth;
+    std::string error;
+    switch (MakeFormatFile(eps, options, target, line.yes, &error)) {
+    case SaveOutcome::Saved:
+        if (*line.output == "-") return {STATUS_OK, "exported to standard output", false};
+        return {STATUS_OK, "exported to " + *line.output, true};
+    case SaveOutcome::Exists:
+        return {STATUS_CANCELLED, "cancelled: " + *line.output + " exists; use --yes to replace it", false};
+    case SaveOutcome::Failed: break;
+    }
+    return {STATUS_FAILED, "failed: " + error, false};
+}
+
 }  // namespace
 
 int ExportOneDocument(const CommandLine& line, const std::string& documentPath, std::ostream& out,
                       std::ostream& err) {
     const bool toStandardOutput = line.output == "-";
+    // Another format than the module's EPS is made from the file the module
+    // writes into the scratch directory, as for standard output.
+    const OutputFormat format = line.format  ? *ParseOutputFormat(*line.format)
+                                : line.output ? FormatOfName(*line.output, OutputFormat::Eps)
+                                              : OutputFormat::Eps;
+    const bool madeFormat = format != OutputFormat::Eps && line.output.has_value();
+    const bool viaScratch = toStandardOutput || madeFormat;
     ProgressMeter meter(ProgressMeter::ModeFor(line.quiet, line.progress));
     const std::string shownName = DocumentShownName(documentPath);
 
@@ -141,7 +172,23 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     options.transcript = line.verbose;
     OutputName output;
     ScratchDirectory scratch;
-    if (toStandardOutput) {
+    // The made file's name, absolute: the save dialog moves the current
+    // directory.
+    std::string madeTarget = "-";
+    if (madeFormat && !toStandardOutput) {
+        OutputName target;
+        if (!CheckOutputName(*line.output, &target, &error)) {
+            err << "tintorama: " << error << "\n";
+            return STATUS_BAD_INPUT;
+        }
+        std::error_code failure;
+        if (!line.yes && std::filesystem::exists(target.posixPath, failure)) {
+            err << "tintorama: cancelled: " << *line.output << " exists; use --yes to replace it\n";
+            return STATUS_CANCELLED;
+        }
+        madeTarget = target.posixPath;
+    }
+    if (viaScratch) {
         if (scratch.Path().empty() || !DirectoryForModule(scratch.Path(), &options.fileDirectory, &error)) {
             err << "tintorama: no scratch directory for the file to standard output\n";
             return STATUS_FAILED;
@@ -167,9 +214,9 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     // At a terminal the person answers what the name given with --output
     // leaves open (whether to replace a file); --yes answers it in batch.
     // A directory given (--output-dir, --output -) needs no one.
-    ChosenUser user = ChooseUser(line.batch || line.outputDir.has_value() || toStandardOutput, options);
+    ChosenUser user = ChooseUser(line.batch || line.outputDir.has_value() || viaScratch, options);
     WatchingDriver watcher(user.driver.get(), user.batch);
-    if (!user.batch && line.output && !toStandardOutput) watcher.TypeFileName(output.dosName);
+    if (!user.batch && line.output && !viaScratch) watcher.TypeFileName(output.dosName);
     EscapeWatch escape;
     if (!line.batch) host.SetStopCheck([&escape] { return escape.Pressed(); });
     host.SetProgressWatch([&meter](std::int32_t done, std::int32_t total) { meter.Update(done, total); });
@@ -193,9 +240,9 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     // The file is named as the user gave it, unless the dialog took
     // another name for it.
     facts.filePath = watcher.FileDialogName();
-    if (!facts.filePath && line.output && !toStandardOutput) facts.filePath = output.posixPath;
+    if (!facts.filePath && line.output && !viaScratch) facts.filePath = output.posixPath;
     facts.fileName = facts.filePath;
-    if (line.output && !toStandardOutput && facts.filePath == output.posixPath) facts.fileName = *line.output;
+    if (line.output && !viaScratch && facts.filePath == output.posixPath) facts.fileName = *line.output;
     facts.platformError = GetPlatformLastError();
 
     if (line.log) PrintEventLog(err);
@@ -206,7 +253,8 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
                                          error, false};
         }
     }
-    if (report.status == STATUS_OK && toStandardOutput) {
+    if (report.status == STATUS_OK && madeFormat) report = SaveMadeFormat(line, format, *facts.filePath, madeTarget);
+    if (report.status == STATUS_OK && toStandardOutput && !madeFormat) {
         if (!CopyToStandardOutput(*facts.filePath, &report.message)) {
             report.status = STATUS_FAILED;
             report.isResult = false;

@@ -172,7 +172,7 @@ bool RenderPreview(const std::string& eps, const std::string& png, int longestSi
     // that no name of the user's is taken for an option ("-dX.eps") or a
     // file of arguments ("@x.eps").
     std::vector<std::string> args = {
-        "gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", resolution,
+        "gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-dGraphicsAlphaBits=4", resolution,
         "-dDEVICEWIDTHPOINTS=" + std::to_string(width), "-dDEVICEHEIGHTPOINTS=" + std::to_string(height),
         "-dFIXEDMEDIA", OutputFileArgument(picture),
         "-c", "<< /BeginPage { pop 1 1 1 setrgbcolor clippath fill 0 setgray } >> setpagedevice",
