@@ -7,7 +7,7 @@
 #include "entry/host_services.h"
 #include "entry/messages.h"
 #include "entry/module_globals.h"
-#include "export/document_writer.h"
+#include "export/run_export.h"
 #include "output/out_file.h"
 #include "platform/farptr.h"
 

@@ -13,9 +13,6 @@
 
 namespace {
 
-// Records are addressed by 16-bit byte offsets within one segment.
-constexpr DWORD SEGMENT_BYTES = 0x10000;
-
 void* HostField(unsigned offset, DWORD bytes) {
     return ResolveFarField(moduleGlobals.hostBlock, offset, bytes);
 }
@@ -122,30 +119,16 @@ LONG GetPathSize(FARPTR pathHandle) {
     return static_cast<LONG>(GetLE32(query + SizeQueryLayout::byteCount));
 }
 
-int CountPathRecords(FARPTR pathHandle) { return ResolvePathRecords(pathHandle).count; }
-
 PathRecords ResolvePathRecords(FARPTR pathHandle) {
     constexpr PathRecords NONE{nullptr, 0};
     const LONG byteCount = GetPathSize(pathHandle);
     if (byteCount < static_cast<LONG>(PathRecordLayout::size)) return NONE;
     const FARPTR first = GetPathData(pathHandle);
     if (first == 0) return NONE;
-    const DWORD limit = std::min(SelectorLimit(SELECTOROF(first)), SEGMENT_BYTES);
-    if (limit <= OFFSETOF(first)) return NONE;
-    const DWORD covered = (limit - OFFSETOF(first)) / PathRecordLayout::size;
+    const DWORD covered = FarBytesCovered(first) / PathRecordLayout::size;
     const DWORD count = std::min(static_cast<DWORD>(byteCount) / PathRecordLayout::size, covered);
     if (count == 0) return NONE;
     const void* bytes = ResolveFarField(first, 0, count * PathRecordLayout::size);
     if (bytes == nullptr) return NONE;
     return PathRecords{static_cast<const BYTE*>(bytes), static_cast<int>(count)};
-}
-
-bool ReadPathRecord(FARPTR pathHandle, int index, BYTE* record) {
-    const FARPTR first = GetPathData(pathHandle);
-    if (first == 0 || index < 0) return false;
-    const DWORD offset = static_cast<DWORD>(index) * PathRecordLayout::size;
-    const void* bytes = ResolveFarField(first, offset, PathRecordLayout::size);
-    if (bytes == nullptr) return false;
-    std::memcpy(record, bytes, PathRecordLayout::size);
-    return true;
 }

@@ -34,12 +34,10 @@ INT16 CountPaths();
 FARPTR GetPath(INT16 pathNumber);
 LONG GetPathSize(FARPTR pathHandle);
 
-// A path's records: byteCount / 26 of them, but never more than the block
-// behind the handle's inner pointer covers from where that pointer points.
-int CountPathRecords(FARPTR pathHandle);
 // The records of a path as the handle names them after the size query: the
-// first record's bytes and how many records (CountPathRecords) follow it
-// there, all of them resolved at once. Only the host moves or frees a path's
+// first record's bytes and how many records follow it there, all of them
+// resolved at once: byteCount / 26 of them, but never more than the block
+// behind the handle's inner pointer covers from where that pointer points. Only the host moves or frees a path's
 // data, and it runs only when the module calls it, so the bytes stay where
 // they are until the module's next call of a host procedure or service.
 struct PathRecords {
@@ -47,7 +45,3 @@ struct PathRecords {
     int count;          // records from first on, 0 to 2520
 };
 PathRecords ResolvePathRecords(FARPTR pathHandle);
-// Copies the 26 bytes of record index (0-based) of the path into record,
-// reading the inner pointer afresh. False when the path's data, as the
-// handle names it now, does not hold that record.
-bool ReadPathRecord(FARPTR pathHandle, int index, BYTE* record);

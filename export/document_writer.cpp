@@ -1,71 +1,29 @@
-// The start selector's handler and the lines around the paths: header,
-// title, bounding box and trailer of the EPS document.
+// The lines around the paths: header, title, bounding box and trailer of
+// the EPS document.
 #include "export/document_writer.h"
 
-#include "entry/host_records.h"
-#include "entry/host_services.h"
-#include "entry/messages.h"
 #include "entry/module_globals.h"
-#include "export/geometry.h"
-#include "export/line_emitter.h"
 #include "export/number_format.h"
-#include "export/path_writer.h"
 #include "export/pstr.h"
 #include "export/write_primitives.h"
 #include "output/out_file.h"
-#include "output/save_dialog.h"
-#include "platform/farptr.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
 // "0 0 width height" with whole numbers, then the line end.
 void WriteBoundsNumbers() {
-    OutputLine line = StartLine();
-    AppendFixed(&line, 0, 0);
-    AppendBlank(&line);
-    AppendFixed(&line, 0, 0);
-    AppendBlank(&line);
-    AppendFixed(&line, moduleGlobals.documentWidth, 0);
-    AppendBlank(&line);
-    AppendFixed(&line, moduleGlobals.documentHeight, 0);
-    EndLine(line);
+    WriteFixed(0, 0);
+    WriteSpace();
+    WriteFixed(0, 0);
+    WriteSpace();
+    WriteFixed(moduleGlobals.documentWidth, 0);
+    WriteSpace();
+    WriteFixed(moduleGlobals.documentHeight, 0);
+    WriteLineEnd();
 }
 
 }  // namespace
-
-void RequireHostService(INT16 service) {
-    // The host overwrites the asked-about number with its answer; the value
-    // travels little-endian like every field of the host's records.
-    BYTE query[4];
-    PutLE32(query, static_cast<DWORD>(static_cast<LONG>(service)));
-    CallHostService(SERVICE_QUERY, query, sizeof query);
-    if (GetLE32(query) == 0) {
-        ShowError(MSG_NEEDS_HOST_FEATURES);
-        FinishExport(RESULT_STOPPED);
-    }
-}
-
-void RunExport() {
-    RequireHostService(SERVICE_PATH_COUNT);
-    RequireHostService(SERVICE_GET_PATH);
-    ComputeDocumentSize();
-    AskOutputFile();
-    if (PStrLength(moduleGlobals.outFile.fileName) == 0) {
-        // Cancelled: no file touched, no message.
-        moduleGlobals.result = RESULT_STOPPED;
-        return;
-    }
-    CreateOutputFile();
-    WriteHeader();
-    WriteAllPaths();
-    WriteTrailer();
-    // The file is settled (closed, synced, in place) first: the host's
-    // words are cleared only for an export that has completed.
-    const INT16 code = SettleOutputFile(RESULT_OK);
-    if (code == RESULT_OK) ClearHostWords();
-    LeaveExport(code);
-}
 
 void WriteHeader() {
     WriteList(LIST_FIRST_LINES);

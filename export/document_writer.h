@@ -1,10 +1,8 @@
-// The EPS document and the export driver of the start selector.
+// The lines of the EPS document around its paths.
 #pragma once
 
 #include "platform/types.h"
 
-void RequireHostService(INT16 service);
-void RunExport();
 void WriteHeader();
 void WriteTitle();
 void WriteBoundingBox();

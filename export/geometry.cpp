@@ -80,21 +80,6 @@ PointMapping CurrentPointMapping() {
     return mapping;
 }
 
-void CheckCoordinateRange(LONG coordinate, FIX size) {
-    // Whole document sizes in the magnitude (0 to 128; 0x80000000 is 128.0)
-    // times whole points of the size.
-    const std::uint32_t magnitude = coordinate < 0
-                                        ? 0u - static_cast<std::uint32_t>(coordinate)
-                                        : static_cast<std::uint32_t>(coordinate);
-    const auto wholeUnits = static_cast<std::int32_t>(magnitude >> 24);
-    const std::int32_t wholePoints = size >> 16;
-    if (wholeUnits * wholePoints >= 32768) StopCoordinateTooBig();
-}
-
-OutputPoint MapPoint(DWORD vertical, DWORD horizontal) {
-    return MapPoint(CurrentPointMapping(), vertical, horizontal);
-}
-
 FIX PixelsToPoints(INT16 pixels, FIX resolution) {
     // A resolution of 0 or below, or a negative pixel count, gives no size
     // in the output's space: refused like a side that is too long.

@@ -30,11 +30,6 @@ struct OutputPoint {
 // point that does not fit and ends the export (RESULT_STOPPED).
 [[noreturn]] void StopCoordinateTooBig();
 
-// Stops the export unless the whole document sizes in |coordinate| (0 to
-// 128; 0x80000000 counts as 128.0) times the whole points of size stay
-// below 32768.
-void CheckCoordinateRange(LONG coordinate, FIX size);
-
 // The coordinates of one axis that a point may have, the range tests of
 // MapPoint taken together: the whole-unit test of the coordinate (v or h)
 // against the axis's size, and the test that the mapped value, (1 - v) x
@@ -112,11 +107,3 @@ inline OutputPoint MapPoint(const PointMapping& mapping, PathCoords point) {
     if (!FitsMapping(mapping, point)) [[unlikely]] StopCoordinateTooBig();
     return MapFittingPoint(mapping, point);
 }
-
-// MapPoint of the two PathCoords as stored.
-inline OutputPoint MapPoint(const PointMapping& mapping, DWORD vertical, DWORD horizontal) {
-    return MapPoint(mapping, StoredPathCoords(vertical, horizontal));
-}
-
-// MapPoint for the current documentWidth and documentHeight.
-OutputPoint MapPoint(DWORD vertical, DWORD horizontal);

@@ -5,9 +5,8 @@
 //
 // A segment's form only decides how many numbers its line queues, so the
 // walk takes it without a branch, and the formatting runs over numbers
-// alone. The forms of a path's segments follow no pattern that a processor
-// could learn, and a branch on each of them was mispredicted about once a
-// line.
+// alone: the forms of a path's segments follow no pattern that a processor
+// could learn, so a branch on each of them would often go the wrong way.
 #pragma once
 
 #include <cstddef>

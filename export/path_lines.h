@@ -1,8 +1,9 @@
 // The lines of a path in the output file: a move, one segment (curve or
 // straight line, by which control points lie on their anchors), the
-// closing paint operator. The move and segment lines are queued
-// (line_queue.h) and inline, so that the walk queues the lines of a subpath
-// one after another with no call between.
+// closing paint operator. The move and segment lines are path numbers,
+// queued (line_queue.h) and inline, so that the walk queues the lines of a
+// subpath one after another with no call between; the paint operator is a
+// text (write_primitives.h).
 #pragma once
 
 #include "export/geometry.h"
@@ -39,11 +40,5 @@ inline QueuedNumber* QueueMoveLine(QueuedNumber* end, OutputPoint p) {
     return end + 2;
 }
 
-// QueueCurveLine's line alone, written.
-void WriteCurveOp(OutputPoint p0, OutputPoint p1, OutputPoint p2, OutputPoint p3, bool upper);
-// "x y " with up to four decimals each.
-void WritePoint(FIX x, FIX y);
-// "x y m".
-void WriteMoveTo(FIX x, FIX y);
 // "n" for a closed subpath, "N" for an open one.
 void WritePaintOp(bool closed);

@@ -1,6 +1,7 @@
-// The walk over the host's path records: each path, each subpath of it,
-// each segment of a subpath, written as move, segment and closing lines.
-// Reading the records is path_records.h's, writing the lines path_lines'.
+// The walk over the host's path records: each path (WritePath), each
+// subpath of it (WriteSubpath), each segment of a subpath (WriteSegment),
+// written as move, segment and closing lines. Reading the records is
+// path_records.h's, writing the lines path_lines'.
 #include "export/path_writer.h"
 
 #include <algorithm>
@@ -16,8 +17,10 @@ namespace {
 // the knot of end: maps the other three points in the segment's order
 // (start's leaving control, end's preceding control, end's anchor), queues
 // the line at queued and sets *anchor to end's mapped anchor; returns the
-// queue's new end. The end knot decides the case.
-[[gnu::always_inline]] inline QueuedNumber* QueueSegment(LineQueue* queue, QueuedNumber* queued,
+// queue's new end. The end knot decides the case. Inline in the walk, so
+// that a subpath's segments are queued one after another with no call
+// between.
+[[gnu::always_inline]] inline QueuedNumber* WriteSegment(LineQueue* queue, QueuedNumber* queued,
                                                          const PointMapping& mapping, OutputPoint* anchor,
                                                          const BYTE* start, const BYTE* end) {
     const PathCoords c1 = RecordPoint(start, PathRecordLayout::leavingControl);
@@ -38,10 +41,9 @@ namespace {
     return queued;
 }
 
-// The subpath of the knot records first to last (0 <= first <= last <
-// records.count): the move line, a segment to each following knot, the
-// closing segment back to the first knot when closed, and the closing line.
-void WriteKnots(const PointMapping& pathMapping, const PathRecords& records, int first, int last, bool closed) {
+}  // namespace
+
+void WriteSubpath(const PathRecords& records, const PointMapping& pathMapping, int first, int last, bool closed) {
     // The queue's stores may alias anything of the caller's, so the walk
     // keeps its own copy of the mapping.
     const PointMapping mapping = pathMapping;
@@ -57,18 +59,16 @@ void WriteKnots(const PointMapping& pathMapping, const PathRecords& records, int
     while (from != lastKnot) {
         const BYTE* to = from + PathRecordLayout::size;
         if (!HasRoomForLine(queue, queued)) queued = WriteLineQueue(&queue, queued);
-        queued = QueueSegment(&queue, queued, mapping, &anchor, from, to);
+        queued = WriteSegment(&queue, queued, mapping, &anchor, from, to);
         from = to;
     }
     if (closed) {
         if (!HasRoomForLine(queue, queued)) queued = WriteLineQueue(&queue, queued);
-        queued = QueueSegment(&queue, queued, mapping, &anchor, from, firstKnot);
+        queued = WriteSegment(&queue, queued, mapping, &anchor, from, firstKnot);
     }
     WriteLineQueue(&queue, queued);
     WritePaintOp(closed);
 }
-
-}  // namespace
 
 void WriteAllPaths() {
     const int count = CountPaths();
@@ -103,25 +103,7 @@ void WritePath(FARPTR pathHandle) {
         // subpath takes those that are.
         const int first = index + 1;
         const int last = std::min(index + knots, count - 1);
-        if (first <= last) WriteKnots(mapping, records, first, last, type == RECORD_CLOSED_LENGTH);
+        if (first <= last) WriteSubpath(records, mapping, first, last, type == RECORD_CLOSED_LENGTH);
         index = index + knots + 1;
     }
-}
-
-void WriteSubpath(FARPTR pathHandle, INT16 first, INT16 last, bool closed) {
-    // Knots past the path's last record are not there: the subpath takes
-    // those that are, and one whose first knot is missing writes nothing.
-    const PathRecords records = ResolvePathRecords(pathHandle);
-    if (first < 0 || first > last || first >= records.count) return;
-    WriteKnots(CurrentPointMapping(), records, first, std::min<int>(last, records.count - 1), closed);
-}
-
-void WriteSegment(FARPTR pathHandle, INT16 from, INT16 to) {
-    const PathRecords records = ResolvePathRecords(pathHandle);
-    if (from < 0 || to < 0 || from >= records.count || to >= records.count) return;
-    const PointMapping mapping = CurrentPointMapping();
-    const BYTE* start = Record(records, from);
-    OutputPoint anchor = MapRecordPoint(mapping, start, PathRecordLayout::anchor);
-    LineQueue queue;
-    WriteLineQueue(&queue, QueueSegment(&queue, queue.number, mapping, &anchor, start, Record(records, to)));
 }

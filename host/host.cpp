@@ -269,7 +269,6 @@ void Host::Unload() {
 bool Host::Loaded() const { return state_->module != 0; }
 const ModuleListing& Host::Module() const { return state_->listing; }
 void Host::SetDocument(Document document) { state_->document = std::move(document); }
-const Document& Host::GetDocument() const { return state_->document; }
 HWND Host::Window() const { return state_->window; }
 const std::vector<std::string>& Host::LastCallFaults() const { return state_->faults; }
 const std::vector<std::uint8_t>& Host::LastHostBlock() const { return state_->hostBlock; }

@@ -60,7 +60,6 @@ public:
 
     // The document the services answer from.
     void SetDocument(Document document);
-    const Document& GetDocument() const;
 
     // The host's main window, which owns the module's boxes and dialogs.
     HWND Window() const;

@@ -53,6 +53,14 @@ INT16 OpenForWrite(LPCSTR name);
 // write or the close reports a failure (of its own, or of a write the
 // platform held back), else 0.
 INT16 CloseOutputFile();
+// The file's text reaches its buffer through two writers, one per kind of
+// text: texts (the string table's lines, the title, the bounding box's
+// numbers, the paint operators; write_primitives.h), each through
+// WriteBytes, and path numbers (the move and segment lines of a subpath;
+// line_queue.h), formatted in place between ReserveOutput and
+// CommitOutput. How far past its text a writer may store before it commits
+// is stated once, as QUEUED_NUMBER_ROOM (line_queue.h).
+//
 // ReserveOutput's road when the buffer lacks the room or no file is open.
 BYTE* ReserveOutputAfterFlush(WORD count);
 // Writes count bytes (its low 16 bits; no caller writes more than 255 at

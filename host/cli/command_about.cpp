@@ -12,7 +12,9 @@ namespace tintorama {
 int RunAboutCommand(const CommandLine& line, std::ostream&, std::ostream& err) {
     host::Host host;
     if (int status = LoadChosenModule(line, &host, err); status != STATUS_OK) return status;
-    ChosenUser user = ChooseUser(line.batch, BatchOptions{});
+    BatchOptions options;
+    options.transcript = !line.quiet;
+    ChosenUser user = ChooseUser(line.batch, options);
     WatchingDriver watcher(user.driver.get(), user.batch);
     SetUserDriver(&watcher);
     ClearEventLog();

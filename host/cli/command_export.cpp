@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "entry/host_records.h"
 #include "host/cli/commands.h"
@@ -157,11 +158,19 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     // The document is checked before anything is loaded or called.
     host::Document document;
     std::string error;
+    DrawingChoices drawing;
+    if (!DrawingChoicesOf(line, &drawing, &error)) {
+        err << "tintorama: " << error << "\n";
+        return STATUS_USAGE;
+    }
     meter.Begin("reading " + shownName, ProgressUnit::Bytes);
+    // A drawing's warnings are told once the progress line is gone.
+    std::ostringstream warnings;
     const bool read = ReadDocumentInput(
-        documentPath, [&](std::int64_t done, std::int64_t total) { meter.Update(done, total); },
-        [&] { meter.Show("checking " + shownName + " ..."); }, &document, err, &error);
+        documentPath, drawing, [&](std::int64_t done, std::int64_t total) { meter.Update(done, total); },
+        [&] { meter.Show("checking " + shownName + " ..."); }, &document, warnings, &error);
     meter.End();
+    err << warnings.str();
     if (!read) {
         err << "tintorama: " << error << "\n";
         return STATUS_BAD_INPUT;

@@ -23,17 +23,6 @@ namespace tintorama {
 
 namespace {
 
-// The resolution of --resolution: a number the host can hand over.
-bool ParseResolution(const std::string& text, double* resolution) {
-    char* end = nullptr;
-    errno = 0;
-    double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || errno != 0 || !std::isfinite(value)) return false;
-    if (!host::ResolutionToFix(value)) return false;
-    *resolution = value;
-    return true;
-}
-
 bool WriteAll(int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
@@ -87,34 +76,49 @@ bool SameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    host::svg::ImportOptions options;
-    options.name = line.name.value_or(host::svg::BaseName(line.input));
-    if (line.resolution && !ParseResolution(*line.resolution, &options.resolution)) {
-        err << "tintorama: --resolution " << *line.resolution
-            << ": not a resolution (pixels per inch, more than 0 and below 32768)\n";
+    DrawingChoices choices;
+    std::string error;
+    if (!DrawingChoicesOf(line, &choices, &error)) {
+        err << "tintorama: " << error << "\n";
         return STATUS_USAGE;
     }
+    host::svg::ImportOptions options = choices.options;
+    const bool fromInput = line.input == "-";
+    const std::string shown = fromInput ? "standard input" : line.input;
+    options.name = line.name.value_or(host::svg::BaseName(fromInput ? std::string("stdin.svg") : line.input));
     bool toFile = line.output && *line.output != "-";
-    if (toFile && SameFile(*line.output, line.input)) {
+    if (toFile && !fromInput && SameFile(*line.output, line.input)) {
         err << "tintorama: " << *line.output << ": is the drawing itself; choose another --output\n";
         return STATUS_BAD_INPUT;
     }
-    std::string text, error;
+    std::string text;
     host::DocumentDescription description;
-    // An exported file is told from a drawing by its first line.
+    // An exported file is told from a drawing by its first line; it is read
+    // at a point a pixel unless --resolution says otherwise.
     const bool read = ReadInputFile(line.input, &text, &error);
-    if (!read || !(IsExportedFile(text) ? ImportExportedFile(line.input, text, options.name, options.resolution,
-                                                             &description, &error)
-                                        : ImportDrawing(line.input, text, options, &description, err, &error))) {
+    const bool exported = read && IsExportedFile(text);
+    if (exported) {
+        options.resolution = line.resolution ? options.resolution : 72;
+        if (fromInput && !line.name) options.name = "stdin.eps";
+    }
+    if (!read || !(exported ? ImportExportedFile(shown, text, options.name, options.resolution, &description, &error)
+                            : ImportDrawing(shown, text, options, &description, err, &error))) {
         err << "tintorama: " << error << "\n";
         return STATUS_BAD_INPUT;
     }
     // The document must pass the checks every document passes.
     host::Document checked;
     if (!host::BuildDocument(description, &checked, &error)) {
-        err << "tintorama: " << line.input << ": the imported document is refused: " << error << "\n";
+        err << "tintorama: " << shown << ": the imported document is refused: " << error << "\n";
         return STATUS_BAD_INPUT;
     }
+    if (line.verbose) {
+        err << "tintorama: " << shown << ": " << description.columns << " x " << description.rows
+            << " pixels at " << options.resolution << " pixels an inch, " << description.paths.size() << " paths\n";
+    }
+    // The result line, on standard output when that does not hold the
+    // document itself (which is then the result).
+    const std::string result = "imported " + std::to_string(description.paths.size()) + " paths into ";
     std::string json = host::WriteDocumentJson(description);
     if (!toFile) {
         out << json;
@@ -129,7 +133,7 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
         err << "tintorama: " << error << "\n";
         return STATUS_FAILED;
     }
-    err << "tintorama: imported " << description.paths.size() << " paths into " << *line.output << "\n";
+    if (!line.quiet) out << result << *line.output << "\n";
     return STATUS_OK;
 }
 

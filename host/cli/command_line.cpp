@@ -1,15 +1,18 @@
 // Reads tintorama's command line with getopt_long: a command, its operands
 // and its options, in any order; "--name value", "--name=value", unique
-// abbreviations of long names and the short forms.
+// abbreviations of long names and the short forms. The options getopt_long
+// is told of come from the option table; which meaning an option has is
+// settled once the command is known.
 #include "host/cli/command_line.h"
 
 #include <getopt.h>
 
-#include <charconv>
+#include <algorithm>
 #include <cstring>
 
 #include "host/cli/command_table.h"
 #include "host/cli/output_format.h"
+#include "host/cli/near_name.h"
 
 #ifndef TINTORAMA_VERSION
 #define TINTORAMA_VERSION "0"
@@ -19,69 +22,53 @@ namespace tintorama {
 
 namespace {
 
-// getopt_long's codes for the options without a short form.
-enum LongOnly : int {
-    LONG_PLUGINS = 256,
-    LONG_MODULE,
-    LONG_BATCH,
-    LONG_LOG,
-    LONG_PROGRESS,
-    LONG_OUTPUT_DIR,
-    LONG_PREVIEW,
-    LONG_SIZE,
-    LONG_NAME,
-    LONG_RESOLUTION,
-    LONG_FORMAT,
-    LONG_LINE_WIDTH,
-    LONG_FILL,
+// getopt_long's code of the option table's row i: past every character.
+constexpr int FIRST_ROW_CODE = 256;
+
+// The long options and the short ones for getopt_long, one entry per name
+// (the rows of one name that differ in meaning share it).
+struct GetoptTables {
+    std::vector<option> longOptions;
+    std::string shortOptions;
 };
 
-struct OptionDefinition {
-    option getopt;  // name, has_arg, flag (null), code
-    unsigned bit;   // OptionBit; 0 for --help and --version
-};
-
-constexpr OptionDefinition OPTIONS[] = {
-    {{"help", no_argument, nullptr, 'h'}, 0},
-    {{"version", no_argument, nullptr, 'V'}, 0},
-    {{"plugins", required_argument, nullptr, LONG_PLUGINS}, OPTION_PLUGINS},
-    {{"module", required_argument, nullptr, LONG_MODULE}, OPTION_MODULE},
-    {{"batch", no_argument, nullptr, LONG_BATCH}, OPTION_BATCH},
-    {{"log", no_argument, nullptr, LONG_LOG}, OPTION_LOG},
-    {{"output", required_argument, nullptr, 'o'}, OPTION_OUTPUT},
-    {{"yes", no_argument, nullptr, 'y'}, OPTION_YES},
-    {{"verbose", no_argument, nullptr, 'v'}, OPTION_VERBOSE},
-    {{"quiet", no_argument, nullptr, 'q'}, OPTION_QUIET},
-    {{"progress", no_argument, nullptr, LONG_PROGRESS}, OPTION_PROGRESS},
-    {{"output-dir", required_argument, nullptr, LONG_OUTPUT_DIR}, OPTION_OUTPUT_DIR},
-    {{"jobs", required_argument, nullptr, 'j'}, OPTION_JOBS},
-    {{"preview", required_argument, nullptr, LONG_PREVIEW}, OPTION_PREVIEW},
-    {{"size", required_argument, nullptr, LONG_SIZE}, OPTION_SIZE},
-    {{"name", required_argument, nullptr, LONG_NAME}, OPTION_NAME},
-    {{"resolution", required_argument, nullptr, LONG_RESOLUTION}, OPTION_RESOLUTION},
-    {{"format", required_argument, nullptr, LONG_FORMAT}, OPTION_FORMAT},
-    {{"line-width", required_argument, nullptr, LONG_LINE_WIDTH}, OPTION_LINE_WIDTH},
-    {{"fill", no_argument, nullptr, LONG_FILL}, OPTION_FILL},
-};
-// "-": operands come back in order as code 1, wherever they stand (whatever
-// POSIXLY_CORRECT says); ":": a missing value is told from an unknown option.
-constexpr char SHORT_OPTIONS[] = "-:hVo:yvqj:";
-constexpr int MAXIMUM_JOBS = 256;
-constexpr int MAXIMUM_SIZE = 20000;
-constexpr double MAXIMUM_LINE_WIDTH = 100;  // points
-
-const OptionDefinition* FindByCode(int code) {
-    for (const OptionDefinition& definition : OPTIONS) {
-        if (definition.getopt.val == code) return &definition;
+GetoptTables MakeGetoptTables() {
+    GetoptTables tables;
+    // "-": operands come back in order as code 1, wherever they stand
+    // (whatever POSIXLY_CORRECT says); ":": a missing value is told from an
+    // unknown option.
+    tables.shortOptions = "-:";
+    const std::span<const OptionDefinition> rows = Options();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const OptionDefinition& row = rows[i];
+        if (FindOption(row.name, Command::None) != &row) continue;  // a name's later meanings
+        const int hasArgument = row.value != nullptr ? required_argument : no_argument;
+        tables.longOptions.push_back(option{row.name, hasArgument, nullptr, FIRST_ROW_CODE + static_cast<int>(i)});
+        if (row.letter != 0 && tables.shortOptions.find(row.letter) == std::string::npos) {
+            tables.shortOptions += row.letter;
+            if (row.value != nullptr) tables.shortOptions += ':';
+        }
     }
+    tables.longOptions.push_back(option{nullptr, 0, nullptr, 0});
+    return tables;
+}
+
+// The table's first row for a getopt_long code (a letter or a row's code).
+const OptionDefinition* RowOfCode(int code) {
+    const std::span<const OptionDefinition> rows = Options();
+    if (code >= FIRST_ROW_CODE && static_cast<std::size_t>(code - FIRST_ROW_CODE) < rows.size()) {
+        return &rows[static_cast<std::size_t>(code - FIRST_ROW_CODE)];
+    }
+    if (code > 0 && code < 128) return FindOption(static_cast<char>(code), Command::None);
     return nullptr;
 }
 
 // How an option was named, for messages: "--output" or "-o".
-std::string ShownAs(const OptionDefinition& definition, const char* typed) {
-    const int code = definition.getopt.val;
-    if (typed != nullptr && typed[0] == '-' && typed[1] != '-' && code < 256) return std::string("-") + static_cast<char>(code);
-    return std::string("--") + definition.getopt.name;
+std::string ShownAs(const OptionDefinition& row, const std::string& typed) {
+    if (typed.size() >= 2 && typed[0] == '-' && typed[1] != '-' && row.letter != 0) {
+        return std::string("-") + row.letter;
+    }
+    return std::string("--") + row.name;
 }
 
 // The option's name as typed, without its value: "--yes" for "--yes=no".
@@ -92,110 +79,56 @@ std::string TypedName(const char* typed) {
     return name;
 }
 
+// The long names command takes (every name for Command::None).
+std::vector<std::string> LongNamesFor(Command command) {
+    std::vector<std::string> names;
+    for (const OptionDefinition& row : Options()) {
+        if (command != Command::None && (row.commands & ForCommand(command)) == 0) continue;
+        if (std::find(names.begin(), names.end(), row.name) == names.end()) names.emplace_back(row.name);
+    }
+    return names;
+}
+
 // "option --out is ambiguous (--output, --output-dir)" for a typed name
 // that begins more than one long name; "" otherwise.
 std::string AmbiguityOf(const std::string& typed) {
     const std::string stem = typed.substr(2);
     std::string names;
     int count = 0;
-    for (const OptionDefinition& definition : OPTIONS) {
-        if (stem.empty() || std::string(definition.getopt.name).rfind(stem, 0) != 0) continue;
-        names += (count++ == 0 ? "--" : ", --") + std::string(definition.getopt.name);
+    for (const std::string& name : LongNamesFor(Command::None)) {
+        if (stem.empty() || name.rfind(stem, 0) != 0) continue;
+        names += (count++ == 0 ? "--" : ", --") + name;
     }
     return count > 1 ? "option " + typed + " is ambiguous (" + names + ")" : "";
 }
 
-struct SeenOption {
-    const OptionDefinition* definition;
-    std::string shownAs;
-    std::string value;
+// What getopt_long found wrong, kept until the command is known.
+struct Mistake {
+    int code = 0;        // ':' a value is missing, '?' an unknown option or an unwanted value
+    int letter = 0;      // getopt_long's optopt
+    std::string typed;   // the option as typed, without its value
 };
 
-bool SetValue(std::optional<std::string>* target, const SeenOption& seen, std::string* error) {
-    if (target->has_value()) {
-        *error = "option " + seen.shownAs + " given twice";
-        return false;
+std::string DescribeMistake(const Mistake& mistake, Command command) {
+    const OptionDefinition* row = RowOfCode(mistake.letter);
+    const bool isLong = mistake.typed.rfind("--", 0) == 0;
+    if (mistake.code == ':') {
+        return "option " + (row != nullptr ? ShownAs(*row, mistake.typed) : mistake.typed) + " needs a value";
     }
-    if (seen.value.empty()) {
-        *error = "option " + seen.shownAs + " needs a value that is not empty";
-        return false;
-    }
-    *target = seen.value;
-    return true;
+    if (row != nullptr && isLong) return "option " + ShownAs(*row, mistake.typed) + " takes no value";
+    if (!isLong) return std::string("unknown option -") + static_cast<char>(mistake.letter);
+    std::string error = AmbiguityOf(mistake.typed);
+    if (!error.empty()) return error;
+    error = "unknown option " + mistake.typed;
+    const std::string near = NearestName(mistake.typed.substr(2), LongNamesFor(command));
+    if (!near.empty()) error += "; did you mean --" + near + "?";
+    return error;
 }
 
-bool SetNumber(int* target, int maximum, const SeenOption& seen, std::string* error) {
-    const char* first = seen.value.data();
-    const char* last = first + seen.value.size();
-    int value = 0;
-    auto [end, failure] = std::from_chars(first, last, value);
-    if (failure != std::errc{} || end != last || value < 1 || value > maximum) {
-        *error = "option " + seen.shownAs + " needs a whole number from 1 to " + std::to_string(maximum) + ", not \"" +
-                 seen.value + "\"";
-        return false;
-    }
-    *target = value;
-    return true;
-}
-
-bool SetFormat(std::optional<std::string>* target, const SeenOption& seen, std::string* error) {
-    if (!SetValue(target, seen, error)) return false;
-    if (!ParseOutputFormat(**target)) {
-        *error = "option " + seen.shownAs + " takes eps, pdf, svg or png, not \"" + seen.value + "\"";
-        return false;
-    }
-    return true;
-}
-
-bool SetLineWidth(std::optional<double>* target, const SeenOption& seen, std::string* error) {
-    if (target->has_value()) {
-        *error = "option " + seen.shownAs + " given twice";
-        return false;
-    }
-    double value = 0;
-    const char* first = seen.value.data();
-    const char* last = first + seen.value.size();
-    auto [end, failure] = std::from_chars(first, last, value, std::chars_format::fixed);
-    if (failure != std::errc{} || end != last || !(value > 0) || value > MAXIMUM_LINE_WIDTH) {
-        *error = "option " + seen.shownAs + " needs a width in points, more than 0 and at most 100, not \"" +
-                 seen.value + "\"";
-        return false;
-    }
-    *target = value;
-    return true;
-}
-
-bool ApplyOption(const SeenOption& option, CommandLine* line) {
-    std::optional<std::string> text;
-    std::string* error = &line->error;
-    switch (option.definition->bit) {
-    case OPTION_PLUGINS:
-    case OPTION_MODULE: {
-        std::string& target = option.definition->bit == OPTION_PLUGINS ? line->plugins : line->module;
-        if (!target.empty()) text = target;
-        if (!SetValue(&text, option, error)) return false;
-        target = *text;
-        return true;
-    }
-    case OPTION_OUTPUT: return SetValue(&line->output, option, error);
-    case OPTION_OUTPUT_DIR: return SetValue(&line->outputDir, option, error);
-    case OPTION_PREVIEW: return SetValue(&line->preview, option, error);
-    case OPTION_NAME: return SetValue(&line->name, option, error);
-    case OPTION_RESOLUTION: return SetValue(&line->resolution, option, error);
-    case OPTION_FORMAT: return SetFormat(&line->format, option, error);
-    case OPTION_LINE_WIDTH: return SetLineWidth(&line->lineWidth, option, error);
-    case OPTION_FILL: line->fill = true; return true;
-    case OPTION_JOBS: return SetNumber(&line->jobs, MAXIMUM_JOBS, option, error);
-    case OPTION_SIZE: return SetNumber(&line->size, MAXIMUM_SIZE, option, error);
-    case OPTION_BATCH: line->batch = true; return true;
-    case OPTION_LOG: line->log = true; return true;
-    case OPTION_YES: line->yes = true; return true;
-    case OPTION_VERBOSE: line->verbose = true; return true;
-    case OPTION_QUIET: line->quiet = true; return true;
-    case OPTION_PROGRESS: line->progress = true; return true;
-    default: return true;
-    }
-}
+struct SeenOption {
+    const OptionDefinition* row;  // the first row of its name
+    OptionValue value;
+};
 
 // What only makes sense together, or apart.
 std::string CheckCombinations(const CommandLine& line) {
@@ -226,6 +159,28 @@ std::string CheckCombinations(const CommandLine& line) {
     return "";
 }
 
+std::string UsageLineOf(const CommandEntry& entry, const char* lead) {
+    return std::string(lead) + "tintorama " + entry.name + (entry.operands[0] != 0 ? " " : "") + entry.operands +
+           " [OPTION...]\n";
+}
+
+// The column where the options' texts begin in a command's help.
+constexpr std::size_t HELP_TEXT_COLUMN = 25;
+
+// "  -o, --output FILE      save to FILE ..." and its further lines.
+std::string OptionHelpLines(const OptionDefinition& row) {
+    std::string left = row.letter != 0 ? std::string("  -") + row.letter + ", " : std::string("      ");
+    left += std::string("--") + row.name + (row.value != nullptr ? std::string(" ") + row.value : "");
+    const std::string indent(HELP_TEXT_COLUMN, ' ');
+    std::string text = left.size() + 2 <= HELP_TEXT_COLUMN ? left + std::string(HELP_TEXT_COLUMN - left.size(), ' ')
+                                                           : left + "\n" + indent;
+    for (const char* c = row.help; *c != 0; ++c) {
+        text += *c;
+        if (*c == '\n') text += indent;
+    }
+    return text + "\n";
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -239,21 +194,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (std::string& arg : storage) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    std::vector<option> longOptions;
-    for (const OptionDefinition& definition : OPTIONS) longOptions.push_back(definition.getopt);
-    longOptions.push_back(option{nullptr, 0, nullptr, 0});
+    const GetoptTables tables = MakeGetoptTables();
 
     std::vector<SeenOption> seen;
     std::vector<std::string> operands;
     bool help = false;
     bool version = false;
-    std::string error;
+    std::optional<Mistake> mistake;
     optind = 0;  // a fresh scan, also when called again
     opterr = 0;
     const int argc = static_cast<int>(argv.size()) - 1;
     for (;;) {
         optarg = nullptr;
-        const int code = getopt_long(argc, argv.data(), SHORT_OPTIONS, longOptions.data(), nullptr);
+        const int code = getopt_long(argc, argv.data(), tables.shortOptions.c_str(), tables.longOptions.data(), nullptr);
         if (code == -1) break;
         if (code == 1) {
             operands.emplace_back(optarg);
@@ -262,26 +215,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         // The argument that held the option (its value may be the next one).
         const int at = optind - 1 - (optarg != nullptr && optarg == argv[static_cast<std::size_t>(optind - 1)] ? 1 : 0);
         const std::string typed = TypedName(at >= 1 && at < argc ? argv[static_cast<std::size_t>(at)] : "");
-        const OptionDefinition* definition = FindByCode(code == '?' || code == ':' ? optopt : code);
         if (code == '?' || code == ':') {
-            if (!error.empty()) continue;
-            const bool isLong = typed.rfind("--", 0) == 0;
-            if (code == ':') {
-                error = "option " + (definition != nullptr ? ShownAs(*definition, typed.c_str()) : typed) + " needs a value";
-            } else if (definition != nullptr && isLong) {
-                error = "option " + ShownAs(*definition, typed.c_str()) + " takes no value";
-            } else if (!isLong) {
-                error = std::string("unknown option -") + static_cast<char>(optopt);
-            } else {
-                error = AmbiguityOf(typed);
-                if (error.empty()) error = "unknown option " + typed;
-            }
+            if (!mistake) mistake = Mistake{code, optopt, typed};
             continue;
         }
-        if (definition == nullptr) continue;
-        if (code == 'h') help = true;
-        if (code == 'V') version = true;
-        seen.push_back(SeenOption{definition, ShownAs(*definition, typed.c_str()), optarg != nullptr ? optarg : ""});
+        const OptionDefinition* row = RowOfCode(code);
+        if (row == nullptr) continue;
+        if (row->letter == 'h') help = true;
+        if (row->letter == 'V') version = true;
+        seen.push_back(SeenOption{row, OptionValue{ShownAs(*row, typed), optarg != nullptr ? optarg : ""}});
     }
     // What follows "--" is operands.
     for (int i = optind; i < argc; ++i) operands.emplace_back(argv[static_cast<std::size_t>(i)]);
@@ -293,17 +235,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return line;
     }
     if (version) {
+        // --plugins and --module still say where the module is looked for.
         line.command = Command::Version;
         for (const SeenOption& option : seen) {
-            if (option.definition->bit == OPTION_PLUGINS || option.definition->bit == OPTION_MODULE) {
-                ApplyOption(option, &line);
+            std::string ignored;
+            if (option.row->store == nullptr) continue;
+            if (option.row->name == std::string("plugins") || option.row->name == std::string("module")) {
+                option.row->store(&line, option.value, &ignored);
             }
         }
-        line.error.clear();
         return line;
     }
-    if (!error.empty()) {
-        line.error = error;
+    if (entry != nullptr) line.command = entry->command;
+    if (mistake) {
+        line.error = DescribeMistake(*mistake, line.command);
         return line;
     }
     if (operands.empty()) {
@@ -312,9 +257,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (entry == nullptr) {
         line.error = "unknown command \"" + operands[0] + "\"";
+        std::vector<std::string> names;
+        for (const CommandEntry& command : Commands()) names.emplace_back(command.name);
+        const std::string near = NearestName(operands[0], names);
+        if (!near.empty()) line.error += "; did you mean \"" + near + "\"?";
         return line;
     }
-    line.command = entry->command;
     const int given = static_cast<int>(operands.size()) - 1;
     if (given < entry->minimumOperands) {
         line.error = std::string(entry->name) + " needs a " + entry->operands;
@@ -335,11 +283,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (line.command == Command::View || line.command == Command::Import) line.input = operands[1];
 
     for (const SeenOption& option : seen) {
-        if ((option.definition->bit & entry->options) == 0) {
-            line.error = "option " + option.shownAs + " does not apply to " + entry->name;
+        const OptionDefinition* meaning = FindOption(option.row->name, line.command);
+        if (meaning == nullptr) {
+            line.error = "option " + option.value.shownAs + " does not apply to " + entry->name;
             return line;
         }
-        if (!ApplyOption(option, &line)) return line;
+        if (meaning->store != nullptr && !meaning->store(&line, option.value, &line.error)) return line;
     }
     line.error = CheckCombinations(line);
     return line;
@@ -349,13 +298,18 @@ std::string UsageLines() {
     std::string text;
     const char* lead = "usage: ";
     for (const CommandEntry& entry : Commands()) {
-        text += std::string(lead) + "tintorama " + entry.name + (entry.operands[0] != 0 ? " " : "") + entry.operands +
-                " [OPTION...]\n";
+        text += UsageLineOf(entry, lead);
         lead = "       ";
     }
     text += "       tintorama COMMAND --help\n"
             "       tintorama -h | --help | -V | --version\n";
     return text;
+}
+
+std::string UsageAfterMistake(Command command) {
+    const CommandEntry* entry = FindCommand(command);
+    if (entry == nullptr) return UsageLines() + "Try \"tintorama --help\" or \"tintorama COMMAND --help\".\n";
+    return UsageLineOf(*entry, "usage: ") + "Try \"tintorama " + entry->name + " --help\" for its options.\n";
 }
 
 std::string UsageText() {
@@ -369,9 +323,12 @@ std::string UsageText() {
             "  -h, --help     this help; COMMAND --help: the options of COMMAND\n"
             "  -V, --version  the program's version and the module it finds\n"
             "\n"
+            "Every command takes -q (quiet) and -v (verbose); - names standard input\n"
+            "or standard output wherever a file is named.\n"
+            "\n"
             "exit status: 0 done, 1 failed, 2 usage, 3 cancelled (nothing written),\n"
-            "             4 refused by the module, 5 document or output name refused,\n"
-            "             6 no usable module\n"
+            "             4 refused by the module, 5 input or output name refused,\n"
+            "             6 no usable module, 128 + N interrupted by signal N\n"
             "\n"
             "The manual: man tintorama. The document format: the manual's DOCUMENTS,\n"
             "or the README's \"Documents\".\n";
@@ -381,8 +338,13 @@ std::string UsageText() {
 std::string CommandHelpText(Command command) {
     const CommandEntry* entry = FindCommand(command);
     if (entry == nullptr) return UsageText();
-    return std::string("usage: tintorama ") + entry->name + (entry->operands[0] != 0 ? " " : "") + entry->operands +
-           " [OPTION...]\n\n" + entry->help + "\nSee man tintorama for the exit statuses and examples.\n";
+    std::string text = UsageLineOf(*entry, "usage: ") + "\n" + entry->help + "\n";
+    for (const OptionDefinition& row : Options()) {
+        if ((row.commands & ForCommand(command)) == 0 || row.letter == 'V') continue;
+        text += OptionHelpLines(row);
+    }
+    if (entry->after[0] != 0) text += std::string("\n") + entry->after;
+    return text + "\nSee man tintorama for the exit statuses and examples.\n";
 }
 
 std::string VersionText() { return std::string("tintorama ") + TINTORAMA_VERSION; }

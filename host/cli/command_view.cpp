@@ -1,14 +1,22 @@
-// tintorama view: a picture of an exported file, or a PDF or SVG file of it.
+// tintorama view: a picture of an exported file, or a PDF or SVG file of
+// it. "-" reads the file from standard input (through the scratch folder,
+// since Ghostscript reads files), "-o -" writes what is made to standard
+// output.
 #include <filesystem>
+#include <optional>
 
 #include "host/cli/commands.h"
 #include "host/cli/exit_status.h"
 #include "host/cli/made_formats.h"
 #include "host/cli/output_format.h"
+#include "host/cli/preview.h"
+#include "host/cli/scratch_folder.h"
 
 namespace tintorama {
 
 int RunViewCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    const bool fromInput = line.input == "-";
+    const bool toOutput = line.output == "-";
     FormatOptions options;
     options.format = line.format ? *ParseOutputFormat(*line.format)
                                  : FormatOfName(line.output.value_or(""), OutputFormat::Png);
@@ -16,19 +24,63 @@ int RunViewCommand(const CommandLine& line, std::ostream& out, std::ostream& err
     options.lineWidthGiven = line.lineWidth.has_value();
     if (line.lineWidth) options.style.lineWidth = *line.lineWidth;
     options.size = line.size;
-    const std::string target = line.output.value_or(
-        std::filesystem::path(line.input).replace_extension(FormatExtension(options.format)).string());
-    std::error_code failure;
-    if (!std::filesystem::is_regular_file(line.input, failure)) {
-        err << "tintorama: " << line.input << ": no such file\n";
-        return STATUS_BAD_INPUT;
+    std::optional<ScratchFolder> scratch;
+    scratch.emplace();
+    if (scratch->Path().empty()) {
+        err << "tintorama: " << scratch->Error() << "\n";
+        return STATUS_FAILED;
     }
     std::string error;
-    if (MakeFormatFile(line.input, options, target, true, &error) != SaveOutcome::Saved) {
+    std::string eps = line.input;
+    if (fromInput) {
+        eps = scratch->File("input.eps");
+        if (!CopyStandardInputToFile(eps, &error)) {
+            err << "tintorama: standard input: cannot be read: " << error << "\n";
+            return STATUS_BAD_INPUT;
+        }
+    }
+    // The file is checked before anything is made of it: what is no
+    // exported file is the input refused, as for every command.
+    int width = 0;
+    int height = 0;
+    if (!ReadBoundingBox(eps, &width, &height, &error)) {
+        if (fromInput) error.replace(0, eps.size(), "standard input");
+        err << "tintorama: " << error << "\n";
+        return STATUS_BAD_INPUT;
+    }
+    std::string target;
+    if (line.output) {
+        target = *line.output;
+    } else if (fromInput) {
+        err << "tintorama: a file read from standard input needs --output for what is made of it\n";
+        return STATUS_USAGE;
+    } else {
+        target = std::filesystem::path(line.input).replace_extension(FormatExtension(options.format)).string();
+    }
+    if (line.verbose) {
+        err << "tintorama: " << (fromInput ? "standard input" : line.input) << ": " << width << " x " << height
+            << " points";
+        if (options.format == OutputFormat::Png) {
+            err << ", rendered at " << PreviewResolution(width, height, line.size) << " pixels an inch";
+        }
+        err << "\n";
+    }
+    options.scratch = scratch->Path();
+    if (MakeFormatFile(eps, options, target, true, &error) != SaveOutcome::Saved) {
+        if (fromInput) {
+            for (std::size_t at = error.find(eps); at != std::string::npos; at = error.find(eps)) {
+                error.replace(at, eps.size(), "standard input");
+            }
+        }
         err << "tintorama: " << error << "\n";
         return STATUS_FAILED;
     }
-    if (target != "-") out << target << "\n";
+    if (toOutput) {
+        if (!line.quiet) err << "tintorama: " << (options.format == OutputFormat::Png ? "rendered" : "written")
+                             << " to standard output\n";
+        return STATUS_OK;
+    }
+    if (!line.quiet) out << target << "\n";
     return STATUS_OK;
 }
 

@@ -23,7 +23,8 @@ constexpr std::size_t PIECE_BYTES = 1 << 20;
 
 std::string DocumentShownName(const std::string& path) { return path == "-" ? "standard input" : path; }
 
-bool ReadDocumentInput(const std::string& path, const std::function<void(std::int64_t, std::int64_t)>& progress,
+bool ReadDocumentInput(const std::string& path, const DrawingChoices& drawing,
+                       const std::function<void(std::int64_t, std::int64_t)>& progress,
                        const std::function<void()>& checking, host::Document* document, std::ostream& err,
                        std::string* error) {
     const std::string shown = DocumentShownName(path);
@@ -68,7 +69,7 @@ bool ReadDocumentInput(const std::string& path, const std::function<void(std::in
     if (!fromInput) close(fd);
     if (checking) checking();
     if (host::svg::LooksLikeSvg(text)) {
-        host::svg::ImportOptions options;
+        host::svg::ImportOptions options = drawing.options;
         options.name = host::svg::BaseName(fromInput ? std::string("stdin.svg") : path);
         host::DocumentDescription description;
         if (!ImportDrawing(shown, text, options, &description, err, error)) return false;
@@ -77,6 +78,10 @@ bool ReadDocumentInput(const std::string& path, const std::function<void(std::in
             return false;
         }
         return true;
+    }
+    for (const std::string& option : drawing.given) {
+        err << "tintorama: " << shown << ": warning: " << option
+            << " applies to drawings; this is a document, which has its own paths and resolution\n";
     }
     std::string reason;
     if (!host::ParseDocument(text, document, &reason)) {

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "host/cli/drawing_input.h"
 #include "host/document.h"
 
 namespace tintorama {
@@ -15,13 +16,16 @@ namespace tintorama {
 // How a document is named in messages: its path, or "standard input".
 std::string DocumentShownName(const std::string& path);
 
-// Reads and builds the document. progress(done, total) is told after each
+// Reads and builds the document; a drawing is imported as drawing says
+// (a JSON document with drawing options given gets a warning that they do
+// nothing to it). progress(done, total) is told after each
 // piece read (total 0 when unknown, as for a pipe); checking() once the
 // text is read, before it is checked and built. A drawing's import warnings
 // go to err. False, with "<name>: <reason>" in *error, when the input
 // cannot be read, is larger than the host reads, or the document is
 // refused.
-bool ReadDocumentInput(const std::string& path, const std::function<void(std::int64_t, std::int64_t)>& progress,
+bool ReadDocumentInput(const std::string& path, const DrawingChoices& drawing,
+                       const std::function<void(std::int64_t, std::int64_t)>& progress,
                        const std::function<void()>& checking, host::Document* document, std::ostream& err,
                        std::string* error);
 

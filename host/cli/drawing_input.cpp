@@ -2,11 +2,14 @@
 #include "host/cli/drawing_input.h"
 
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "host/document_build.h"
 #include "host/document_json.h"
@@ -18,9 +21,62 @@ namespace {
 // No drawing a host could hold comes near this.
 constexpr std::streamoff INPUT_MAX_BYTES = std::streamoff{256} << 20;
 
+// The resolution of --resolution: a number the host can hand over.
+bool ParseResolution(const std::string& text, double* resolution) {
+    char* end = nullptr;
+    errno = 0;
+    double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || errno != 0 || !std::isfinite(value)) return false;
+    if (!host::ResolutionToFix(value)) return false;
+    *resolution = value;
+    return true;
+}
+
+// Standard input to its end, as long as it stays within INPUT_MAX_BYTES.
+bool ReadStandardInput(std::string* text, std::string* error) {
+    std::string contents;
+    char piece[1 << 16];
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, piece, sizeof piece);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *error = std::string("standard input: cannot be read: ") + std::strerror(errno);
+            return false;
+        }
+        if (n == 0) break;
+        contents.append(piece, static_cast<std::size_t>(n));
+        if (static_cast<std::streamoff>(contents.size()) > INPUT_MAX_BYTES) {
+            *error = "standard input: more than " + std::to_string(INPUT_MAX_BYTES) + " bytes; at most that many are read";
+            return false;
+        }
+    }
+    *text = std::move(contents);
+    return true;
+}
+
 }  // namespace
 
+bool DrawingChoicesOf(const CommandLine& line, DrawingChoices* choices, std::string* error) {
+    DrawingChoices chosen;
+    if (line.resolution) {
+        if (!ParseResolution(*line.resolution, &chosen.options.resolution)) {
+            *error = "--resolution " + *line.resolution +
+                     ": not a resolution (pixels per inch, more than 0 and below 32768)";
+            return false;
+        }
+        chosen.given.push_back("--resolution");
+    }
+    if (line.strokes) {
+        // The command line has checked the name.
+        chosen.options.strokes = host::svg::StrokeModeNamed(*line.strokes).value_or(host::svg::StrokeMode::Centre);
+        chosen.given.push_back("--strokes");
+    }
+    *choices = std::move(chosen);
+    return true;
+}
+
 bool ReadInputFile(const std::string& path, std::string* text, std::string* error) {
+    if (path == "-") return ReadStandardInput(text, error);
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
         *error = path + ": cannot be read: " + std::strerror(errno);

@@ -15,7 +15,9 @@
 
 #include "host/cli/escape_watch.h"
 #include "host/cli/exit_status.h"
+#include "host/cli/output_clash.h"
 #include "host/cli/progress_meter.h"
+#include "host/document_name.h"
 
 extern char** environ;
 
@@ -26,6 +28,7 @@ namespace {
 constexpr int POLL_INTERVAL_MS = 100;
 
 struct Child {
+    std::size_t document = 0;  // its place in the run's list
     pid_t pid = -1;
     int outFd = -1;  // the child's standard output
     int errFd = -1;  // and its standard error
@@ -119,13 +122,36 @@ std::vector<std::string> ChildArguments(const CommandLine& line, const std::stri
     if (line.verbose) args.push_back("--verbose");
     if (line.quiet) args.push_back("--quiet");
     if (line.log) args.push_back("--log");
+    if (line.strokes) args.insert(args.end(), {"--strokes", *line.strokes});
+    if (line.resolution) args.insert(args.end(), {"--resolution", *line.resolution});
     if (!line.plugins.empty()) args.insert(args.end(), {"--plugins", line.plugins});
     if (!line.module.empty()) args.insert(args.end(), {"--module", line.module});
     args.insert(args.end(), {"--", document});
     return args;
 }
 
+namespace {
+
+// False, having told each pair, when two documents would be saved to one
+// file. A document whose name cannot be read is left to its export, which
+// refuses it before it writes anything.
+bool CheckNoClash(const CommandLine& line, std::ostream& err) {
+    std::vector<PlannedSave> plans;
+    for (const std::string& document : line.documents) {
+        const std::optional<std::string> name = DocumentNameOf(document);
+        std::string ignored;
+        if (!name || !host::CheckDocumentName(*name, "name", &ignored)) continue;
+        plans.push_back(PlannedSave{document, PlannedFile(*name, line.outputDir)});
+    }
+    const std::vector<OutputClash> clashes = FindOutputClashes(plans);
+    for (const OutputClash& clash : clashes) err << "tintorama: " << clash.message << "\n";
+    return clashes.empty();
+}
+
+}  // namespace
+
 int RunExportFarm(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    if (!CheckNoClash(line, err)) return STATUS_BAD_INPUT;
     const std::string program = ProgramPath();
     if (program.empty()) {
         err << "tintorama: cannot find the program itself to run the exports\n";
@@ -135,6 +161,25 @@ int RunExportFarm(const CommandLine& line, std::ostream& out, std::ostream& err)
     EscapeWatch escape;
     const std::size_t total = line.documents.size();
     std::vector<int> statuses;
+    // What each document's export printed, kept until every document
+    // before it is told, so that the lines come in the documents' order
+    // whatever order the exports end in.
+    struct Told {
+        bool done = false;
+        std::string out;
+        std::string err;
+    };
+    std::vector<Told> told(total);
+    std::size_t nextToTell = 0;
+    auto tellInOrder = [&] {
+        bool cleared = false;
+        for (; nextToTell < total && told[nextToTell].done; ++nextToTell) {
+            if (!cleared) meter.Clear();
+            cleared = true;
+            out << told[nextToTell].out << std::flush;
+            err << told[nextToTell].err << std::flush;
+        }
+    };
     std::vector<Child> running;
     std::size_t next = 0;
     bool stopping = false;
@@ -145,10 +190,11 @@ int RunExportFarm(const CommandLine& line, std::ostream& out, std::ostream& err)
         if (!line.batch && !stopping && escape.Pressed()) stopping = true;
         while (!stopping && next < total && running.size() < static_cast<std::size_t>(line.jobs)) {
             Child child;
+            child.document = next;
             std::string error;
             if (!Start(program, ChildArguments(line, line.documents[next]), &child, &error)) {
-                meter.Clear();
-                err << "tintorama: " << line.documents[next] << ": cannot start an export: " << error << "\n";
+                told[next] = Told{true, "", "tintorama: " + line.documents[next] + ": cannot start an export: " +
+                                                error + "\n"};
                 statuses.push_back(STATUS_FAILED);
             } else {
                 running.push_back(std::move(child));
@@ -156,11 +202,13 @@ int RunExportFarm(const CommandLine& line, std::ostream& out, std::ostream& err)
             ++next;
         }
         if (stopping && next < total) {
-            meter.Clear();
-            err << "tintorama: cancelled: " << total - next << " document(s) not exported\n";
+            // Told after the exports that ran.
+            for (std::size_t i = next; i < total; ++i) told[i].done = true;
+            told[total - 1].err = "tintorama: cancelled: " + std::to_string(total - next) + " document(s) not exported\n";
             statuses.push_back(STATUS_CANCELLED);
             next = total;
         }
+        tellInOrder();
         if (running.empty()) continue;
         std::vector<pollfd> watched;
         for (const Child& child : running) {
@@ -181,13 +229,13 @@ int RunExportFarm(const CommandLine& line, std::ostream& out, std::ostream& err)
                 continue;
             }
             statuses.push_back(Wait(child->pid));
-            meter.Clear();
-            out << child->out << std::flush;
-            err << child->err << std::flush;
+            told[child->document] = Told{true, std::move(child->out), std::move(child->err)};
             child = running.erase(child);
+            tellInOrder();
             meter.Update(static_cast<std::int64_t>(statuses.size()), static_cast<std::int64_t>(total));
         }
     }
+    tellInOrder();
     meter.End();
     return WorstStatus(statuses);
 }

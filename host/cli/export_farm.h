@@ -2,7 +2,8 @@
 // its own (the module serves one call at a time in a process), up to --jobs
 // at once, each to its proposed name in the current directory or in
 // --output-dir. The run goes on after a failure, prints each document's
-// lines as its process ends and exits with the highest status of all.
+// lines in the order of the documents and exits with the highest status of
+// all.
 #pragma once
 
 #include <ostream>

@@ -25,7 +25,7 @@ SaveOutcome MakeFormatFile(const std::string& eps, const FormatOptions& options,
         if (options.lineWidthGiven) picture.lineWidth = options.style.lineWidth;
         if (options.style.fill) picture.fillGroups = host::eps::PathGroups(file);
         bool exists = false;
-        if (RenderPreview(eps, target, options.size, error, picture, replace, &exists)) return SaveOutcome::Saved;
+        if (RenderPreview(eps, target, options.size, error, picture, replace, &exists, options.scratch)) return SaveOutcome::Saved;
         return exists ? SaveOutcome::Exists : SaveOutcome::Failed;
     }
     const std::string bytes = options.format == OutputFormat::Pdf ? host::eps::WritePdf(file, options.style)

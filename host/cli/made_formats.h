@@ -17,6 +17,7 @@ struct FormatOptions {
     host::eps::DrawingStyle style;
     bool lineWidthGiven = false;  // else the PNG keeps the file's own line
     int size = 0;                 // PNG: the longer side in pixels; 0: 144 pixels an inch
+    std::string scratch;          // PNG: the caller's scratch folder for Ghostscript's files; "": one of its own
 };
 
 // Makes the file of options.format (not Eps) from the exported file eps and

@@ -1,4 +1,6 @@
 // tintorama: the stand-in host on the command line.
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,12 +15,13 @@ int main(int argc, char** argv) {
     using namespace tintorama;
     // An interrupt removes what an unfinished export made and puts the
     // terminal back before the program ends with 128 + the signal.
-    ExitCleanlyOnInterrupt("tintorama: interrupted");
+    // At a terminal the message first erases the line it lands on: the
+    // progress line, and the "^C" the terminal echoed.
+    ExitCleanlyOnInterrupt(isatty(STDERR_FILENO) ? "\r\033[Ktintorama: interrupted" : "tintorama: interrupted");
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     CommandLine line = ParseCommandLine(args);
     if (!line.error.empty()) {
-        std::cerr << "tintorama: " << line.error << "\n"
-                  << UsageLines() << "Try \"tintorama --help\" or \"tintorama COMMAND --help\".\n";
+        std::cerr << "tintorama: " << line.error << "\n" << UsageAfterMistake(line.command);
         return STATUS_USAGE;
     }
     if (line.command == Command::Help) {

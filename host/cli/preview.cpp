@@ -2,6 +2,7 @@
 #include "host/cli/preview.h"
 
 #include "host/cli/made_file_save.h"
+#include "host/cli/scratch_folder.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -75,27 +77,6 @@ double PreviewResolution(int width, int height, int longestSide) {
 
 namespace {
 
-// A directory of our own for Ghostscript's picture and the style's
-// procedures, removed with what is in it.
-class PictureScratch {
-public:
-    PictureScratch() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && base[0] == '/' ? base : "/tmp") + "/tintorama-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~PictureScratch() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    PictureScratch(const PictureScratch&) = delete;
-    PictureScratch& operator=(const PictureScratch&) = delete;
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 // Ghostscript reads "%" in an output file's name as a page number's
 // format: "%%" is one "%".
 std::string OutputFileArgument(const std::string& path) {
@@ -142,7 +123,7 @@ bool ReadWhole(const std::string& path, std::string* bytes) {
 }  // namespace
 
 bool RenderPreview(const std::string& eps, const std::string& png, int longestSide, std::string* error,
-                   const PictureStyle& style, bool replace, bool* exists) {
+                   const PictureStyle& style, bool replace, bool* exists, const std::string& scratch) {
     int width = 0;
     int height = 0;
     if (!ReadBoundingBox(eps, &width, &height, error)) return false;
@@ -151,18 +132,23 @@ bool RenderPreview(const std::string& eps, const std::string& png, int longestSi
         *error = "the viewer procedure set " + procset + " is missing";
         return false;
     }
-    PictureScratch scratch;
-    if (scratch.Path().empty()) {
-        *error = std::string("no scratch directory for the picture: ") + std::strerror(errno);
-        return false;
+    std::optional<ScratchFolder> own;
+    std::string folder = scratch;
+    if (folder.empty()) {
+        own.emplace();
+        if (own->Path().empty()) {
+            *error = own->Error();
+            return false;
+        }
+        folder = own->Path();
     }
-    const std::string picture = scratch.Path() + "/picture.png";
-    const std::string styleFile = scratch.Path() + "/style.ps";
+    const std::string picture = folder + "/picture.png";
+    const std::string styleFile = folder + "/style.ps";
     {
         std::ofstream file(styleFile, std::ios::binary);
         file << StyleProcedures(style);
         if (!file.flush()) {
-            *error = "cannot write the picture's procedures in " + scratch.Path();
+            *error = "cannot write the picture's procedures in " + folder;
             return false;
         }
     }

@@ -36,8 +36,10 @@ struct PictureStyle {
 // a failed render leaves png as it was). False, with the reason, when
 // Ghostscript is missing or fails or the picture cannot be saved.
 // replace: whether an existing png is replaced (else the render fails,
-// *exists set).
+// *exists set). scratch: a scratch folder for Ghostscript's files; "": the
+// render makes one of its own.
 bool RenderPreview(const std::string& eps, const std::string& png, int longestSide, std::string* error,
-                   const PictureStyle& style = {}, bool replace = true, bool* exists = nullptr);
+                   const PictureStyle& style = {}, bool replace = true, bool* exists = nullptr,
+                   const std::string& scratch = "");
 
 }  // namespace tintorama

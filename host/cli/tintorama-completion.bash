@@ -32,6 +32,9 @@ _tintorama() {
             return ;;
         --size|--resolution|--name)
             return ;;
+        --strokes)
+            COMPREPLY=($(compgen -W "centre outline none" -- "$cur"))
+            return ;;
     esac
 
     if [[ -z $command ]]; then
@@ -39,14 +42,15 @@ _tintorama() {
         return
     fi
 
+    # Every command's options, as its help lists them.
     local options
     case $command in
-        modules) options="--plugins" ;;
-        about) options="--batch --log --plugins --module" ;;
-        export) options="--output --output-dir --yes --jobs --preview --quiet --verbose --progress
-                         --batch --log --plugins --module" ;;
-        view) options="--output --size" ;;
-        import) options="--output --resolution --name" ;;
+        modules) options="--plugins --quiet --verbose" ;;
+        about) options="--batch --log --plugins --module --quiet --verbose" ;;
+        export) options="--output --output-dir --yes --jobs --preview --strokes --resolution --quiet --verbose
+                         --progress --batch --log --plugins --module" ;;
+        view) options="--output --size --quiet --verbose" ;;
+        import) options="--output --strokes --resolution --name --quiet --verbose" ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options --help" -- "$cur"))

@@ -47,9 +47,14 @@ bool ImportSvg(std::string_view text, const ImportOptions& options, ImportResult
     DrawingFrame frame;
     if (!FrameOfDrawing(rootAttributes, &frame, &imported.warnings, error)) return false;
 
+    if (options.strokes == StrokeMode::Outlined) {
+        *error = "strokes as outlines (--strokes outline) are not available yet; use centre or none";
+        return false;
+    }
     WalkResult walk;
     if (!frame.empty) {
-        walk = WalkDrawing(root, frame.matrix, frame.viewportWidth, frame.viewportHeight, options.arcTolerance);
+        walk = WalkDrawing(root, frame.matrix, frame.viewportWidth, frame.viewportHeight,
+                           WalkOptions{options.arcTolerance, options.strokes});
         if (!walk.error.empty()) {
             *error = walk.error;
             return false;

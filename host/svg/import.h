@@ -7,15 +7,20 @@
 #include <vector>
 
 #include "host/document_description.h"
+#include "host/svg/stroke_mode.h"
 
 namespace host::svg {
 
 // How far an arc's cubic pieces may lie from the arc, in pixels.
 constexpr double IMPORT_ARC_TOLERANCE = 0.001;
 
+// The CSS pixel: a drawing's sizes in mm, in or pt keep their length.
+constexpr double IMPORT_RESOLUTION = 96;
+
 struct ImportOptions {
-    std::string name;        // the document's name
-    double resolution = 72;  // pixels per inch: one SVG pixel is one point at 72
+    std::string name;                        // the document's name
+    double resolution = IMPORT_RESOLUTION;   // pixels per inch of the document
+    StrokeMode strokes = StrokeMode::Centre;
     double arcTolerance = IMPORT_ARC_TOLERANCE;
 };
 

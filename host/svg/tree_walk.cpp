@@ -24,11 +24,17 @@ struct WalkContext {
     double viewportWidth = 0;    // user units, for percentages
     double viewportHeight = 0;
     bool fillNone = false;       // fill: none
+    bool fillUnseen = false;     // a fill that paints nothing one can see: transparent
     bool fillServer = false;     // fill: url(...), a gradient or pattern
     bool evenOdd = false;        // fill-rule: evenodd
-    bool translucent = false;    // fill-opacity below 1
+    bool translucent = false;    // fill-opacity below 1 and above 0
+    bool fillClear = false;      // fill-opacity 0
     bool stroked = false;        // a stroke other than none
+    bool strokeUnseen = false;   // stroke transparent
+    bool strokeClear = false;    // stroke-opacity 0
+    bool strokeThin = false;     // stroke-width 0: nothing is painted
     bool hidden = false;         // visibility: hidden or collapse
+    bool vanished = false;       // opacity 0 here or on a container
     std::size_t depth = 0;
 };
 
@@ -72,9 +78,29 @@ std::optional<double> PlainNumber(std::string_view text) {
     return length->percent ? length->value / 100 : length->value;
 }
 
+// Whether a paint is a colour of no opacity: "transparent", an rgba() or
+// hsla() whose alpha is 0, or a hex colour of four or eight digits whose
+// alpha digits are 0.
+bool IsClearColour(std::string_view paint) {
+    if (paint == "transparent") return true;
+    if (paint.size() == 5 || paint.size() == 9) {
+        if (paint.front() == '#') return paint.substr(paint.size() == 5 ? 4 : 7) == (paint.size() == 5 ? "0" : "00");
+    }
+    if ((paint.rfind("rgba(", 0) == 0 || paint.rfind("hsla(", 0) == 0) && paint.back() == ')') {
+        std::size_t comma = paint.find_last_of(",/");
+        if (comma == std::string_view::npos) return false;
+        std::optional<double> alpha = PlainNumber(paint.substr(comma + 1, paint.size() - comma - 2));
+        return alpha && *alpha <= 0;
+    }
+    return false;
+}
+
 class Walker {
 public:
-    Walker(const pugi::xml_node& root, double arcTolerance) : arcTolerance_(arcTolerance) { Index(root); }
+    Walker(const pugi::xml_node& root, const WalkOptions& options)
+        : arcTolerance_(options.arcTolerance), strokes_(options.strokes) {
+        Index(root);
+    }
 
     // The root's own properties, then its children.
     void Root(const pugi::xml_node& root, WalkContext context) {
@@ -136,6 +162,7 @@ private:
         if (value("display") == "none") return false;
         if (std::optional<std::string> fill = value("fill"); fill && *fill != "inherit") {
             context->fillNone = *fill == "none";
+            context->fillUnseen = IsClearColour(*fill);
             context->fillServer = fill->rfind("url(", 0) == 0;
         }
         if (std::optional<std::string> rule = value("fill-rule"); rule && *rule != "inherit") {
@@ -146,13 +173,25 @@ private:
         }
         if (std::optional<std::string> stroke = value("stroke"); stroke && *stroke != "inherit") {
             context->stroked = *stroke != "none";
+            context->strokeUnseen = IsClearColour(*stroke);
         }
         if (std::optional<std::string> opacity = value("fill-opacity"); opacity && *opacity != "inherit") {
             std::optional<double> number = PlainNumber(*opacity);
-            context->translucent = number && *number < 1;
+            context->translucent = number && *number < 1 && *number > 0;
+            context->fillClear = number && *number <= 0;
+        }
+        if (std::optional<std::string> opacity = value("stroke-opacity"); opacity && *opacity != "inherit") {
+            std::optional<double> number = PlainNumber(*opacity);
+            context->strokeClear = number && *number <= 0;
+        }
+        if (std::optional<std::string> width = value("stroke-width"); width && *width != "inherit") {
+            std::optional<Length> length = ParseLength(*width);
+            context->strokeThin = length && length->value == 0;
         }
         if (std::optional<std::string> opacity = value("opacity")) {
-            if (std::optional<double> number = PlainNumber(*opacity); number && *number < 1) {
+            if (std::optional<double> number = PlainNumber(*opacity); number && *number <= 0) {
+                context->vanished = true;
+            } else if (number && *number < 1) {
                 result.leftOut.Add("opacity", Place(node));
             }
         }
@@ -306,14 +345,34 @@ private:
     void Draw(const pugi::xml_node& node, std::string_view name, const WalkContext& context) {
         if (context.hidden) return;
         std::string place = Place(node);
-        if (context.fillNone) {
-            if (context.stroked) result.leftOut.Add("strokes (of elements with fill=\"none\", left out)", place);
+        // What the element paints: its fill, its stroke, each only where
+        // it can be seen.
+        bool fillPainted = !context.fillNone;
+        bool filled = fillPainted && !context.fillUnseen && !context.fillClear && !context.vanished;
+        bool strokePainted = context.stroked;
+        bool stroked = strokePainted && !context.strokeThin && !context.strokeUnseen && !context.strokeClear &&
+                       !context.vanished;
+        if (!filled && !stroked) {
+            if (fillPainted || strokePainted) {
+                result.leftOut.Add("paint that cannot be seen (transparent or of opacity 0; nothing drawn)", place);
+            }
             return;
         }
-        if (context.fillServer) result.leftOut.Add("gradient and pattern fills (drawn as plain outlines)", place);
-        if (context.evenOdd) result.leftOut.Add("fill-rule evenodd (drawn as nonzero)", place);
-        if (context.translucent) result.leftOut.Add("fill-opacity", place);
-        if (context.stroked) result.leftOut.Add("strokes", place);
+        if (!filled && strokes_ == StrokeMode::None) {
+            result.leftOut.Add("strokes (of elements with fill=\"none\", left out)", place);
+            return;
+        }
+        if (filled) {
+            if (context.fillServer) result.leftOut.Add("gradient and pattern fills (drawn as plain outlines)", place);
+            if (context.evenOdd) result.leftOut.Add("fill-rule evenodd (drawn as nonzero)", place);
+            if (context.translucent) result.leftOut.Add("fill-opacity", place);
+        }
+        if (stroked && strokes_ == StrokeMode::None) result.leftOut.Add("strokes", place);
+        if (stroked && strokes_ == StrokeMode::Centre) {
+            result.leftOut.Add("stroke widths, caps, joins and dashes (a stroke is carried as its pen path, the "
+                               "line it is drawn along)",
+                               place);
+        }
         AttributeLookup attribute = Attributes(node);
         for (const char* marker : {"marker-start", "marker-mid", "marker-end", "marker"}) {
             std::optional<std::string> used = PropertyValue(attribute, marker);
@@ -348,6 +407,7 @@ private:
     }
 
     double arcTolerance_;
+    StrokeMode strokes_;
     std::unordered_map<std::string, pugi::xml_node> ids_;
     std::unordered_map<const void*, std::size_t> indexes_;
     std::vector<const void*> using_;  // the targets of the uses being drawn
@@ -358,8 +418,8 @@ private:
 }  // namespace
 
 WalkResult WalkDrawing(const pugi::xml_node& root, const Matrix& rootMatrix, double viewportWidth,
-                       double viewportHeight, double arcTolerance) {
-    Walker walker(root, arcTolerance);
+                       double viewportHeight, const WalkOptions& options) {
+    Walker walker(root, options);
     WalkContext context;
     context.ctm = rootMatrix;
     context.viewportWidth = viewportWidth;

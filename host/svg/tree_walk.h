@@ -9,6 +9,7 @@
 
 #include "host/svg/geometry.h"
 #include "host/svg/left_out.h"
+#include "host/svg/stroke_mode.h"
 
 namespace host::svg {
 
@@ -31,10 +32,15 @@ struct WalkResult {
     std::string error;                  // not empty: the drawing is refused
 };
 
+struct WalkOptions {
+    double arcTolerance = 0.001;  // how far an arc's pieces may stray, in document pixels
+    StrokeMode strokes = StrokeMode::Centre;
+};
+
 // Walks the children of the root svg element, whose user space maps to
 // document pixels by root, inside a viewport of the given size in user units
 // (what percentages refer to).
 WalkResult WalkDrawing(const pugi::xml_node& root, const Matrix& rootMatrix, double viewportWidth,
-                       double viewportHeight, double arcTolerance);
+                       double viewportHeight, const WalkOptions& options);
 
 }  // namespace host::svg

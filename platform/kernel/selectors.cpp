@@ -9,6 +9,7 @@
 // Resolving a selector while another thread frees that same selector is a
 // use after free on the platform too; here it gives the old block, the new
 // one or null, never one block's base checked against another's size.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -147,6 +148,13 @@ void* ResolveFarField(FARPTR p, DWORD offset, DWORD bytes) {
     const DWORD at = static_cast<DWORD>(OFFSETOF(p)) + offset;
     if (at > LAST_OFFSET) return nullptr;
     return ResolveFar(MAKEFARPTR(SELECTOROF(p), static_cast<WORD>(at)), bytes);
+}
+
+DWORD FarBytesCovered(FARPTR p) {
+    constexpr DWORD SEGMENT_BYTES = 0x10000;
+    if (p == 0) return 0;
+    const DWORD limit = std::min(SelectorLimit(SELECTOROF(p)), SEGMENT_BYTES);
+    return limit > OFFSETOF(p) ? limit - OFFSETOF(p) : 0;
 }
 
 ScopedSelector::ScopedSelector(void* base, DWORD size) : selector_(AllocSelectorFor(base, size)) {}

@@ -387,13 +387,18 @@ TEST_F(ExportTest, RunningOutOfSelectorsIsAFailureNeverAQuietlyMissingPath) {
 TEST_F(ExportTest, TheRicherDocumentMatchesItsGoldenFile) {
     EXPECT_EQ(ExportAs(exporttest::SegmentForms(), "FORMS.EPS"), RESULT_OK);
     const std::string golden = ReadFile(std::string(PQ7_GOLDEN_DIR) + "/forms.eps");
-    ASSERT_NE(golden, "<missing>") << "run tests/export/regenerate_golden.sh";
+    ASSERT_NE(golden, "<missing>") << "run tests/e2e/regenerate_golden.sh";
     EXPECT_EQ(ReadFile(directory.PosixName("FORMS.EPS")), golden);
 }
 
 TEST_F(ExportTest, TheWorkedExampleMatchesItsGoldenFile) {
-    // The golden file and the text above are one and the same.
-    EXPECT_EQ(ReadFile(std::string(PQ7_GOLDEN_DIR) + "/square.eps"), workedexample::FILE_TEXT);
+    EXPECT_EQ(ExportAs(exporttest::WorkedExample(), "SQUARE.EPS"), RESULT_OK);
+    const std::string golden = ReadFile(std::string(PQ7_GOLDEN_DIR) + "/square.eps");
+    ASSERT_NE(golden, "<missing>") << "run tests/e2e/regenerate_golden.sh";
+    EXPECT_EQ(ReadFile(directory.PosixName("SQUARE.EPS")), golden);
+    // The golden file is the worked example's own text, as written out in
+    // the test support.
+    EXPECT_EQ(golden, workedexample::FILE_TEXT);
 }
 
 }  // namespace

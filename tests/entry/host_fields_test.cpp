@@ -181,16 +181,14 @@ TEST_F(HostFieldsTest, PathDataAnywhereGivesTheRecordsItHoldsAndNoneBeyond) {
                 host.byteCount = byteCount;
                 const int expected = static_cast<int>(std::min(held, static_cast<DWORD>(byteCount) / RECORD));
                 const FARPTR pathHandle = handle.At(cell.offset);
-                EXPECT_EQ(CountPathRecords(pathHandle), expected) << "byteCount " << byteCount;
-                for (int i = 0; i < static_cast<int>(held); ++i) {
-                    BYTE record[RECORD];
-                    ASSERT_TRUE(ReadPathRecord(pathHandle, i, record)) << i;
+                const PathRecords resolved = ResolvePathRecords(pathHandle);
+                ASSERT_EQ(resolved.count, expected) << "byteCount " << byteCount;
+                EXPECT_EQ(resolved.first == nullptr, expected == 0);
+                for (int i = 0; i < resolved.count; ++i) {
+                    const BYTE* record = resolved.first + static_cast<std::size_t>(i) * RECORD;
                     EXPECT_EQ(record[0], 16 * i + 1) << i;
                     EXPECT_EQ(record[RECORD - 1], 16 * i + RECORD) << i;
                 }
-                BYTE record[RECORD];
-                EXPECT_FALSE(ReadPathRecord(pathHandle, static_cast<int>(held), record));
-                EXPECT_FALSE(ReadPathRecord(pathHandle, -1, record));
             }
         }
     }

@@ -11,6 +11,7 @@
 #include "entry/host_records.h"
 #include "entry/module_globals.h"
 #include "export/document_writer.h"
+#include "export/run_export.h"
 #include "output/out_file.h"
 #include "platform/driver.h"
 #include "tests/support/handler_run.h"

@@ -131,6 +131,25 @@ TEST_F(GeometryTest, DocumentSizeTakesTheHeightFirst) {
     EXPECT_EQ(driver.Boxes().size(), 1u);
 }
 
+// The two range tests stated directly: whole document sizes in |c| times
+// the whole points of the size, and the product of the coordinate fed to the
+// mapping (h, or 1 - v) with the size against the FIX range.
+bool PassesWholeUnitTest(LONG coordinate, int sizePoints) {
+    const std::uint32_t magnitude = coordinate < 0 ? 0u - static_cast<std::uint32_t>(coordinate)
+                                                   : static_cast<std::uint32_t>(coordinate);
+    return static_cast<std::int64_t>(magnitude >> 24) * sizePoints < 32768;
+}
+bool PassesMappedTest(std::int64_t coordinate, int sizePoints) {
+    const std::int64_t product = coordinate * (std::int64_t{sizePoints} * 256);
+    return product < (std::int64_t{1} << 47) && product > -(std::int64_t{1} << 47);
+}
+
+// A point of the host's path data mapped as an export maps it: its stored
+// coordinates read, the range tests, the product.
+OutputPoint MapStored(LONG v, LONG h) {
+    return MapPoint(CurrentPointMapping(), StoredPathCoords(Stored(v), Stored(h)));
+}
+
 struct RangeCase {
     LONG coordinate;
     int sizePoints;
@@ -154,12 +173,23 @@ TEST_F(GeometryTest, RangeTestCountsWholeDocumentSizes) {
         {2 * ONE, 16383, true},                    // 32766
         {INT32_MIN, 0, true},                      // a document of 0 points
     };
+    // passes is the whole-unit test's verdict; the mapping also applies the
+    // FIX-range test of the mapped value, on either axis.
     for (const RangeCase& c : cases) {
-        const auto code = moduletest::StopCode([&] { CheckCoordinateRange(c.coordinate, Points(c.sizePoints)); });
-        EXPECT_EQ(code.has_value(), !c.passes)
-            << "coordinate 0x" << std::hex << c.coordinate << std::dec << " size " << c.sizePoints;
-        if (code) {
-            EXPECT_EQ(*code, RESULT_STOPPED);
+        ASSERT_EQ(PassesWholeUnitTest(c.coordinate, c.sizePoints), c.passes) << "case 0x" << std::hex << c.coordinate;
+        moduleGlobals.documentWidth = Points(c.sizePoints);
+        moduleGlobals.documentHeight = Points(c.sizePoints);
+        const bool passesAsH = c.passes && PassesMappedTest(c.coordinate, c.sizePoints);
+        const bool passesAsV = c.passes && PassesMappedTest(geometry::PATH_COORD_ONE - c.coordinate, c.sizePoints);
+        for (const bool asH : {true, false}) {
+            const auto code = moduletest::StopCode([&] {
+                (void)(asH ? MapStored(0, c.coordinate) : MapStored(c.coordinate, 0));
+            });
+            EXPECT_EQ(code.has_value(), !(asH ? passesAsH : passesAsV))
+                << (asH ? "h" : "v") << " 0x" << std::hex << c.coordinate << std::dec << " size " << c.sizePoints;
+            if (code) {
+                EXPECT_EQ(*code, RESULT_STOPPED);
+            }
         }
     }
     for (const MessageBoxView& box : driver.Boxes()) {
@@ -197,7 +227,7 @@ TEST_F(GeometryTest, PointsMapFromTheTopLeftToPointsFromTheLowerLeft) {
     for (const MapCase& c : cases) {
         moduleGlobals.documentWidth = Points(c.width);
         moduleGlobals.documentHeight = Points(c.height);
-        const OutputPoint p = MapPoint(Stored(c.v), Stored(c.h));
+        const OutputPoint p = MapStored(c.v, c.h);
         EXPECT_EQ(p.x, c.x) << std::hex << "v 0x" << c.v << " h 0x" << c.h;
         EXPECT_EQ(p.y, c.y) << std::hex << "v 0x" << c.v << " h 0x" << c.h;
     }
@@ -226,33 +256,20 @@ TEST_F(GeometryTest, PointsWhoseMappedValueLeavesTheFixRangeStopTheExport) {
         const Case& c = cases[i];
         moduleGlobals.documentWidth = Points(c.width);
         moduleGlobals.documentHeight = Points(c.height);
-        EXPECT_EQ(moduletest::StopCode([&] { MapPoint(Stored(c.v), Stored(c.h)); }), RESULT_STOPPED)
+        EXPECT_EQ(moduletest::StopCode([&] { MapStored(c.v, c.h); }), RESULT_STOPPED)
             << "case " << i;
     }
     // The last case lies just inside: written, not stopped.
     const Case& inside = cases[std::size(cases) - 1];
     moduleGlobals.documentWidth = Points(inside.width);
     moduleGlobals.documentHeight = Points(inside.height);
-    const OutputPoint p = MapPoint(Stored(inside.v), Stored(inside.h));
+    const OutputPoint p = MapStored(inside.v, inside.h);
     EXPECT_EQ(p.y, Points(32766));
     EXPECT_EQ(driver.Boxes().size(), std::size(cases) - 1);
     for (const MessageBoxView& box : driver.Boxes()) {
         EXPECT_EQ(box.text, "The document is too big for Vectorsmith's coordinate space");
         EXPECT_EQ(box.caption, "Paths");
     }
-}
-
-// The two range tests stated directly: whole document sizes in |c| times
-// the whole points of the size, and the product of the coordinate fed to the
-// mapping (h, or 1 - v) with the size against the FIX range.
-bool PassesWholeUnitTest(LONG coordinate, int sizePoints) {
-    const std::uint32_t magnitude = coordinate < 0 ? 0u - static_cast<std::uint32_t>(coordinate)
-                                                   : static_cast<std::uint32_t>(coordinate);
-    return static_cast<std::int64_t>(magnitude >> 24) * sizePoints < 32768;
-}
-bool PassesMappedTest(std::int64_t coordinate, int sizePoints) {
-    const std::int64_t product = coordinate * (std::int64_t{sizePoints} * 256);
-    return product < (std::int64_t{1} << 47) && product > -(std::int64_t{1} << 47);
 }
 
 TEST_F(GeometryTest, EachAxisLetsThroughExactlyTheCoordinatesThatPassBothTests) {

@@ -26,6 +26,11 @@ void* ResolveFar(FARPTR p, DWORD bytes);
 // field past 0xFFFF would wrap to the start of the segment), or when the
 // range does not lie inside the selector's block, as for ResolveFar.
 void* ResolveFarField(FARPTR p, DWORD offset, DWORD bytes);
+// How many bytes from p on its block holds without leaving p's 64 KiB
+// segment (offsets are 16-bit): what ResolveFarField can reach from p. 0 for
+// a null pointer, an unknown or procedure selector, or an offset past the
+// block's end.
+DWORD FarBytesCovered(FARPTR p);
 
 // A selector for the length of one call: data on the caller's own stack that
 // another party must see through a far pointer.

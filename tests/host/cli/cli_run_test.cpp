@@ -82,15 +82,26 @@ TEST_F(TintoramaRun, HelpAndVersionGoToStandardOutput) {
 }
 
 TEST_F(TintoramaRun, AMistakenCommandLineGivesUsageOnStandardErrorAndStatus2) {
-    const std::vector<std::vector<std::string>> mistakes = {
-        {}, {"--bogus"}, {"export"}, {"modules", "--yes"}, {"frobnicate"}};
-    for (const auto& args : mistakes) {
-        ProgramRun run = Run(args);
-        EXPECT_EQ(run.status, 2) << (args.empty() ? "(none)" : args[0]);
-        EXPECT_TRUE(Contains(run.err, "usage: tintorama")) << run.err;
-        EXPECT_TRUE(Contains(run.err, "Try \"tintorama --help\"")) << run.err;
+    // Without a command: the usage of every command; with one: its own.
+    struct Case {
+        std::vector<std::string> args;
+        std::string usage;
+    };
+    const Case cases[] = {
+        {{}, "usage: tintorama modules [OPTION...]\n       tintorama about [OPTION...]\n"},
+        {{"--bogus"}, "Try \"tintorama --help\" or \"tintorama COMMAND --help\".\n"},
+        {{"frobnicate"}, "usage: tintorama modules [OPTION...]\n"},
+        {{"export"}, "usage: tintorama export DOCUMENT... [OPTION...]\nTry \"tintorama export --help\" for its options.\n"},
+        {{"modules", "--yes"}, "usage: tintorama modules [OPTION...]\nTry \"tintorama modules --help\" for its options.\n"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run = Run(c.args);
+        EXPECT_EQ(run.status, 2) << (c.args.empty() ? "(none)" : c.args[0]);
+        EXPECT_TRUE(Contains(run.err, c.usage)) << run.err;
         EXPECT_EQ(run.out, "");
     }
+    ProgramRun modules = Run({"modules", "--yes"});
+    EXPECT_FALSE(Contains(modules.err, "tintorama export")) << modules.err;
     EXPECT_TRUE(Contains(Run({"about", "--bogus"}).err, "tintorama: unknown option --bogus\n"));
 }
 
@@ -385,7 +396,7 @@ TEST_F(TintoramaRun, ViewAndPreviewRenderTheFileWithGhostscript) {
 
     WriteFile(dir_ / "not.eps", "%!PS\nnothing\n");
     ProgramRun noBox = Run({"view", "not.eps"});
-    EXPECT_EQ(noBox.status, 1);
+    EXPECT_EQ(noBox.status, 5);
     EXPECT_TRUE(Contains(noBox.err, "no usable %%BoundingBox line")) << noBox.err;
 
     RunOptions noGhostscript;

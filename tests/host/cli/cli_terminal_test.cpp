@@ -121,10 +121,17 @@ TEST_F(TintoramaAtATerminal, TheAboutBoxNamesTheKeysThatCloseIt) {
 
 TEST_F(TintoramaAtATerminal, EscapeStartsNoMoreExportsOfSeveralDocuments) {
     fs::create_directory(dir_ / "out");
-    const std::string square = std::string(PQ7_EXAMPLES_DIR) + "/square.json";
+    // Three documents of three names, so that their files do not clash.
+    const std::string square = ReadFile(std::string(PQ7_EXAMPLES_DIR) + "/square.json");
+    std::string documents;
+    for (const char* name : {"ONE", "TWO", "THREE"}) {
+        std::string text = square;
+        text.replace(text.find("SQUARE.PSD"), 6, name);
+        std::ofstream(dir_ / (std::string(name) + ".json")) << text;
+        documents += std::string(name) + ".json ";
+    }
     TmuxSession tmux(100, 30);
-    ASSERT_TRUE(tmux.Start(Command("export " + square + " " + square + " " + square + " --output-dir out",
-                                   "sleep 1; ")));
+    ASSERT_TRUE(tmux.Start(Command("export " + documents + "--output-dir out", "sleep 1; ")));
     tmux.SendKeys("Escape");
     EXPECT_EQ(Status(), 3) << tmux.Screen();
     EXPECT_TRUE(tmux.WaitFor("tintorama: cancelled: 3 document(s) not exported")) << tmux.Screen();

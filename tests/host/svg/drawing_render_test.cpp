@@ -20,12 +20,17 @@ struct DrawingCase {
     const char* file;
     // Each must appear in what the import says; none: it says nothing.
     std::vector<std::string> warnings;
+    std::vector<std::string> options = {};  // given to import and export
 };
+
+const std::string PEN_PATH_NOTE =
+    "stroke widths, caps, joins and dashes (a stroke is carried as its pen path, the line it is drawn along) not "
+    "carried over: ";
 
 const DrawingCase CASES[] = {
     {"path_commands.svg", {}},
     {"arcs.svg", {}},
-    {"shapes.svg", {"strokes not carried over: line 1"}},
+    {"shapes.svg", {PEN_PATH_NOTE + "line 1"}},
     {"transforms.svg", {}},
     {"structure.svg",
      {"use 6: no element has the id \"missing\"", "use 7: uses an element that contains it",
@@ -42,7 +47,8 @@ const DrawingCase CASES[] = {
       "clip-path not carried over: rect 5", "fill-opacity not carried over: rect 5", "mask not carried over: rect 6",
       "strokes (of elements with fill=\"none\", left out) not carried over: circle 1",
       "strokes not carried over: rect 7",
-      "path \"broken\": attribute d, offset 27: expected a number, found \"x\" (argument 2 of L); drawn up to there"}},
+      "path \"broken\": attribute d, offset 27: expected a number, found \"x\" (argument 2 of L); drawn up to there"},
+     {"--strokes", "none"}},
 };
 
 class DrawingRenderTest : public ::testing::TestWithParam<DrawingCase> {};
@@ -51,7 +57,7 @@ TEST_P(DrawingRenderTest, TheExportFillsWhatTheRendererFills) {
     const DrawingCase& drawing = GetParam();
     exporttest::ScratchDirectory scratch;
     const std::string file = std::string(PQ7_DRAWINGS_DIR) + "/" + drawing.file;
-    svgtest::Comparison comparison = svgtest::CompareDrawingWithExport(file, scratch.Path());
+    svgtest::Comparison comparison = svgtest::CompareDrawingWithExport(file, scratch.Path(), drawing.options);
     ASSERT_EQ(comparison.error, "");
     std::printf("%-20s %3d paths  intersection over union %.4f\n", drawing.file, comparison.paths, comparison.iou);
     EXPECT_GE(comparison.iou, 0.99) << drawing.file;

@@ -37,7 +37,7 @@ TEST_F(ImportCommandTest, TheDocumentGoesToStandardOutputAndTheWarningsToStandar
     EXPECT_EQ(document.name, "square.svg");
     EXPECT_EQ(document.columns, 16);
     EXPECT_EQ(document.rows, 16);
-    EXPECT_EQ(document.hResolution, 72);
+    EXPECT_EQ(document.hResolution, 96);
     ASSERT_EQ(document.paths.size(), 1u);
     EXPECT_EQ(run.err, "tintorama: " + Path("square.svg") + ": warning: text elements not carried over: text 1\n");
 }
@@ -48,7 +48,7 @@ TEST_F(ImportCommandTest, OptionsNameTheDocumentSetItsResolutionAndWriteAFile) {
     ProgramRun run = Run({"import", Path("square.svg"), "--output", Path("out.json"), "--resolution", "144",
                           "--name", "SQUARE.PSD"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.out, "imported 1 paths into " + Path("out.json") + "\n");
     host::DocumentDescription document;
     std::string error;
     ASSERT_TRUE(host::ParseDocumentJson(exporttest::ReadFile(Path("out.json")), &document, &error)) << error;
@@ -80,6 +80,10 @@ TEST_F(ImportCommandTest, WhatIsRefusedLeavesEveryFileAsItWas) {
         {{"import", Path("square.svg"), "-o", Path("out.json"), "--name", std::string(256, 'n')}, 5,
          "the imported document is refused: name: 256 characters; at most 255"},
         {{"import", Path("square.svg"), "--yes"}, 2, "option --yes does not apply to import"},
+        {{"import", Path("square.svg"), "-o", Path("out.json"), "--strokes", "thick"}, 2,
+         "option --strokes takes centre, outline or none, not \"thick\""},
+        {{"import", Path("square.svg"), "-o", Path("out.json"), "--strokes", "outline"}, 5,
+         "strokes as outlines (--strokes outline) are not available yet"},
     };
     for (const RefusedCase& c : cases) {
         ProgramRun run = Run(c.args);
@@ -93,8 +97,9 @@ TEST_F(ImportCommandTest, WhatIsRefusedLeavesEveryFileAsItWas) {
 
 TEST_F(ImportCommandTest, ExportReadsADrawingByItsContentWhateverItsName) {
     exporttest::WriteFile(Path("drawing.json"), SQUARE);
+    // At 72 pixels per inch a pixel is a point.
     ProgramRun run = Run({"export", Path("drawing.json"), "--output", Path("out.eps"), "--batch", "--plugins",
-                          PQ7_PLUGIN_DIR});
+                          PQ7_PLUGIN_DIR, "--resolution", "72"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::string eps = exporttest::ReadFile(Path("out.eps"));
     EXPECT_NE(eps.find("%%BoundingBox: 0 0 16 16\r\n"), std::string::npos);
@@ -106,6 +111,35 @@ TEST_F(ImportCommandTest, ExportReadsADrawingByItsContentWhateverItsName) {
                           PQ7_PLUGIN_DIR});
     EXPECT_EQ(bad.status, 5);
     EXPECT_EQ(exporttest::ReadFile(Path("bad.eps")), "<missing>");
+}
+
+TEST_F(ImportCommandTest, ExportTakesTheDrawingsStrokesAndResolution) {
+    exporttest::WriteFile(Path("line.svg"),
+                          "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+                          "<polyline points='2,2 10,2 10,10' fill='none' stroke='black' stroke-width='2'/></svg>");
+    ProgramRun centre = Run({"export", Path("line.svg"), "--output", Path("centre.eps"), "--batch", "--plugins",
+                             PQ7_PLUGIN_DIR, "--strokes", "centre", "--resolution", "72"});
+    ASSERT_EQ(centre.status, 0) << centre.err;
+    EXPECT_NE(exporttest::ReadFile(Path("centre.eps")).find("\r\n2 14 m\r\n10 14 L\r\n10 6 L\r\nN\r\n"),
+              std::string::npos)
+        << exporttest::ReadFile(Path("centre.eps"));
+    EXPECT_NE(centre.err.find("warning: stroke widths, caps, joins and dashes"), std::string::npos) << centre.err;
+
+    ProgramRun none = Run({"export", Path("line.svg"), "--output", Path("none.eps"), "--batch", "--plugins",
+                           PQ7_PLUGIN_DIR, "--strokes", "none"});
+    EXPECT_NE(none.err.find("warning: strokes (of elements with fill=\"none\", left out) not carried over: polyline 1"),
+              std::string::npos)
+        << none.err;
+
+    // A JSON document has its own resolution: the options are named as doing nothing.
+    ProgramRun imported = Run({"import", Path("square.svg"), "-o", Path("square.json")});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    ProgramRun document = Run({"export", Path("square.json"), "--output", Path("doc.eps"), "--batch", "--plugins",
+                               PQ7_PLUGIN_DIR, "--resolution", "300"});
+    EXPECT_EQ(document.status, 0) << document.err;
+    EXPECT_NE(document.err.find(Path("square.json") + ": warning: --resolution applies to drawings"),
+              std::string::npos)
+        << document.err;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // document, split or refused. Not tested here: pictures (drawing_render_test).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,12 @@ struct Imported {
     std::string error;
 };
 
-Imported Import(const std::string& body, const std::string& root = "width=\"100\" height=\"100\"") {
+Imported Import(const std::string& body, const std::string& root = "width=\"100\" height=\"100\"",
+                host::svg::StrokeMode strokes = host::svg::StrokeMode::Centre) {
     Imported imported;
     host::svg::ImportOptions options;
     options.name = "test.svg";
+    options.strokes = strokes;
     host::svg::ImportResult result;
     std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" " +
                        root + ">" + body + "</svg>";
@@ -53,7 +56,7 @@ TEST(Import, EachDrawnElementIsAPathNamedByItsIdOrItsElementAndIndex) {
     EXPECT_EQ(Names(imported.document), (std::vector<std::string>{"path 1", "box", "path 2", "path 4"}));
     EXPECT_EQ(imported.document.name, "test.svg");
     EXPECT_EQ(imported.document.rows, 100);
-    EXPECT_EQ(imported.document.hResolution, 72);
+    EXPECT_EQ(imported.document.hResolution, 96);  // the CSS pixel
     // The document passes the host's own checks.
     host::Document built;
     std::string error;
@@ -112,6 +115,106 @@ TEST(Import, HiddenUndisplayedAndUnfilledElementsAreLeftOut) {
         "<rect id='unfilled' width='1' height='1' style='fill: none' fill='red'/>");
     ASSERT_TRUE(imported.ok) << imported.error;
     EXPECT_EQ(Names(imported.document), (std::vector<std::string>{"shown", "filled"}));
+}
+
+// The knots of a path's subpaths as text: "closed 0,0 10,0 10,10 | open
+// 20,20 30,20", anchors only.
+std::string Anchors(const host::PathDescription& path) {
+    std::string text;
+    for (const host::SubpathDescription& subpath : path.subpaths) {
+        text += text.empty() ? "" : " | ";
+        text += subpath.closed ? "closed" : "open";
+        for (const host::KnotDescription& knot : subpath.knots) {
+            text += " " + host::FormatNumber(knot.anchor.x) + "," + host::FormatNumber(knot.anchor.y);
+        }
+    }
+    return text;
+}
+
+const std::string PEN_PATH_NOTE =
+    "stroke widths, caps, joins and dashes (a stroke is carried as its pen path, the line it is drawn along) not "
+    "carried over: ";
+
+TEST(Import, AStrokeIsCarriedAsItsPenPathClosedWhereTheDrawingClosesIt) {
+    Imported imported = Import(
+        "<path id='p' fill='none' stroke='black' d='M0 0 L10 0 L10 10 Z M20 20 L30 20'/>"
+        "<polyline id='w' style='fill:none;stroke:red;stroke-width:4' points='1,1 5,1 5,5'/>"
+        "<polygon id='g' fill='none' stroke='red' points='1,1 5,1 5,5'/>"
+        "<rect id='both' x='2' y='3' width='4' height='5' fill='blue' stroke='red' stroke-dasharray='1 2'/>"
+        "<line id='l' x1='0' y1='9' x2='9' y2='0' stroke='black'/>");
+    ASSERT_TRUE(imported.ok) << imported.error;
+    ASSERT_EQ(Names(imported.document), (std::vector<std::string>{"p", "w", "g", "both", "l"}));
+    EXPECT_EQ(Anchors(imported.document.paths[0]), "closed 0,0 10,0 10,10 | open 20,20 30,20");
+    EXPECT_EQ(Anchors(imported.document.paths[1]), "open 1,1 5,1 5,5");
+    EXPECT_EQ(Anchors(imported.document.paths[2]), "closed 1,1 5,1 5,5");
+    EXPECT_EQ(Anchors(imported.document.paths[3]), "closed 2,3 6,3 6,8 2,8");  // filled and stroked: one path
+    EXPECT_EQ(Anchors(imported.document.paths[4]), "open 0,9 9,0");
+    // One note for the file, naming the stroked elements.
+    EXPECT_EQ(imported.warnings, (std::vector<std::string>{PEN_PATH_NOTE + "path \"p\", polyline \"w\", "
+                                                                           "polygon \"g\" and 2 more"}));
+}
+
+TEST(Import, AStrokedCircleIsThePathOfTheFilledCircle) {
+    Imported filled = Import("<circle cx='50' cy='50' r='20'/>");
+    Imported stroked = Import("<circle cx='50' cy='50' r='20' fill='none' stroke='black' stroke-width='3'/>");
+    ASSERT_TRUE(filled.ok && stroked.ok);
+    ASSERT_EQ(stroked.document.paths.size(), 1u);
+    const host::SubpathDescription& a = filled.document.paths.at(0).subpaths.at(0);
+    const host::SubpathDescription& b = stroked.document.paths.at(0).subpaths.at(0);
+    EXPECT_TRUE(b.closed);
+    ASSERT_EQ(a.knots.size(), b.knots.size());
+    for (std::size_t i = 0; i < a.knots.size(); ++i) {
+        EXPECT_EQ(a.knots[i].anchor.x, b.knots[i].anchor.x);
+        EXPECT_EQ(a.knots[i].anchor.y, b.knots[i].anchor.y);
+        EXPECT_EQ(a.knots[i].in.has_value(), b.knots[i].in.has_value());
+        EXPECT_EQ(a.knots[i].smooth, b.knots[i].smooth);
+    }
+}
+
+TEST(Import, WithStrokesNoneOnlyFillsAreCarried) {
+    Imported imported = Import(
+        "<path id='p' fill='none' stroke='black' d='M0 0 L10 0'/>"
+        "<rect id='both' width='4' height='5' stroke='red'/>",
+        "width='100' height='100'", host::svg::StrokeMode::None);
+    ASSERT_TRUE(imported.ok) << imported.error;
+    EXPECT_EQ(Names(imported.document), (std::vector<std::string>{"both"}));
+    EXPECT_EQ(imported.warnings, (std::vector<std::string>{
+                                     "strokes (of elements with fill=\"none\", left out) not carried over: path \"p\"",
+                                     "strokes not carried over: rect \"both\""}));
+}
+
+TEST(Import, PaintThatCannotBeSeenDrawsNothingAndIsNamed) {
+    struct PaintCase {
+        std::string element;
+        bool drawn;
+    };
+    const PaintCase cases[] = {
+        {"<rect id='e' width='1' height='1' fill='transparent'/>", false},
+        {"<rect id='e' width='1' height='1' fill='rgba(0, 0, 0, 0)'/>", false},
+        {"<rect id='e' width='1' height='1' fill='#0000'/>", false},
+        {"<rect id='e' width='1' height='1' fill-opacity='0'/>", false},
+        {"<rect id='e' width='1' height='1' style='fill-opacity: 0%'/>", false},
+        {"<g opacity='0'><rect id='e' width='1' height='1'/></g>", false},
+        {"<rect id='e' width='1' height='1' fill='none' stroke='black' stroke-width='0'/>", false},
+        {"<rect id='e' width='1' height='1' fill='none' stroke='black' stroke-opacity='0'/>", false},
+        {"<rect id='e' width='1' height='1' fill='none' stroke='transparent'/>", false},
+        // The stroke is still seen: the element is its pen path.
+        {"<rect id='e' width='1' height='1' fill='transparent' stroke='black'/>", true},
+        {"<rect id='e' width='1' height='1' fill='#000f'/>", true},
+        {"<rect id='e' width='1' height='1' fill-opacity='0.01'/>", true},
+    };
+    for (const PaintCase& c : cases) {
+        Imported imported = Import(c.element);
+        ASSERT_TRUE(imported.ok) << imported.error;
+        EXPECT_EQ(imported.document.paths.size(), c.drawn ? 1u : 0u) << c.element;
+        const std::string unseen =
+            "paint that cannot be seen (transparent or of opacity 0; nothing drawn) not carried over: rect \"e\"";
+        bool warned = std::find(imported.warnings.begin(), imported.warnings.end(), unseen) != imported.warnings.end();
+        EXPECT_EQ(warned, !c.drawn) << c.element;
+    }
+    // Nothing painted at all is no paint that cannot be seen.
+    EXPECT_EQ(Import("<rect width='1' height='1' fill='none'/>").warnings,
+              (std::vector<std::string>{"nothing is drawn: the document has no paths"}));
 }
 
 TEST(Import, EachFeatureNotCarriedOverIsOneWarningNamingItsPlaces) {
@@ -174,8 +277,8 @@ TEST(Import, WhatNoDocumentCanHoldIsRefusedWithItsReason) {
          "long: a subpath of 2601 knots; a host path holds at most 2519"},
         {svg + "width='10' height='10'><rect x='2000' width='1' height='1'/></svg>",
          "rect 1: the point (2000, 0) lies outside what the document can hold"},
-        {svg + "width='30000' height='10'><rect x='40000' width='1' height='1'/></svg>",
-         "rect 1: the point (40000, 0) lies outside what the export can place"},
+        {svg + "width='30000' height='10'><rect x='45000' width='1' height='1'/></svg>",
+         "rect 1: the point (45000, 0) lies outside what the export can place"},
     };
     for (const RefusedCase& c : cases) {
         host::svg::ImportResult result;

@@ -32,6 +32,23 @@ TEST(FarPointers, ResolveOnlyRangesInsideTheirBlock) {
     }
 }
 
+TEST(FarPointers, CoverageIsWhatResolvesFromThePointerOn) {
+    BYTE block[100] = {};
+    ScopedSelector selector(block, sizeof block);
+    ASSERT_NE(selector.Selector(), 0);
+    for (WORD offset : {0, 1, 40, 99, 100, 101, 0xFFFF}) {
+        const DWORD covered = FarBytesCovered(selector.Far(offset));
+        EXPECT_EQ(covered, offset < 100 ? 100u - offset : 0u) << "offset " << offset;
+        // Exactly the covered bytes resolve, not one more.
+        if (covered > 0) {
+            EXPECT_NE(ResolveFarField(selector.Far(offset), 0, covered), nullptr) << "offset " << offset;
+        }
+        EXPECT_EQ(ResolveFarField(selector.Far(offset), 0, covered + 1), nullptr) << "offset " << offset;
+    }
+    EXPECT_EQ(FarBytesCovered(0), 0u);
+    EXPECT_EQ(FarBytesCovered(MAKEFARPTR(0x1234, 0)), 0u);
+}
+
 TEST(FarPointers, NullUnknownAndFreedSelectorsDoNotResolve) {
     EXPECT_EQ(ResolveFar(0, 0), nullptr);
     EXPECT_EQ(ResolveFar(MAKEFARPTR(0x1234, 0), 1), nullptr);

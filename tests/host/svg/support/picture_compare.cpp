@@ -7,6 +7,7 @@
 
 #include "host/document_description.h"
 #include "host/document_json.h"
+#include "tests/support/files.h"
 #include "tests/support/run_program.h"
 
 namespace svgtest {
@@ -59,9 +60,12 @@ double IntersectionOverUnion(const FilledPixels& a, const FilledPixels& b) {
     return either == 0 ? 1.0 : static_cast<double>(both) / static_cast<double>(either);
 }
 
-Comparison CompareDrawingWithExport(const std::string& svg, const std::string& scratch) {
+Comparison CompareDrawingWithExport(const std::string& svg, const std::string& scratch,
+                                    const std::vector<std::string>& options) {
     Comparison result;
-    ProgramRun imported = RunProgram(TINTORAMA_PATH, {"import", svg});
+    std::vector<std::string> importArgs{"import", svg};
+    importArgs.insert(importArgs.end(), options.begin(), options.end());
+    ProgramRun imported = RunProgram(TINTORAMA_PATH, importArgs);
     if (imported.status != 0) {
         result.error = Failed("tintorama import", imported);
         return result;
@@ -77,8 +81,9 @@ Comparison CompareDrawingWithExport(const std::string& svg, const std::string& s
 
     const std::string eps = scratch + "/export.eps";
     std::remove(eps.c_str());
-    ProgramRun exported = RunProgram(TINTORAMA_PATH, {"export", svg, "--output", eps, "--batch", "--plugins",
-                                                      PQ7_PLUGIN_DIR});
+    std::vector<std::string> exportArgs{"export", svg, "--output", eps, "--batch", "--plugins", PQ7_PLUGIN_DIR};
+    exportArgs.insert(exportArgs.end(), options.begin(), options.end());
+    ProgramRun exported = RunProgram(TINTORAMA_PATH, exportArgs);
     if (exported.status != 0) {
         result.error = Failed("tintorama export", exported);
         return result;
@@ -92,13 +97,22 @@ Comparison CompareDrawingWithExport(const std::string& svg, const std::string& s
         return result;
     }
 
-    // The page is the document in points (a pixel at 72 pixels per inch),
+    // The page is the file's bounding box, whole points from its corner,
     // stretched onto the picture as rsvg-convert stretches the drawing.
     std::string counts = "/PQ7PathSubpaths [";
     for (const host::PathDescription& path : document.paths) counts += " " + std::to_string(path.subpaths.size());
     counts += " ] def";
-    const std::string scale = Number(PICTURE_SIZE / static_cast<double>(document.columns)) + " " +
-                              Number(PICTURE_SIZE / static_cast<double>(document.rows)) + " scale";
+    int pointsWide = 0, pointsHigh = 0;
+    const std::string text = exporttest::ReadFile(eps);
+    const std::size_t box = text.find("%%BoundingBox: 0 0 ");
+    if (box == std::string::npos ||
+        std::sscanf(text.c_str() + box, "%%%%BoundingBox: 0 0 %d %d", &pointsWide, &pointsHigh) != 2 ||
+        pointsWide <= 0 || pointsHigh <= 0) {
+        result.error = "the export has no bounding box from its corner";
+        return result;
+    }
+    const std::string scale = Number(PICTURE_SIZE / static_cast<double>(pointsWide)) + " " +
+                              Number(PICTURE_SIZE / static_cast<double>(pointsHigh)) + " scale";
     const std::string picture = scratch + "/export.png";
     ProgramRun filled = RunProgram(PQ7_GHOSTSCRIPT, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray",
                                                      "-r72", "-g" + size + "x" + size, "-dGraphicsAlphaBits=4",

@@ -32,7 +32,9 @@ struct Comparison {
 };
 
 // Imports and exports the drawing with tintorama (in scratch, a directory
-// of the caller's), renders both and compares them.
-Comparison CompareDrawingWithExport(const std::string& svg, const std::string& scratch);
+// of the caller's), with the given options on both commands, renders both
+// and compares them.
+Comparison CompareDrawingWithExport(const std::string& svg, const std::string& scratch,
+                                    const std::vector<std::string>& options = {});
 
 }  // namespace svgtest
