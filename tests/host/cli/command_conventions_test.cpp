@@ -174,7 +174,7 @@ TEST_F(CommandConventions, Import) {
         {{"import", box, "-o", "v.json", "-v"}, 0, Stream::Err, "box.svg: 10 x 20 pixels at 96 pixels an inch, 1 paths\n"},
         {{"import", box, "-o", "nosuch/x.json"}, 1, Stream::Err, "nosuch/x.json: "},
         {{"import", box, "--nmae", "X"}, 2, Stream::Err,
-         "unknown option --nmae; did you mean --name?\nusage: tintorama import FILE.svg [OPTION...]\n"},
+         "unknown option --nmae; did you mean --name?\nusage: tintorama import FILE.svg|FILE.eps [OPTION...]\n"},
         {{"import", In("missing.svg")}, 5, Stream::Err, "missing.svg: cannot be read: "},
         {{"import", "-"}, 5, Stream::Err, "standard input: ", "not a drawing"},
     });
