@@ -197,9 +197,10 @@ constexpr CommandEntry COMMANDS[] = {
      "Turns an SVG drawing's filled outlines and strokes (-: a drawing on standard\n"
      "input) into a JSON document of the host's format, checked as every document\n"
      "is, on standard output or in a file written in one step. (export also reads\n"
-     "a drawing, imported on the way.) An EPS file the module wrote (told by its\n"
-     "first line) is read back into the document it came from, at --resolution\n"
-     "(default 72 for these, a pixel a point): its export is the same file.\n",
+     "a drawing, imported on the way.) An EPS file (told by its first bytes, %!)\n"
+     "that the module wrote is read back into the document it came from, at\n"
+     "--resolution (default 72 for these, a pixel a point): its export is the\n"
+     "same file. Any other EPS file is refused with its line.\n",
      "", RunImportCommand},
 };
 

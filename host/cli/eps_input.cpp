@@ -6,7 +6,7 @@
 
 namespace tintorama {
 
-bool IsExportedFile(const std::string& text) { return host::eps::LooksLikeExportedFile(text); }
+bool IsExportedFile(const std::string& text) { return host::eps::LooksLikePostScript(text); }
 
 bool ReadExportedInput(const std::string& path, const std::string& text, host::eps::File* file,
                        std::string* error) {

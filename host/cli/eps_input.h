@@ -9,7 +9,8 @@
 
 namespace tintorama {
 
-// Whether text is an exported file (it begins with the module's first line).
+// Whether text is to be read as an exported file: it begins as PostScript
+// does ("%!"); what is not the module's is then refused at its line.
 bool IsExportedFile(const std::string& text);
 
 // Reads the exported file in text, read from path. False, with

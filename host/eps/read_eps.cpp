@@ -6,7 +6,7 @@
 
 namespace host::eps {
 
-bool LooksLikeExportedFile(std::string_view text) { return text.substr(0, FIRST_LINE.size()) == FIRST_LINE; }
+bool LooksLikePostScript(std::string_view text) { return text.substr(0, 2) == "%!"; }
 
 bool ReadExportedFile(std::string_view text, File* file, ReadError* error) {
     *file = File{};

@@ -17,9 +17,10 @@ namespace host::eps {
 // 2520 records, one of them the subpath's length record.
 constexpr std::size_t SUBPATH_MAX_KNOTS = 2519;
 
-// Whether text begins as the module's files begin: what tells an exported
-// file from a drawing or a document.
-bool LooksLikeExportedFile(std::string_view text);
+// Whether text begins as PostScript files begin ("%!"): what tells an EPS
+// file, the module's or another's (which the reader refuses at its first
+// line), from a drawing or a document.
+bool LooksLikePostScript(std::string_view text);
 
 // Reads text into *file. False, with *error, at the first line outside the
 // dialect.
