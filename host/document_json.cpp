@@ -116,6 +116,20 @@ private:
     std::vector<Frame> frames_;
 };
 
+// "line L, column C" of the character at index `at` (counted from 1; a
+// line's end belongs to its line).
+std::string DescribePosition(std::string_view text, std::size_t at) {
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
+}
+
 // "line L, column C: syntax error ...", at the last character the parser
 // read (counted from 1; a line's end belongs to its line), with the
 // parser's own words for what it found.
@@ -126,15 +140,7 @@ std::string DescribeSyntaxError(std::string_view text, const Json::parse_error& 
     std::string words = colon == std::string::npos ? what : what.substr(colon + 2);
     // problem.byte counts the characters read, the end of the text as one.
     std::size_t last = problem.byte == 0 ? 0 : std::min<std::size_t>(problem.byte - 1, text.size());
-    std::size_t line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < last; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(last - lineStart + 1) + ": " + words;
+    return DescribePosition(text, last) + ": " + words;
 }
 
 void CheckFields(const Json& object, std::initializer_list<const char*> known, const std::string& place) {
@@ -349,6 +355,12 @@ DocumentDescription ReadDescription(const Json& root) {
 }  // namespace
 
 bool ParseDocumentJson(std::string_view text, DocumentDescription* description, std::string* error) {
+    // The parser would take a NUL byte for the end of the text and leave
+    // whatever follows it unread.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        *error = "not valid JSON: " + DescribePosition(text, nul) + ": a NUL byte, which a document never holds";
+        return false;
+    }
     PlaceTracker tracker;
     try {
         Json root = Json::parse(

@@ -37,8 +37,10 @@ constexpr std::uintmax_t MAX_DOCUMENT_BYTES = std::uintmax_t{1} << 28;
 // value of the wrong type. Values are range-checked by BuildDocument.
 bool ParseDocumentJson(std::string_view text, DocumentDescription* description, std::string* error);
 
-// Writes a description as JSON text that ParseDocumentJson reads back to
-// the same description (points, resolutions and records exactly).
+// Writes a description as JSON text that ParseDocumentJson reads back to a
+// description that builds the same Document: resolutions and records
+// exactly, each point as the shortest decimal of its record's coordinate
+// (so 8.599999999999994 is written 8.6 when both give one record).
 std::string WriteDocumentJson(const DocumentDescription& description);
 
 // Reads, parses and builds the document in file path. False, with

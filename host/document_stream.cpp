@@ -16,6 +16,7 @@
 #include "entry/host_records.h"
 #include "host/document_build.h"
 #include "host/document_name.h"
+#include "host/document_number.h"
 
 namespace host {
 
@@ -53,8 +54,18 @@ bool KeyIs(od::raw_json_string key, const char (&name)[N]) {
     return raw[N - 1] == '"';
 }
 
-// A number (get_double refuses every other type).
-bool ReadNumber(od::value value, double* number) { return !value.get_double().get(*number); }
+// A number, read from its text by the reader the checking pass agrees with
+// (any length, correctly rounded); only blanks may follow it in its token.
+bool ReadNumber(od::value value, double* number) {
+    const std::string_view token = value.raw_json_token();
+    const char* end = token.data() + token.size();
+    const NumberResult read = ReadDocumentNumber(token.data(), end, number);
+    if (read.status != NumberStatus::Read) return false;
+    for (const char* at = read.end; at < end; ++at) {
+        if (*at != ' ' && *at != '\t' && *at != '\n' && *at != '\r') return false;
+    }
+    return true;
+}
 
 bool ReadBool(od::value value, bool* flag) { return !value.get_bool().get(*flag); }
 
@@ -615,7 +626,9 @@ bool PathScan::Scan(char* window, std::size_t from, std::size_t end) {
             mode_ = c == '/' ? Mode::LINE_COMMENT : Mode::BLOCK_COMMENT;
             break;
         case Mode::LINE_COMMENT:
-            if (c == '\n' || c == '\r' || c == '\0') mode_ = Mode::CODE;
+            // A NUL byte is refused wherever it stands.
+            if (c == '\0') return false;
+            if (c == '\n' || c == '\r') mode_ = Mode::CODE;
             window[at] = c == '\n' || c == '\r' ? c : ' ';
             Keep(window[at]);
             break;

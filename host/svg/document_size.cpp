@@ -1,6 +1,8 @@
 // The root svg element's size and view box.
 #include "host/svg/document_size.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "host/document_build.h"
@@ -27,8 +29,8 @@ std::optional<double> AbsoluteLength(const AttributeLookup& root, std::string_vi
 
 }  // namespace
 
-bool FrameOfDrawing(const AttributeLookup& root, DrawingFrame* frame, std::vector<std::string>* problems,
-                    std::string* error) {
+bool FrameOfDrawing(const AttributeLookup& root, double maxPixels, DrawingFrame* frame,
+                    std::vector<std::string>* problems, std::string* error) {
     std::optional<ViewBox> box;
     if (std::optional<std::string_view> text = root("viewBox")) {
         box = ParseViewBox(*text);
@@ -42,6 +44,17 @@ bool FrameOfDrawing(const AttributeLookup& root, DrawingFrame* frame, std::vecto
     if (!width && !height && box) {
         width = box->width;
         height = box->height;
+        double larger = std::max(*width, *height);
+        if (larger > maxPixels) {
+            double scale = maxPixels / larger;
+            width = *width * scale;
+            height = *height * scale;
+            problems->push_back("svg: the view box is " + FormatNumber(box->width) + " x " +
+                                FormatNumber(box->height) + " with no width or height of its own; drawn at " +
+                                FormatNumber(std::round(*width * 1000) / 1000) + " x " +
+                                FormatNumber(std::round(*height * 1000) / 1000) +
+                                " pixels, the largest the document and the export hold");
+        }
     } else if (width && !height && boxHasSize) {
         height = *width * box->height / box->width;
     } else if (height && !width && boxHasSize) {

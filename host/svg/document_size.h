@@ -21,8 +21,11 @@ struct DrawingFrame {
 };
 
 // False, with the reason in *error, when the root gives no usable size.
-// Values that are ignored go to *problems.
-bool FrameOfDrawing(const AttributeLookup& root, DrawingFrame* frame, std::vector<std::string>* problems,
-                    std::string* error);
+// Values that are ignored go to *problems. A drawing whose size comes from
+// its view box alone (no width, no height) and exceeds maxPixels either way
+// is scaled down to fit, with a note in *problems; one that gives its own
+// size keeps it.
+bool FrameOfDrawing(const AttributeLookup& root, double maxPixels, DrawingFrame* frame,
+                    std::vector<std::string>* problems, std::string* error);
 
 }  // namespace host::svg

@@ -11,10 +11,6 @@ namespace host::svg {
 
 namespace {
 
-// The export writes points as FIX numbers of points: beyond this they
-// would not fit.
-constexpr double EXPORT_MAX_POINTS = 32767;
-
 // Whole pixels that hold a size of more than 0; a size a billionth of a
 // pixel over a whole number (what unit conversions leave) is that number.
 // Sizes beyond the host's are all one past its largest.
@@ -28,8 +24,11 @@ public:
     PointCheck(std::int64_t rows, std::int64_t columns, double resolution)
         : rows_(rows), columns_(columns), pointsPerPixel_(72 / resolution) {}
 
+    // Well inside the document's range needs no exact conversion.
     bool Check(const PixelPoint& p, const std::string& name, std::string* error) const {
-        bool hostHolds = PixelsToPathCoord(p.x, columns_) && PixelsToPathCoord(p.y, rows_);
+        bool hostHolds = (std::fabs(p.x) < 127 * static_cast<double>(columns_) &&
+                          std::fabs(p.y) < 127 * static_cast<double>(rows_)) ||
+                         (PixelsToPathCoord(p.x, columns_) && PixelsToPathCoord(p.y, rows_));
         bool exportHolds = std::fabs(p.x) * pointsPerPixel_ <= EXPORT_MAX_POINTS &&
                            std::fabs(p.y) * pointsPerPixel_ <= EXPORT_MAX_POINTS;
         if (hostHolds && exportHolds) return true;
@@ -70,6 +69,46 @@ std::string PartName(const std::string& name, std::size_t part, std::size_t part
 
 }  // namespace
 
+std::vector<SubpathDescription> SplitSubpath(SubpathDescription subpath, std::size_t maxKnots) {
+    std::vector<SubpathDescription> pieces;
+    if (subpath.knots.size() <= maxKnots || maxKnots < 2) {
+        pieces.push_back(std::move(subpath));
+        return pieces;
+    }
+    std::vector<KnotDescription>& knots = subpath.knots;
+    // A closed subpath opened at its first knot: the segment that closed
+    // it ends at a copy of that knot.
+    if (subpath.closed && !knots.empty()) {
+        KnotDescription first = knots.front();
+        KnotDescription last = first;
+        first.in.reset();
+        first.smooth = false;
+        last.out.reset();
+        last.smooth = false;
+        knots.front() = first;
+        knots.push_back(last);
+    }
+    // Each piece starts at the knot the one before ends at.
+    for (std::size_t from = 0; from + 1 < knots.size(); from += maxKnots - 1) {
+        std::size_t to = std::min(knots.size(), from + maxKnots);
+        SubpathDescription& piece = pieces.emplace_back();
+        piece.closed = false;
+        piece.knots.assign(knots.begin() + static_cast<std::ptrdiff_t>(from),
+                           knots.begin() + static_cast<std::ptrdiff_t>(to));
+        KnotDescription& head = piece.knots.front();
+        head.in.reset();
+        head.smooth = false;
+        KnotDescription& tail = piece.knots.back();
+        tail.out.reset();
+        tail.smooth = false;
+    }
+    return pieces;
+}
+
+double DrawingMaxPixels(double resolution) {
+    return std::min(static_cast<double>(DOCUMENT_MAX_PIXELS), EXPORT_MAX_POINTS * resolution / 72);
+}
+
 std::string HostPathName(const std::string& name) {
     std::string cleaned = name;
     for (char& c : cleaned) {
@@ -105,18 +144,28 @@ bool BuildDrawingDocument(const std::vector<DrawnElement>& drawn, double width, 
         for (const Subpath& subpath : element.outline) {
             SubpathDescription knots = SubpathKnots(subpath);
             if (!check.Check(knots, element.name, error)) return false;
-            std::size_t needed = 1 + knots.knots.size();
-            if (needed > PATH_MAX_RECORDS) {
-                *error = element.name + ": a subpath of " + std::to_string(knots.knots.size()) +
-                         " knots; a host path holds at most " + std::to_string(PATH_MAX_RECORDS - 1);
-                return false;
+            std::vector<SubpathDescription> pieces;
+            if (knots.knots.size() + 1 > PATH_MAX_RECORDS) {
+                const std::size_t count = knots.knots.size();
+                const bool closed = knots.closed;
+                pieces = SplitSubpath(std::move(knots), PATH_MAX_RECORDS - 1);
+                notes->push_back(element.name + ": " + (closed ? "a closed" : "an open") + " subpath of " +
+                                 std::to_string(count) + " knots split into " + std::to_string(pieces.size()) +
+                                 " open subpaths meeting end to end (a host path's subpath holds at most " +
+                                 std::to_string(PATH_MAX_RECORDS - 1) + " knots)" +
+                                 (closed ? "; each piece is closed on its own where it is filled" : ""));
+            } else {
+                pieces.push_back(std::move(knots));
             }
-            if (records + needed > PATH_MAX_RECORDS) {
-                parts.emplace_back();
-                records = 0;
+            for (SubpathDescription& piece : pieces) {
+                std::size_t needed = 1 + piece.knots.size();
+                if (records + needed > PATH_MAX_RECORDS) {
+                    parts.emplace_back();
+                    records = 0;
+                }
+                parts.back().push_back(std::move(piece));
+                records += needed;
             }
-            parts.back().push_back(std::move(knots));
-            records += needed;
         }
         if (parts.size() > 1) {
             notes->push_back(element.name + ": split into " + std::to_string(parts.size()) +
@@ -130,8 +179,8 @@ bool BuildDrawingDocument(const std::vector<DrawnElement>& drawn, double width, 
             path.subpaths = std::move(parts[i]);
         }
         if (built.paths.size() > DOCUMENT_MAX_PATHS) {
-            *error = "the drawing needs more than " + std::to_string(DOCUMENT_MAX_PATHS) +
-                     " paths; the host counts at most that many";
+            *error = element.name + ": the drawing needs more than " + std::to_string(DOCUMENT_MAX_PATHS) +
+                     " paths from here on; the host counts at most that many";
             return false;
         }
     }

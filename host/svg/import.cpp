@@ -5,6 +5,8 @@
 #include <pugixml.hpp>
 
 #include "host/svg/document_size.h"
+
+#include <algorithm>
 #include "host/svg/drawing_document.h"
 #include "host/svg/tree_walk.h"
 
@@ -45,7 +47,9 @@ bool ImportSvg(std::string_view text, const ImportOptions& options, ImportResult
         return std::string_view(attribute.value());
     };
     DrawingFrame frame;
-    if (!FrameOfDrawing(rootAttributes, &frame, &imported.warnings, error)) return false;
+    if (!FrameOfDrawing(rootAttributes, DrawingMaxPixels(options.resolution), &frame, &imported.warnings, error)) {
+        return false;
+    }
 
     if (options.strokes == StrokeMode::Outlined) {
         *error = "strokes as outlines (--strokes outline) are not available yet; use centre or none";

@@ -39,11 +39,13 @@ std::optional<PixelPoint> Control(Point control, Point anchor) {
 }  // namespace
 
 bool IsSmoothJoin(Point arriving, Point leaving) {
-    double lengths = std::hypot(arriving.x, arriving.y) * std::hypot(leaving.x, leaving.y);
-    if (!(lengths > 0) || !std::isfinite(lengths)) return false;
+    // |cross| <= tolerance x |arriving| x |leaving|, squared on both sides
+    // so that no square root is taken.
+    double squares = (arriving.x * arriving.x + arriving.y * arriving.y) * (leaving.x * leaving.x + leaving.y * leaving.y);
+    if (!(squares > 0) || !std::isfinite(squares)) return false;
     double cross = arriving.x * leaving.y - arriving.y * leaving.x;
     double dot = arriving.x * leaving.x + arriving.y * leaving.y;
-    return dot > 0 && std::fabs(cross) <= SMOOTH_TOLERANCE * lengths;
+    return dot > 0 && cross * cross <= SMOOTH_TOLERANCE * SMOOTH_TOLERANCE * squares;
 }
 
 SubpathDescription SubpathKnots(const Subpath& subpath) {

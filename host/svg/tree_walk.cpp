@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "host/svg/even_odd.h"
 #include "host/svg/path_data.h"
 #include "host/svg/properties.h"
 #include "host/svg/shapes.h"
@@ -364,7 +365,6 @@ private:
         }
         if (filled) {
             if (context.fillServer) result.leftOut.Add("gradient and pattern fills (drawn as plain outlines)", place);
-            if (context.evenOdd) result.leftOut.Add("fill-rule evenodd (drawn as nonzero)", place);
             if (context.translucent) result.leftOut.Add("fill-opacity", place);
         }
         if (stroked && strokes_ == StrokeMode::None) result.leftOut.Add("strokes", place);
@@ -402,8 +402,28 @@ private:
             return;
         }
         if (outline.empty()) return;
+        if (filled && context.evenOdd) EvenOdd(&outline, place);
         TransformOutline(context.ctm, &outline);
         result.drawn.push_back(DrawnElement{Name(node), std::move(outline)});
+    }
+
+    // An even-odd fill drawn with nonzero: its subpaths turned by how deep
+    // each lies among the others; where they cross, turning cannot give
+    // the same area, and the crossings are named.
+    void EvenOdd(Outline* outline, const std::string& place) {
+        constexpr std::size_t NAMED = 3;
+        std::vector<SubpathCrossing> crossings = OrientForNonzero(outline, NAMED + 1);
+        if (crossings.empty()) return;
+        std::string which;
+        for (std::size_t i = 0; i < crossings.size() && i < NAMED; ++i) {
+            const SubpathCrossing& c = crossings[i];
+            which += i > 0 ? ", " : "";
+            which += c.first == c.second ? std::to_string(c.first + 1) + " with itself"
+                                         : std::to_string(c.first + 1) + " and " + std::to_string(c.second + 1);
+        }
+        if (crossings.size() > NAMED) which += " and more";
+        result.leftOut.Add("fill-rule evenodd where subpaths cross (drawn as nonzero)",
+                           place + " (subpaths " + which + ")");
     }
 
     double arcTolerance_;

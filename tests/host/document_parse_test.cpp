@@ -29,6 +29,9 @@ std::string Repeat(const std::string& text, int times) {
     return repeated;
 }
 
+// A good document without paths, on one line of 73 characters.
+const std::string EMPTY = R"({"name": "A.PSD", "rows": 1, "columns": 1, "resolution": 72, "paths": []})";
+
 std::string ExampleFile(const std::string& name) { return std::string(PQ7_EXAMPLES_DIR) + "/" + name; }
 
 // A small good document; each refusal case changes one part of it.
@@ -193,6 +196,14 @@ TEST(DocumentParse, ANotValidDocumentIsRefusedWithItsPlace) {
          "paths[1]" + Repeat("[0]", 30) + ": nested more than 32 deep"},
         {"name too long", R"({"name": ")" + std::string(256, 'N') + R"(", "rows": 1, "columns": 1, "resolution": 72, "paths": []})",
          "name: 256 characters; at most 255"},
+        // A NUL byte would end the text for the parser: what follows must
+        // not go unread.
+        {"NUL and garbage after the document", EMPTY + std::string("\0{{garbage", 11),
+         "not valid JSON: line 1, column 74: a NUL byte, which a document never holds"},
+        {"NUL in a comment", EMPTY + std::string("\n// end\0]]", 11),
+         "not valid JSON: line 2, column 7: a NUL byte, which a document never holds"},
+        {"NUL in a name", R"({"name": "A)" + std::string("\0", 1) + R"(B", "rows": 1, "columns": 1, "resolution": 72, "paths": []})",
+         "not valid JSON: line 1, column 12: a NUL byte, which a document never holds"},
     };
     for (const Case& c : cases) {
         Document document;
@@ -200,6 +211,45 @@ TEST(DocumentParse, ANotValidDocumentIsRefusedWithItsPlace) {
         EXPECT_FALSE(ParseDocument(c.text, &document, &error)) << c.what;
         EXPECT_EQ(error, c.error) << c.what;
         EXPECT_FALSE(host::StreamDocumentText(c.text, &document)) << c.what;
+    }
+}
+
+// Both ends of the pixel range are taken by each pass on its own, and one
+// beyond each end is refused.
+TEST(DocumentParse, SizesFrom1To32767AreTakenByBothPasses) {
+    struct Case {
+        std::int64_t pixels;
+        bool taken;
+    };
+    for (const Case c : {Case{1, true}, Case{32767, true}, Case{0, false}, Case{32768, false}}) {
+        for (const char* field : {"rows", "columns"}) {
+            const std::string size = std::to_string(c.pixels);
+            const std::string text = std::string(R"({"name": "A.PSD", "resolution": 72, "paths": [], )") +
+                                     (field == std::string("rows") ? R"("columns": 5, "rows": )" + size
+                                                                   : R"("rows": 5, "columns": )" + size) +
+                                     "}";
+            // The paths come before the sizes here, so the quick pass
+            // leaves this text to the checking pass; the same sizes first
+            // are the quick pass's own.
+            const std::string sizesFirst = std::string(R"({"name": "A.PSD", "resolution": 72, )") +
+                                           (field == std::string("rows") ? R"("columns": 5, "rows": )" + size
+                                                                         : R"("rows": 5, "columns": )" + size) +
+                                           R"(, "paths": []})";
+            DocumentDescription description;
+            Document checked;
+            Document quick;
+            std::string error;
+            const bool checkedRead =
+                ParseDocumentJson(text, &description, &error) && host::BuildDocument(description, &checked, &error);
+            EXPECT_EQ(checkedRead, c.taken) << field << " " << c.pixels << ": " << error;
+            EXPECT_EQ(host::StreamDocumentText(sizesFirst, &quick), c.taken) << field << " " << c.pixels;
+            if (c.taken) {
+                EXPECT_EQ(field == std::string("rows") ? checked.rows : checked.columns, c.pixels) << field;
+                EXPECT_EQ(field == std::string("rows") ? quick.rows : quick.columns, c.pixels) << field;
+            } else {
+                EXPECT_EQ(error, std::string(field) + ": " + size + " is outside 1 to 32767 pixels");
+            }
+        }
     }
 }
 

@@ -221,12 +221,14 @@ TEST(Import, EachFeatureNotCarriedOverIsOneWarningNamingItsPlaces) {
     Imported imported = Import(
         "<defs><style>.a { fill: red }</style></defs>"
         "<text>a</text><text id='t'>b</text><text>c</text><text>d</text><text>e</text>"
-        "<rect width='1' height='1' fill-rule='evenodd'/>");
+        "<path d='M0 0h2v2h-2z M1 1h2v2h-2z' fill-rule='evenodd'/>"
+        "<rect width='1' height='1' fill-rule='evenodd'/>");  // a single subpath: nothing to say
     ASSERT_TRUE(imported.ok) << imported.error;
     ASSERT_EQ(imported.warnings.size(), 3u);
     EXPECT_EQ(imported.warnings[0], "style sheets (style elements) not carried over: style 1");
     EXPECT_EQ(imported.warnings[1], "text elements not carried over: text 1, text \"t\", text 3 and 2 more");
-    EXPECT_EQ(imported.warnings[2], "fill-rule evenodd (drawn as nonzero) not carried over: rect 1");
+    EXPECT_EQ(imported.warnings[2],
+              "fill-rule evenodd where subpaths cross (drawn as nonzero) not carried over: path 1 (subpaths 1 and 2)");
 }
 
 TEST(Import, BadValuesAreWarningsWithTheirPlace) {
@@ -260,8 +262,6 @@ TEST(Import, AnElementOverAPathsRecordsIsSplitBetweenSubpaths) {
 }
 
 TEST(Import, WhatNoDocumentCanHoldIsRefusedWithItsReason) {
-    std::string longSubpath = "M0 0";
-    for (int i = 0; i < 2600; ++i) longSubpath += " L" + std::to_string(i % 50) + " " + std::to_string(i % 7);
     struct RefusedCase {
         std::string text;  // a whole file
         std::string reason;
@@ -273,8 +273,6 @@ TEST(Import, WhatNoDocumentCanHoldIsRefusedWithItsReason) {
         {"<html/>", "the root element is <html>, not <svg>"},
         {svg + "/>", "gives no size"},
         {svg + "width='40000' height='10'/>", "a document is at most 32767 pixels each way"},
-        {svg + "width='10' height='10'><path id='long' d='" + longSubpath + "'/></svg>",
-         "long: a subpath of 2601 knots; a host path holds at most 2519"},
         {svg + "width='10' height='10'><rect x='2000' width='1' height='1'/></svg>",
          "rect 1: the point (2000, 0) lies outside what the document can hold"},
         {svg + "width='30000' height='10'><rect x='45000' width='1' height='1'/></svg>",
@@ -286,6 +284,79 @@ TEST(Import, WhatNoDocumentCanHoldIsRefusedWithItsReason) {
         EXPECT_FALSE(host::svg::ImportSvg(c.text, {}, &result, &error)) << c.text.substr(0, 80);
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+}
+
+// The anchors of all subpaths of all paths, in order, each subpath's
+// knots after the first knot of each subpath but the first: the course
+// the pieces run together.
+std::vector<std::pair<double, double>> Course(const DocumentDescription& document) {
+    std::vector<std::pair<double, double>> course;
+    for (const host::PathDescription& path : document.paths) {
+        for (const host::SubpathDescription& subpath : path.subpaths) {
+            for (std::size_t k = 0; k < subpath.knots.size(); ++k) {
+                std::pair<double, double> point{subpath.knots[k].anchor.x, subpath.knots[k].anchor.y};
+                if (k == 0 && !course.empty()) {
+                    EXPECT_EQ(course.back(), point) << "a piece starts where the one before ends";
+                    continue;
+                }
+                course.push_back(point);
+            }
+        }
+    }
+    return course;
+}
+
+TEST(Import, ASubpathOverAPathsKnotsIsSplitIntoPiecesMeetingEndToEnd) {
+    for (bool closed : {false, true}) {
+        std::string d = "M0 0";
+        std::vector<std::pair<double, double>> expected{{0, 0}};
+        for (int i = 1; i <= 6000; ++i) {
+            double x = i % 90, y = (i / 90) % 90;
+            d += " L" + std::to_string(i % 90) + " " + std::to_string((i / 90) % 90);
+            expected.emplace_back(x, y);
+        }
+        if (closed) {
+            d += "z";
+            expected.emplace_back(0, 0);
+        }
+        Imported imported = Import("<path id='long' d='" + d + "'/>");
+        ASSERT_TRUE(imported.ok) << imported.error;
+        EXPECT_EQ(Course(imported.document), expected);
+        std::size_t pieces = 0;
+        for (const host::PathDescription& path : imported.document.paths) {
+            for (const host::SubpathDescription& subpath : path.subpaths) {
+                EXPECT_FALSE(subpath.closed);
+                EXPECT_LE(subpath.knots.size(), 2519u);
+                EXPECT_FALSE(subpath.knots.front().in.has_value() || subpath.knots.back().out.has_value());
+                ++pieces;
+            }
+        }
+        EXPECT_EQ(pieces, 3u);  // 6001 or 6002 knots: 2519 + 2519 + the rest, two shared
+        ASSERT_FALSE(imported.warnings.empty());
+        EXPECT_EQ(imported.warnings[0].rfind(std::string("long: ") + (closed ? "a closed" : "an open") +
+                                                 " subpath of 6001" +
+                                                 " knots split into 3 open subpaths meeting end to end",
+                                             0),
+                  0u)
+            << imported.warnings[0];
+        host::Document built;
+        std::string error;
+        EXPECT_TRUE(host::BuildDocument(imported.document, &built, &error)) << error;
+    }
+}
+
+TEST(Import, ADrawingSizedByAHugeViewBoxAloneIsScaledToFit) {
+    Imported imported = Import("<rect x='50000' y='10000' width='50000' height='10000'/>", "viewBox='0 0 100000 20000'");
+    ASSERT_TRUE(imported.ok) << imported.error;
+    EXPECT_EQ(imported.document.columns, 32767);
+    EXPECT_EQ(imported.document.rows, 6554);  // 6553.4 rounded up
+    const host::SubpathDescription& rect = imported.document.paths.at(0).subpaths.at(0);
+    EXPECT_DOUBLE_EQ(rect.knots.at(0).anchor.x, 32767.0 / 2);
+    EXPECT_DOUBLE_EQ(rect.knots.at(2).anchor.y, 32767.0 / 5);
+    ASSERT_EQ(imported.warnings.size(), 1u);
+    EXPECT_EQ(imported.warnings[0],
+              "svg: the view box is 100000 x 20000 with no width or height of its own; drawn at 32767 x 6553.4 "
+              "pixels, the largest the document and the export hold");
 }
 
 TEST(Import, UsesThatLeadBackToThemselvesDrawNothing) {

@@ -66,7 +66,7 @@ host::svg::DrawingFrame Frame(const std::map<std::string, std::string>& attribut
     host::svg::DrawingFrame frame;
     std::vector<std::string> problems;
     error->clear();
-    host::svg::FrameOfDrawing(lookup, &frame, &problems, error);
+    host::svg::FrameOfDrawing(lookup, 32767, &frame, &problems, error);
     return frame;
 }
 
@@ -81,6 +81,9 @@ TEST(Viewport, TheDrawingsSizeComesFromWidthAndHeightOrTheViewBox) {
         {{{"viewBox", "5,5,24,12"}}, 24, 12},
         {{{"width", "60"}, {"viewBox", "0 0 30 20"}}, 60, 40},
         {{{"height", "10mm"}, {"viewBox", "0 0 20 10"}}, 2 * 96 / 2.54, 96 / 2.54},
+        // Too large and with no size of its own: scaled to fit.
+        {{{"viewBox", "0 0 100000 50000"}}, 32767, 16383.5},
+        {{{"viewBox", "0 0 1 65534"}}, 0.5, 32767},
     };
     for (const SizeCase& c : cases) {
         std::string error;

@@ -1,0 +1,34 @@
+// Numbers of a document file as short as they can be: a coordinate as the
+// shortest decimal that reads back to the same PathCoord, other numbers as
+// the shortest decimal that reads back to the same double.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace host {
+
+// The PathCoord of pixels on an axis of size pixels, exactly as
+// PixelsToPathCoord gives it, found in doubles where that is certain (for
+// all but coordinates within a hair of a rounding half).
+std::optional<std::int32_t> PixelsToPathCoordQuickly(double pixels, std::int64_t size);
+
+// Room for any number either writer writes.
+constexpr int NUMBER_TEXT_MAX = 32;
+
+// Writes the coordinate pixels, on an axis of size pixels, at out and
+// returns the end of what it wrote. The text has the fewest digits after
+// the point (none for a whole number) of all decimals whose nearest double
+// (as a correctly rounding reader such as strtod reads it) converts to
+// the PathCoord that pixels converts to (PixelsToPathCoord); among those
+// the one nearest pixels. A point outside what a PathCoord holds, or a size
+// outside 1 to 32767, is written as WriteShortestDouble writes it.
+char* WritePathCoordText(double pixels, std::int64_t size, char* out);
+
+// The shortest decimal that reads back to exactly value (finite values
+// only; others are written as 0): a whole number below 2^53 as an
+// integer, others in plain or exponent form, whichever std::to_chars finds
+// shorter.
+char* WriteShortestDouble(double value, char* out);
+
+}  // namespace host
