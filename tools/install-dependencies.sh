@@ -11,10 +11,12 @@ packages=(
     libfixmath-dev
     ghostscript
     tmux
+    libncurses-dev
     groff-base
     libpugixml-dev
     librsvg2-bin libpng-dev
     clang libclang-rt-14-dev
+    dpkg-dev lintian
 )
 
 missing=()

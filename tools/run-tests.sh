@@ -18,6 +18,8 @@ for preset in plain asan tsan fuzz; do
 done
 echo "== tests"
 ctest --preset plain -j"$jobs"
+echo "== the Debian packages (where lintian is installed)"
+ctest --preset package
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ctest --preset asan -j"$jobs"
 echo "== tests under ThreadSanitizer"

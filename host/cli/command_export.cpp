@@ -154,6 +154,11 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     const bool viaScratch = toStandardOutput || madeFormat;
     ProgressMeter meter(ProgressMeter::ModeFor(line.quiet, line.progress));
     const std::string shownName = DocumentShownName(documentPath);
+    // Escape is watched from the start: pressed while the document is read
+    // or checked, it stops the run before the module is loaded.
+    EscapeWatch escape;
+    const bool watchEscape = !line.batch;
+    const auto escapePressed = [&] { return watchEscape && escape.Pressed(); };
 
     // The document is checked before anything is loaded or called.
     host::Document document;
@@ -167,13 +172,25 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     // A drawing's warnings are told once the progress line is gone.
     std::ostringstream warnings;
     const bool read = ReadDocumentInput(
-        documentPath, drawing, [&](std::int64_t done, std::int64_t total) { meter.Update(done, total); },
-        [&] { meter.Show("checking " + shownName + " ..."); }, &document, warnings, &error);
+        documentPath, drawing,
+        [&](std::int64_t done, std::int64_t total) {
+            escapePressed();
+            meter.Update(done, total);
+        },
+        [&] {
+            escapePressed();
+            meter.Show("checking " + shownName + " ...");
+        },
+        &document, warnings, &error);
     meter.End();
     err << warnings.str();
     if (!read) {
         err << "tintorama: " << error << "\n";
         return STATUS_BAD_INPUT;
+    }
+    if (escapePressed()) {
+        err << "tintorama: cancelled: stopped with Escape; nothing written\n";
+        return STATUS_CANCELLED;
     }
 
     BatchOptions options;
@@ -221,13 +238,17 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     host.SetDocument(std::move(document));
 
     // At a terminal the person answers what the name given with --output
-    // leaves open (whether to replace a file); --yes answers it in batch.
-    // A directory given (--output-dir, --output -) needs no one.
-    ChosenUser user = ChooseUser(line.batch || line.outputDir.has_value() || viaScratch, options);
+    // leaves open (whether to replace a file); --yes answers it, so a name
+    // with --yes needs no one, nor does a directory given (--output-dir,
+    // --output -, a scratch folder for another format).
+    const bool answered = line.outputDir.has_value() || viaScratch || (line.output.has_value() && line.yes);
+    ChosenUser user = ChooseUser(line.batch || answered, options);
     WatchingDriver watcher(user.driver.get(), user.batch);
     if (!user.batch && line.output && !viaScratch) watcher.TypeFileName(output.dosName);
-    EscapeWatch escape;
-    if (!line.batch) host.SetStopCheck([&escape] { return escape.Pressed(); });
+    // A dialog or a box takes the terminal from the watch; the watch takes
+    // it back at the next look for Escape.
+    watcher.BeforeAsking([&escape] { escape.Stop(); });
+    if (watchEscape) host.SetStopCheck(escapePressed);
     host.SetProgressWatch([&meter](std::int32_t done, std::int32_t total) { meter.Update(done, total); });
     SetUserDriver(&watcher);
     ClearEventLog();
@@ -251,7 +272,7 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     facts.filePath = watcher.FileDialogName();
     if (!facts.filePath && line.output && !viaScratch) facts.filePath = output.posixPath;
     facts.fileName = facts.filePath;
-    if (line.output && !viaScratch && facts.filePath == output.posixPath) facts.fileName = *line.output;
+    if (line.output && !viaScratch && facts.filePath == output.posixPath) facts.fileName = output.given;
     facts.platformError = GetPlatformLastError();
 
     if (line.log) PrintEventLog(err);

@@ -41,6 +41,9 @@ EscapeWatch::~EscapeWatch() {
 
 bool EscapeWatch::Pressed() {
     if (pressed_ || fd_ < 0) return pressed_;
+    // Keys go to the foreground only; a process in the background neither
+    // reads the terminal nor changes its settings (that would stop it).
+    if (tcgetpgrp(fd_) != getpgrp()) return false;
     if (!watching_) {
         termios quiet = saved_;
         quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
@@ -72,7 +75,9 @@ bool EscapeWatch::Pressed() {
 
 void EscapeWatch::Stop() {
     if (!watching_) return;
-    tcsetattr(fd_, TCSANOW, &saved_);
+    // Sent to the background meanwhile, the process leaves the settings to
+    // the shell that has the terminal now.
+    if (tcgetpgrp(fd_) == getpgrp()) tcsetattr(fd_, TCSANOW, &saved_);
     SetInterruptRestore(nullptr);
     watchedTerminal = -1;
     watching_ = false;

@@ -20,9 +20,11 @@ public:
 
     // True once a lone Escape has been typed (a key that sends a sequence
     // starting with Escape, such as an arrow, is no Escape). Reads what was
-    // typed without waiting; the first call starts the watch.
+    // typed without waiting; the first call starts the watch (again, after
+    // a Stop). In the background it reads nothing.
     bool Pressed();
-    // Gives the terminal its settings back (also done by the destructor).
+    // Gives the terminal its settings back (also done by the destructor),
+    // as before a dialog takes the terminal.
     void Stop();
 
 private:

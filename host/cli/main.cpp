@@ -9,6 +9,7 @@
 #include "host/cli/command_table.h"
 #include "host/cli/commands.h"
 #include "host/cli/exit_status.h"
+#include "host/cli/user_choice.h"
 #include "platform/interrupts.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
     // At a terminal the message first erases the line it lands on: the
     // progress line, and the "^C" the terminal echoed.
     ExitCleanlyOnInterrupt(isatty(STDERR_FILENO) ? "\r\033[Ktintorama: interrupted" : "tintorama: interrupted");
+    // Started in the background, it runs as a batch and never stops for
+    // the terminal.
+    NeverStopForTheTerminal();
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     CommandLine line = ParseCommandLine(args);
     if (!line.error.empty()) {

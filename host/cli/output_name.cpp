@@ -4,12 +4,17 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/document_name.h"
 #include "platform/host_calls.h"
 #include "platform/kernel.h"
 
 namespace tintorama {
 
-bool CheckOutputName(const std::string& given, OutputName* name, std::string* error) {
+bool CheckOutputName(const std::string& typed, OutputName* name, std::string* error) {
+    // Blanks around the name are dropped on both sides, as the save dialog
+    // drops them from what is typed into it.
+    const std::size_t first = typed.find_first_not_of(' ');
+    const std::string given = first == std::string::npos ? "" : typed.substr(first, typed.find_last_not_of(' ') + 1 - first);
     if (given.empty()) {
         *error = "the output name is empty";
         return false;
@@ -26,6 +31,9 @@ bool CheckOutputName(const std::string& given, OutputName* name, std::string* er
             return false;
         }
     }
+    // C1 controls and bidirectional overrides, which would make the name
+    // show as another, as in a document's name.
+    if (!host::CheckNoControlCharacter(given, "the output name", error)) return false;
     if (given.find_first_of("*?") != std::string::npos) {
         *error = given + ": a file name with a wildcard (* or ?) cannot be saved by the module (its save dialog "
                          "lists the files matching it instead)";
@@ -58,6 +66,7 @@ bool CheckOutputName(const std::string& given, OutputName* name, std::string* er
                  std::to_string(DIALOG_MAX_NAME);
         return false;
     }
+    name->given = given;
     name->posixPath = posix;
     name->dosName = dos;
     return true;

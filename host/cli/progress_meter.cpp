@@ -1,6 +1,8 @@
 // Draws progress lines: the line's text, and when it is drawn.
 #include "host/cli/progress_meter.h"
 
+#include "host/cli/user_choice.h"
+
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -99,7 +101,8 @@ ProgressMeter::~ProgressMeter() { End(); }
 
 ProgressMeter::Mode ProgressMeter::ModeFor(bool quiet, bool plainAsked) {
     if (quiet) return Mode::Off;
-    if (isatty(STDERR_FILENO)) return Mode::Line;
+    // A process in the background draws no line on the terminal.
+    if (isatty(STDERR_FILENO) && !InTerminalBackground()) return Mode::Line;
     return plainAsked ? Mode::Plain : Mode::Off;
 }
 

@@ -29,6 +29,8 @@ WatchingDriver::WatchingDriver(UserDriver* user, bool capInputs) : user_(user), 
 
 void WatchingDriver::TypeFileName(std::string dosName) { typedName_ = std::move(dosName); }
 
+void WatchingDriver::BeforeAsking(std::function<void()> call) { beforeAsking_ = std::move(call); }
+
 WatchingDriver::OpenDialog* WatchingDriver::Find(HWND dialog) {
     for (OpenDialog& open : open_) {
         if (open.dialog == dialog) return &open;
@@ -37,6 +39,7 @@ WatchingDriver::OpenDialog* WatchingDriver::Find(HWND dialog) {
 }
 
 int WatchingDriver::AnswerMessageBox(const MessageBoxView& box) {
+    if (beforeAsking_) beforeAsking_();
     int answer = user_ != nullptr ? user_->AnswerMessageBox(box) : IDCANCEL;
     boxes_.push_back(WatchedBox{box.text, box.caption, box.style, answer, !open_.empty()});
     return answer;
@@ -44,6 +47,7 @@ int WatchingDriver::AnswerMessageBox(const MessageBoxView& box) {
 
 void WatchingDriver::ShowDialog(const DialogView& dialog) {
     if (Find(dialog.dialog) == nullptr) open_.push_back(OpenDialog{dialog.dialog, 0, 0});
+    if (beforeAsking_) beforeAsking_();
     if (user_ != nullptr) user_->ShowDialog(dialog);
 }
 

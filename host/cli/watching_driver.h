@@ -4,6 +4,7 @@
 // inputs than any of the module's dialogs needs.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +28,12 @@ public:
 
     // In each file dialog, dosName is typed into the name field and OK
     // pressed before the user is asked for anything: for a person at a
-    // terminal who gave the name on the command line.
+    // terminal who gave the name on the command line. Until then the
+    // dialog's list is not filled (nobody looks at it).
     void TypeFileName(std::string dosName);
+    // Called before the user is shown a dialog or a box (and so before the
+    // user driver takes the terminal).
+    void BeforeAsking(std::function<void()> call);
 
     const std::vector<WatchedBox>& Boxes() const { return boxes_; }
     // The name in the last file dialog when it ended, as a POSIX path made
@@ -54,6 +59,7 @@ private:
     std::vector<WatchedBox> boxes_;
     std::optional<std::string> fileDialogName_;
     std::optional<std::string> typedName_;
+    std::function<void()> beforeAsking_;
 };
 
 }  // namespace tintorama

@@ -17,7 +17,7 @@ void DrawStatic(Canvas& canvas, const ControlView& control, const std::string& t
     const std::vector<std::string> lines = WrapText(text, static_cast<std::size_t>(cells.width));
     for (int line = 0; line < cells.height && line < static_cast<int>(lines.size()); ++line) {
         const std::string& shown = lines[static_cast<std::size_t>(line)];
-        const int spare = cells.width - static_cast<int>(shown.size());
+        const int spare = cells.width - WidthOf(shown);
         int offset = 0;
         if ((control.style & 0x03) == SS_CENTER) offset = spare / 2;
         if ((control.style & 0x03) == SS_RIGHT) offset = spare;
@@ -28,24 +28,41 @@ void DrawStatic(Canvas& canvas, const ControlView& control, const std::string& t
 void DrawButton(Canvas& canvas, const ControlView& control, const std::string& text, const CellRect& cells,
                 ControlContext& context) {
     const std::string label = "< " + text + " >";
-    const int offset = std::max(0, (cells.width - static_cast<int>(label.size())) / 2);
+    const int offset = std::max(0, (cells.width - WidthOf(label)) / 2);
     unsigned char look = IsDefaultButton(control) ? LOOK_BOLD : LOOK_PLAIN;
-    if (context.focused) look = LOOK_REVERSE;
+    if (context.focused) look = LOOK_FOCUS;
     canvas.Put(cells.column + offset, cells.row, label, look, cells.width);
     if (context.focused) canvas.SetCursor(cells.column + offset + 2, cells.row);
 }
 
 void DrawEdit(Canvas& canvas, const ControlView&, const std::string& text, const CellRect& cells,
               ControlContext& context) {
-    // The end of a text longer than the field, and room for the cursor
-    // after it.
+    // The field shows as much of the text as fits, with room for the
+    // cursor after it; a text longer than the field scrolls so that the
+    // cursor is always in view.
+    const std::vector<Glyph> glyphs = GlyphsOf(text);
+    const std::size_t cursor = std::min(context.cursor, text.size());
+    std::size_t cursorGlyph = glyphs.size();
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i].end > cursor) {
+            cursorGlyph = i;
+            break;
+        }
+    }
     const int room = std::max(1, cells.width - 1);
-    const std::string shown =
-        static_cast<int>(text.size()) > room ? text.substr(text.size() - static_cast<std::size_t>(room)) : text;
-    const unsigned char look = context.focused ? LOOK_UNDERLINE | LOOK_BOLD : LOOK_UNDERLINE;
+    // The first glyph shown: as far left as lets the cursor be seen.
+    std::size_t first = 0;
+    int before = 0;
+    for (std::size_t i = 0; i < cursorGlyph; ++i) before += glyphs[i].width;
+    while (first < cursorGlyph && before > room) before -= glyphs[first++].width;
+    std::string shown;
+    for (std::size_t i = first; i < glyphs.size(); ++i) {
+        shown.append(text, glyphs[i].start, glyphs[i].end - glyphs[i].start);
+    }
+    const unsigned char look = context.focused ? LOOK_FOCUS : LOOK_UNDERLINE;
     canvas.Fill(cells.column, cells.row, cells.width, 1, look);
-    canvas.Put(cells.column, cells.row, shown, look);
-    if (context.focused) canvas.SetCursor(cells.column + static_cast<int>(shown.size()), cells.row);
+    canvas.Put(cells.column, cells.row, shown, look, cells.width);
+    if (context.focused) canvas.SetCursor(cells.column + before, cells.row);
 }
 
 void DrawList(Canvas& canvas, const ControlView&, const std::string&, const CellRect& cells,
@@ -62,9 +79,9 @@ void DrawList(Canvas& canvas, const ControlView&, const std::string&, const Cell
     for (int line = 0; line < cells.height && top + line < count; ++line) {
         const int item = top + line;
         unsigned char look = LOOK_PLAIN;
-        if (item == selection) look = context.focused ? LOOK_REVERSE : LOOK_BOLD;
+        if (item == selection) look = context.focused ? LOOK_FOCUS : LOOK_BOLD;
         // A focused list without a choice shows where the focus is on its
-        // first line.
+        // first line (and Enter opens that item).
         if (context.focused && selection < 0 && line == 0) look = LOOK_UNDERLINE;
         canvas.Fill(cells.column, cells.row + line, cells.width, 1, look);
         canvas.Put(cells.column, cells.row + line, items[static_cast<std::size_t>(item)], look, cells.width);
@@ -77,7 +94,7 @@ void DrawList(Canvas& canvas, const ControlView&, const std::string&, const Cell
 
 void DrawCombo(Canvas& canvas, const ControlView&, const std::string& text, const CellRect& cells,
                ControlContext& context) {
-    const unsigned char look = context.focused ? LOOK_UNDERLINE | LOOK_BOLD : LOOK_UNDERLINE;
+    const unsigned char look = context.focused ? LOOK_FOCUS : LOOK_UNDERLINE;
     canvas.Fill(cells.column, cells.row, cells.width, 1, look);
     canvas.Put(cells.column, cells.row, text, look, std::max(0, cells.width - 2));
     canvas.Put(cells.column + cells.width - 1, cells.row, "v", look);

@@ -12,8 +12,16 @@
 
 namespace drivers {
 
+// The focused control shows in reverse video and underlined (a terminal
+// that shows one of the two still shows the focus), and the cursor stands
+// in it.
+constexpr CellLook LOOK_FOCUS = static_cast<CellLook>(LOOK_REVERSE | LOOK_UNDERLINE);
+
 struct ControlContext {
     bool focused = false;
+    // An edit field: where its cursor stands, a byte offset into its text
+    // (npos: at the end).
+    std::size_t cursor = std::string::npos;
     // A list: its items (the view holds those of the dialog's first list
     // only; others show none), the chosen one and the first one shown,
     // which drawing moves so that the chosen one is seen.

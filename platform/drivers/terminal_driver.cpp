@@ -1,17 +1,30 @@
 // The terminal driver: the terminal's side of the screen (raw mode, the
-// alternate screen, mouse reports, the size and its changes) and the loop
-// that draws the layout and hands keys to the key handling. What is drawn
-// is terminal_layout's, what a key does terminal_input's.
+// alternate screen, mouse reports, the size and its changes, job control)
+// and the loop that draws the layout and hands keys to the key handling.
+// What is drawn is terminal_layout's, what a key does terminal_input's.
+//
+// Raw mode keeps the terminal's signal keys: Ctrl-C interrupts (the
+// process ends as on any SIGINT, the terminal put back), Ctrl-Z suspends
+// (the terminal is put back first, and the screen drawn again on resume).
+// While the driver has the terminal, SIGTTOU and SIGTTIN are ignored and
+// nothing is read or drawn unless the process is in the terminal's
+// foreground: a dialog sent to the background waits, without stopping,
+// until it is brought back, and a SIGTERM or SIGHUP ends it there at once.
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <iterator>
 
 #include "driver_text.h"
+#include "terminal_capabilities.h"
 #include "platform/driver.h"
 #include "platform/interrupts.h"
 #include "platform/user.h"
@@ -32,24 +45,62 @@ constexpr int DEFAULT_ROWS = 24;
 constexpr const char* ENTER_SCREEN = "\x1b[?1049h\x1b[?1000h\x1b[?1006h\x1b[2J";
 constexpr char LEAVE_SCREEN[] = "\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
 
+// How long a dialog in the background waits before it looks again.
+constexpr int BACKGROUND_WAIT_MS = 200;
+
 // The terminal as it was, while a driver has it in raw mode on the
-// alternate screen: what an interrupt puts back.
+// alternate screen: what an interrupt or a suspension puts back.
 int interruptedTerminal = -1;
 termios interruptedSettings{};
+
+// Set by SIGWINCH while the driver is on screen, and on resume after a
+// suspension: the screen is drawn again.
+volatile std::sig_atomic_t terminalResized = 0;
+// Set while the terminal is not in raw mode on the alternate screen
+// although the driver has it (after a suspension, in the background): the
+// driver enters the screen again before it draws.
+volatile std::sig_atomic_t screenLost = 0;
+
+bool InForeground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
 
 // Safe in a signal handler: one write and one tcsetattr.
 void RestoreTerminalOnInterrupt() {
     if (interruptedTerminal < 0) return;
-    if (write(interruptedTerminal, LEAVE_SCREEN, sizeof LEAVE_SCREEN - 1) < 0) {
+    if (screenLost == 0 && write(interruptedTerminal, LEAVE_SCREEN, sizeof LEAVE_SCREEN - 1) < 0) {
         // The settings are put back all the same.
     }
     tcsetattr(interruptedTerminal, TCSANOW, &interruptedSettings);
 }
 
-// Set by SIGWINCH while the driver is on screen.
-volatile std::sig_atomic_t terminalResized = 0;
-
 extern "C" void NoteResize(int) { terminalResized = 1; }
+
+// Ctrl-Z: the terminal as it was, then the stop the key asked for; on
+// resume, a redraw (the loop enters the screen again).
+extern "C" void Suspend(int) {
+    const int savedErrno = errno;
+    if (interruptedTerminal >= 0 && screenLost == 0) {
+        RestoreTerminalOnInterrupt();
+        screenLost = 1;
+    }
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction ours {};
+    sigaction(SIGTSTP, &stop, &ours);
+    sigset_t suspend;
+    sigemptyset(&suspend);
+    sigaddset(&suspend, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
+    raise(SIGTSTP);
+    // Resumed.
+    sigprocmask(SIG_BLOCK, &suspend, nullptr);
+    sigaction(SIGTSTP, &ours, nullptr);
+    terminalResized = 1;
+    errno = savedErrno;
+}
+
+// The signals the driver handles while it has the terminal.
+constexpr int HANDLED_SIGNALS[] = {SIGWINCH, SIGTSTP, SIGTTOU, SIGTTIN};
 
 class TerminalDriver : public UserDriver {
 public:
@@ -69,6 +120,9 @@ public:
 private:
     void EnterScreen();
     void LeaveScreen();
+    // Waits while the process is in the background, then enters the
+    // screen again if it was left; false when the terminal has gone.
+    bool ComeToTheForeground();
     void Write(const std::string& bytes);
     void TerminalSize(int* columns, int* rows) const;
     DialogState& Track(const DialogView& view);
@@ -79,7 +133,7 @@ private:
     termios saved_;
     drivers::KeyReader keys_;
     bool onScreen_ = false;
-    struct sigaction savedResize_ {};
+    struct sigaction savedSignals_[std::size(HANDLED_SIGNALS)] {};
     std::vector<DialogState> open_;
 };
 
@@ -95,34 +149,60 @@ void TerminalDriver::Write(const std::string& bytes) {
 
 void TerminalDriver::EnterScreen() {
     if (onScreen_) return;
+    // The settings as they are now are what leaving puts back (another
+    // part of the program may have changed them since the driver was
+    // made).
+    termios now{};
+    if (tcgetattr(fd_, &now) == 0) saved_ = now;
+    interruptedSettings = saved_;
+    interruptedTerminal = fd_;
+    screenLost = 1;
+    SetInterruptRestore(RestoreTerminalOnInterrupt);
+    // A change of size interrupts the wait for a key (no SA_RESTART), so
+    // the screen is drawn again at once; so does a resume.
+    for (std::size_t i = 0; i < std::size(HANDLED_SIGNALS); ++i) {
+        struct sigaction action {};
+        const int signal = HANDLED_SIGNALS[i];
+        action.sa_handler = signal == SIGWINCH ? NoteResize : signal == SIGTSTP ? Suspend : SIG_IGN;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, &savedSignals_[i]);
+    }
+    onScreen_ = true;
+    ComeToTheForeground();
+}
+
+bool TerminalDriver::ComeToTheForeground() {
+    for (;;) {
+        const pid_t group = tcgetpgrp(fd_);
+        if (group < 0) return false;
+        if (group == getpgrp()) break;
+        poll(nullptr, 0, BACKGROUND_WAIT_MS);
+    }
+    if (screenLost == 0) return true;
     termios raw = saved_;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
     raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | BRKINT | INPCK | ISTRIP));
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    interruptedSettings = saved_;
-    interruptedTerminal = fd_;
-    SetInterruptRestore(RestoreTerminalOnInterrupt);
+    // Ctrl-C and Ctrl-Z stay the terminal's; Ctrl-\ would end the process
+    // without putting the terminal back.
+    raw.c_cc[VQUIT] = _POSIX_VDISABLE;
     // Keys typed ahead stay: they are the user's answers.
     tcsetattr(fd_, TCSANOW, &raw);
-    // A change of size interrupts the wait for a key (no SA_RESTART), so
-    // the screen is drawn again at once.
-    struct sigaction resize {};
-    resize.sa_handler = NoteResize;
-    sigemptyset(&resize.sa_mask);
-    sigaction(SIGWINCH, &resize, &savedResize_);
     Write(ENTER_SCREEN);
-    onScreen_ = true;
+    screenLost = 0;
+    return true;
 }
 
 void TerminalDriver::LeaveScreen() {
     if (!onScreen_) return;
-    Write(LEAVE_SCREEN);
-    sigaction(SIGWINCH, &savedResize_, nullptr);
+    if (screenLost == 0) Write(LEAVE_SCREEN);
     tcsetattr(fd_, TCSANOW, &saved_);
-    onScreen_ = false;
+    screenLost = 0;
     SetInterruptRestore(nullptr);
     interruptedTerminal = -1;
+    for (std::size_t i = 0; i < std::size(HANDLED_SIGNALS); ++i) sigaction(HANDLED_SIGNALS[i], &savedSignals_[i], nullptr);
+    onScreen_ = false;
 }
 
 void TerminalDriver::TerminalSize(int* columns, int* rows) const {
@@ -171,13 +251,14 @@ int TerminalDriver::AnswerMessageBox(const MessageBoxView& box) {
         if (buttons[i].answer == drivers::DefaultAnswerOf(box.style)) state.chosen = static_cast<int>(i);
     }
     for (;;) {
+        if (!ComeToTheForeground()) return drivers::CancelAnswerOf(box.style);
         const ScreenLayout layout = Draw(&state);
         const int answer = drivers::TranslateBoxKey(state, keys_.Read(), layout.boxButtons);
         if (answer == 0) continue;
         LogEvent(drivers::BoxLogLine(box, answer));
         if (open_.empty()) {
             LeaveScreen();
-        } else {
+        } else if (ComeToTheForeground()) {
             Draw(nullptr);
         }
         return answer;
@@ -187,13 +268,14 @@ int TerminalDriver::AnswerMessageBox(const MessageBoxView& box) {
 void TerminalDriver::ShowDialog(const DialogView& dialog) {
     EnterScreen();
     Track(dialog);
-    Draw(nullptr);
+    if (ComeToTheForeground()) Draw(nullptr);
 }
 
 UserInput TerminalDriver::NextInput(const DialogView& dialog) {
     EnterScreen();
     Track(dialog);
     for (;;) {
+        if (!ComeToTheForeground()) return UserInput{};  // GiveUp
         const ScreenLayout layout = Draw(nullptr);
         UserInput input;
         const Key key = keys_.Read();
@@ -210,7 +292,7 @@ void TerminalDriver::DialogEnded(const DialogView& dialog, int result) {
                 open_.end());
     if (open_.empty()) {
         LeaveScreen();
-    } else {
+    } else if (ComeToTheForeground()) {
         Draw(nullptr);
     }
 }
@@ -218,10 +300,13 @@ void TerminalDriver::DialogEnded(const DialogView& dialog, int result) {
 }  // namespace
 
 std::unique_ptr<UserDriver> MakeTerminalDriver() {
+    if (!drivers::TerminalCanShowDialogs(std::getenv("TERM"))) return nullptr;
     const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     termios saved{};
-    if (!isatty(fd) || tcgetattr(fd, &saved) != 0) {
+    // A process in the background (started with "&", or by a job runner
+    // that keeps the terminal) has no person answering on the terminal.
+    if (!isatty(fd) || tcgetattr(fd, &saved) != 0 || !InForeground(fd)) {
         close(fd);
         return nullptr;
     }

@@ -7,6 +7,7 @@
 #include "../user/file_names.h"
 #include "driver_text.h"
 #include "platform/user.h"
+#include "terminal_line_edit.h"
 
 namespace drivers {
 
@@ -28,6 +29,34 @@ bool TypeInto(const ControlView& control, std::string text, UserInput* input) {
     input->control = control.id;
     input->text = std::move(text);
     return true;
+}
+
+// An editing key in the name field: the cursor moves (nothing for the
+// dialog) or the text changes (typed into the field, the cursor kept for
+// the text the field will hold).
+bool EditField(DialogState& state, const ControlView& field, const Key& key, UserInput* input) {
+    LineEdit line{field.text, CursorOf(state, field)};
+    if (!EditLine(line, key)) return false;
+    state.cursor = line.cursor;
+    state.cursorText = line.text;
+    state.freshChoice = false;
+    if (line.text == field.text) return false;
+    return TypeInto(field, std::move(line.text), input);
+}
+
+bool IsFieldEditKey(Key::Kind kind) {
+    switch (kind) {
+    case Key::Kind::Backspace:
+    case Key::Kind::Delete:
+    case Key::Kind::Home:
+    case Key::Kind::End:
+    case Key::Kind::KillToStart:
+    case Key::Kind::KillWord:
+    case Key::Kind::KillToEnd:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void MoveFocus(DialogState& state, int step) {
@@ -61,14 +90,16 @@ bool Choose(DialogState& state, int item, UserInput* input) {
     return TypeInto(state.view.controls[static_cast<std::size_t>(edit)], name, input);
 }
 
-bool OpenChosen(const DialogState& state, UserInput* input) {
+bool OpenItem(const DialogState& state, int item, UserInput* input) {
     const int list = FirstOf(state.view, "LISTBOX");
     if (list < 0) return false;
     input->kind = UserInput::Kind::OpenItem;
     input->control = state.view.controls[static_cast<std::size_t>(list)].id;
-    input->item = state.selection;
+    input->item = item;
     return true;
 }
+
+bool OpenChosen(const DialogState& state, UserInput* input) { return OpenItem(state, state.selection, input); }
 
 // The name field, for keys typed while the list has the focus.
 const ControlView* FieldForTyping(DialogState& state) {
@@ -128,12 +159,25 @@ bool TranslateDialogKey(DialogState& state, const Key& key, const DialogPlace& p
             state.freshChoice = false;
             return OpenChosen(state, input);
         }
+        // A focused list without a choice shows the focus on its first
+        // item: Enter acts on that item, so a folder there ("[..]") is
+        // opened, never taken for OK.
+        if (chosen == nullptr && Is(focused, "LISTBOX") && !state.view.listItems.empty()) {
+            if (user::IsFolderItem(state.view.listItems.front())) return OpenItem(state, 0, input);
+            return Choose(state, 0, input);
+        }
         input->kind = UserInput::Kind::PressEnter;
         return true;
     }
     case Key::Kind::Escape:
-        input->kind = UserInput::Kind::PressEscape;
+        // A dialog of texts alone (the about box) closes as with Enter: it
+        // has no Cancel to press.
+        input->kind = IsTextOnly(state.view) ? UserInput::Kind::PressEnter : UserInput::Kind::PressEscape;
         return true;
+    case Key::Kind::Left:
+    case Key::Kind::Right:
+        if (Is(focused, "EDIT")) return EditField(state, *focused, key, input);
+        return false;
     case Key::Kind::Tab:
         MoveFocus(state, 1);
         return false;
@@ -153,9 +197,10 @@ bool TranslateDialogKey(DialogState& state, const Key& key, const DialogPlace& p
             input->control = focused->id;
             return true;
         }
-        if (const ControlView* field = FieldForTyping(state)) {
-            state.freshChoice = false;
-            return TypeInto(*field, field->text + key.character, input);
+        if (const ControlView* field = FieldForTyping(state)) return EditField(state, *field, key, input);
+        if ((key.character == 'q' || key.character == 'Q') && IsTextOnly(state.view)) {
+            input->kind = UserInput::Kind::PressEnter;
+            return true;
         }
         if (key.character == ' ' && focused == nullptr) {
             // Space stands for a left click in the middle of the dialog.
@@ -166,18 +211,11 @@ bool TranslateDialogKey(DialogState& state, const Key& key, const DialogPlace& p
         }
         return false;
     }
-    case Key::Kind::Backspace:
-    case Key::Kind::ClearLine: {
-        const ControlView* field = FieldForTyping(state);
-        if (field == nullptr) return false;
-        state.freshChoice = false;
-        if (key.kind == Key::Kind::ClearLine) return TypeInto(*field, "", input);
-        if (field->text.empty()) return false;
-        return TypeInto(*field, field->text.substr(0, field->text.size() - 1), input);
-    }
     case Key::Kind::Click:
         return Click(state, key, place, input);
     default:
+        if (!IsFieldEditKey(key.kind)) return false;
+        if (const ControlView* field = FieldForTyping(state)) return EditField(state, *field, key, input);
         return false;
     }
 }

@@ -3,17 +3,21 @@
 // tests need no terminal.
 //
 // Keys in a dialog: Enter presses the focused button, opens the folder just
-// chosen in the list (or the one chosen while the list has the focus), or
-// else presses the default one (IDOK); Escape is Cancel; Tab and Shift-Tab
-// move the focus between the name field, the list and the buttons; typing,
-// Backspace and Ctrl-U edit the name field (also while the list has the
-// focus, which then goes to the field); Up and Down choose an item of the
+// chosen in the list (or the one chosen, or shown with the focus, while the
+// list has the focus), or else presses the default one (IDOK); Escape is
+// Cancel; Tab and Shift-Tab move the focus between the name field, the list
+// and the buttons; the name field edits as a line editor does (characters
+// go in at the cursor; Left, Right, Home or Ctrl-A, End or Ctrl-E move it;
+// Backspace, Delete or Ctrl-D, Ctrl-U, Ctrl-W and Ctrl-K remove), and
+// typing and editing keys pressed while the list has the focus go to the
+// field (which then takes the focus); Up and Down choose an item of the
 // list (a file's name goes into the name field); Space presses the focused
 // button, or stands for a left click in the middle of a dialog that has no
-// field and no focused button (the about box). A left click chooses a list
-// item, and a click on the item already chosen opens it (a double click); a
-// click on a field focuses it; anywhere else it is a click at that place.
-// Ctrl-C gives up.
+// field and no focused button. A dialog of texts alone (the about box) is
+// closed by Escape and q as by Enter. A left click chooses a list item, and
+// a click on the item already chosen opens it (a double click); a click on
+// a field focuses it; anywhere else it is a click at that place. The
+// terminal gone (or Ctrl-C read as a byte) gives up.
 //
 // Keys in a message box: Left, Right and Tab choose a button, Enter or
 // Space press it, the first letter of a button presses it, Escape is Cancel

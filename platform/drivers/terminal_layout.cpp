@@ -90,6 +90,7 @@ void DrawDialog(Canvas& canvas, const DialogState& state, const DialogPlace& pla
         if (cells.width <= 0) continue;
         ControlContext context;
         context.focused = active && state.focus == static_cast<int>(i);
+        if (control.className == "EDIT") context.cursor = CursorOf(state, control);
         if (control.className == "LISTBOX") {
             context.items = static_cast<int>(i) == list ? &view.listItems : nullptr;
             context.selection = static_cast<int>(i) == list ? state.selection : -1;
@@ -100,11 +101,15 @@ void DrawDialog(Canvas& canvas, const DialogState& state, const DialogPlace& pla
     }
 }
 
-void AskForRoom(Canvas& canvas, int needColumns, int needRows, int columns, int rows) {
-    const std::string text = "Make the terminal at least " + std::to_string(needColumns) + " x " +
-                             std::to_string(needRows) + " (it is " + std::to_string(columns) + " x " +
-                             std::to_string(rows) + "); Escape cancels.";
-    canvas.Put(0, rows / 2, text, LOOK_BOLD);
+// The first of the wordings that fits columns; the last one when none
+// does.
+std::string FirstThatFits(std::initializer_list<const char*> wordings, int columns) {
+    const char* chosen = nullptr;
+    for (const char* wording : wordings) {
+        chosen = wording;
+        if (WidthOf(wording) <= columns) break;
+    }
+    return chosen;
 }
 
 }  // namespace
@@ -113,6 +118,10 @@ bool IsUsable(const ControlView& c) { return (c.style & WS_VISIBLE) != 0 && (c.s
 bool IsDefaultButton(const ControlView& c) { return c.className == "BUTTON" && (c.style & 0x0F) == BS_DEFPUSHBUTTON; }
 bool TakesFocus(const ControlView& c) {
     return IsUsable(c) && (c.className == "EDIT" || c.className == "BUTTON" || c.className == "LISTBOX");
+}
+
+std::size_t CursorOf(const DialogState& state, const ControlView& field) {
+    return field.text == state.cursorText ? std::min(state.cursor, field.text.size()) : field.text.size();
 }
 
 int FirstOf(const DialogView& view, const char* className) {
@@ -158,14 +167,58 @@ CellRect CellsOf(const RECT& r, const DialogPlace& place) {
     return CellRect{place.clientColumn + column, place.clientRow + row, std::max(0, std::min(width, room)), height};
 }
 
-std::string DialogKeysLine(const DialogView& view) {
-    if (FirstOf(view, "EDIT") < 0 && FirstOf(view, "LISTBOX") < 0) {
-        return " Enter, Space or a click: close";
+bool IsTextOnly(const DialogView& view) {
+    for (const ControlView& control : view.controls) {
+        if (TakesFocus(control)) return false;
     }
-    return " Enter: OK or open folder   Escape: Cancel   Tab/Shift-Tab: next/previous   Up/Down: choose";
+    return true;
 }
 
-std::string BoxKeysLine() { return " Enter: press   Escape: Cancel   Left/Right/Tab: choose a button   a letter: its button"; }
+std::string DialogKeysLine(const DialogView& view, int columns) {
+    if (IsTextOnly(view)) {
+        return FirstThatFits({" Enter, Escape, q, Space or a click: close", " Enter, Escape or q: close",
+                              "Enter/Esc/q: close"},
+                             columns);
+    }
+    if (FirstOf(view, "EDIT") < 0 && FirstOf(view, "LISTBOX") < 0) {
+        return FirstThatFits({" Enter: OK   Escape: Cancel   Tab/Shift-Tab: next/previous", " Enter: OK   Escape: Cancel",
+                              "Enter OK  Esc Cancel"},
+                             columns);
+    }
+    return FirstThatFits({" Enter: OK or open folder   Escape: Cancel   Tab/Shift-Tab: next/previous   Up/Down: choose",
+                          " Enter: OK/open   Escape: Cancel   Tab: next   Up/Down: choose",
+                          " Enter: OK/open  Esc: Cancel  Tab: next", " Enter OK  Esc Cancel  Tab",
+                          "Enter OK  Esc Cancel"},
+                         columns);
+}
+
+std::string BoxKeysLine(int columns) {
+    return FirstThatFits({" Enter: press   Escape: Cancel   Left/Right/Tab: choose a button   a letter: its button",
+                          " Enter: press   Escape: Cancel   Left/Right: choose",
+                          " Enter: press  Esc: Cancel", "Enter:go  Esc:Cancel"},
+                         columns);
+}
+
+std::vector<std::string> AskForRoomLines(int needColumns, int needRows, int columns, int rows) {
+    // A size is never cut in two: its blanks are held together (by a byte
+    // that is no blank) while the text is wrapped.
+    constexpr char HELD = '\x01';
+    const std::string need = std::to_string(needColumns) + HELD + "x" + HELD + std::to_string(needRows);
+    const std::string have = std::to_string(columns) + HELD + "x" + HELD + std::to_string(rows);
+    const std::string wordings[] = {
+        "Make the terminal at least " + need + " (it is " + have + "); Escape cancels.",
+        "Make the terminal at least " + need + "; Escape cancels.",
+        "Needs " + need + "; Esc cancels",
+        "Needs " + need,
+    };
+    std::vector<std::string> lines;
+    for (const std::string& wording : wordings) {
+        lines = WrapText(wording, static_cast<std::size_t>(std::max(columns, 1)));
+        if (static_cast<int>(lines.size()) <= std::max(rows, 1)) break;
+    }
+    for (std::string& line : lines) std::replace(line.begin(), line.end(), HELD, ' ');
+    return lines;
+}
 
 ScreenLayout LayOutScreen(const std::vector<DialogState>& dialogs, const BoxState* box, int columns, int rows) {
     ScreenLayout layout{Canvas(columns, rows), false, {}, {}, {}};
@@ -187,7 +240,11 @@ ScreenLayout LayOutScreen(const std::vector<DialogState>& dialogs, const BoxStat
     }
     if (needColumns > columns || needRows > room) {
         layout.tooSmall = true;
-        AskForRoom(canvas, needColumns, needRows + STATUS_ROWS, columns, rows);
+        const std::vector<std::string> lines = AskForRoomLines(needColumns, needRows + STATUS_ROWS, columns, rows);
+        const int first = std::max(0, (rows - static_cast<int>(lines.size()) + 1) / 2);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            canvas.Put(0, first + static_cast<int>(i), lines[i], LOOK_BOLD, columns);
+        }
         return layout;
     }
     for (std::size_t i = 0; i < dialogs.size(); ++i) {
@@ -195,9 +252,9 @@ ScreenLayout LayOutScreen(const std::vector<DialogState>& dialogs, const BoxStat
         DrawDialog(canvas, dialogs[i], layout.places[i], active, &layout.listTops[i]);
     }
     if (box != nullptr) DrawBox(canvas, *box, shape, room, &layout);
-    const std::string keys = box != nullptr ? BoxKeysLine()
+    const std::string keys = box != nullptr ? BoxKeysLine(columns)
                              : dialogs.empty() ? std::string()
-                                               : DialogKeysLine(dialogs.back().view);
+                                               : DialogKeysLine(dialogs.back().view, columns);
     canvas.Fill(0, rows - 1, columns, 1, LOOK_REVERSE);
     canvas.Put(0, rows - 1, keys, LOOK_REVERSE, columns);
     return layout;

@@ -47,7 +47,15 @@ struct DialogState {
     int selection = -1;   // in the file list, -1 for none
     int listTop = 0;      // the first item the list shows
     bool freshChoice = false;  // the selection was made after the last typing
+    // The name field's cursor (a byte offset) and the text it was placed
+    // in: when the field holds another text (the dialog put one there) the
+    // cursor stands at its end.
+    std::size_t cursor = 0;
+    std::string cursorText;
 };
+
+// Where the cursor of the field stands in state.
+std::size_t CursorOf(const DialogState& state, const ControlView& field);
 
 // A message box that is up, and the button chosen so far.
 struct BoxState {
@@ -75,9 +83,18 @@ DialogPlace PlaceDialog(const DialogView& view, int columns, int rows);
 // bottom right pixel reaches, at least one of each, never over the frame.
 CellRect CellsOf(const RECT& rect, const DialogPlace& place);
 
-// The status line's text for the innermost dialog, or for a box.
-std::string DialogKeysLine(const DialogView& view);
-std::string BoxKeysLine();
+// The status line's text for the innermost dialog, or for a box, for a
+// terminal of that many columns: the longest wording that fits whole
+// (every one names Enter and Escape; from 20 columns on one fits).
+std::string DialogKeysLine(const DialogView& view, int columns);
+std::string BoxKeysLine(int columns);
+// The lines that ask for a bigger terminal, each at most columns wide and
+// no more of them than rows (from 20 columns and one row on, the size
+// needed is always shown whole).
+std::vector<std::string> AskForRoomLines(int needColumns, int needRows, int columns, int rows);
+// Whether a dialog has nothing to type in, choose or press: it is closed
+// by Enter, a click, Space, Escape or q (the about box).
+bool IsTextOnly(const DialogView& view);
 
 // Which controls the user can reach, and which one has the focus first.
 bool IsUsable(const ControlView& control);

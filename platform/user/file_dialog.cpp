@@ -2,8 +2,10 @@
 // of the layer's own, a hook that sees every message first, and the
 // dialog's own processing of OK that leaves a full DOS name in the caller's
 // buffer.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <map>
@@ -90,6 +92,25 @@ void ShowDirectory(HWND dialog, const FileDialog& state) {
     for (const std::string& folder : user::ListFolders(".")) items.push_back(user::FolderItem(folder));
     for (std::string& file : user::ListMatchingFiles(".", state.pattern)) items.push_back(std::move(file));
     user::SetListItems(GetDlgItem(dialog, FILEDLG_LST1), std::move(items));
+}
+
+// The extension a name typed without one gets (without its point), or "".
+std::string DefaultExtension(const FileDialog& state) {
+    const char* given = state.request->lpstrDefExt;
+    if (given == nullptr || given[0] == '\0') return "";
+    const std::string extension = given;
+    if (!user::HasWildcard(extension)) return extension[0] == '.' ? extension.substr(1) : extension;
+    // The pattern of the file type shown.
+    const std::size_t index =
+        state.request->nFilterIndex >= 1 && state.request->nFilterIndex <= state.filters.size()
+            ? state.request->nFilterIndex - 1
+            : 0;
+    const std::string pattern = state.filters.empty() ? extension : state.filters[index].pattern;
+    if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0) return "";
+    std::string own = pattern.substr(2);
+    if (own.find_first_of("*?;. ") != std::string::npos) return "";
+    for (char& c : own) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return own;
 }
 
 // What the name field shows after a change of directory.
@@ -211,14 +232,33 @@ TypedName ReadTypedName(HWND dialog, FileDialog& state) {
         return name;
     }
 
-    // A default extension goes on a name without one, unless it is a
-    // pattern itself: then the name stays as typed.
-    const std::string extension = request.lpstrDefExt != nullptr ? request.lpstrDefExt : "";
-    if (!extension.empty() && !user::HasWildcard(extension) && last.find('.') == std::string::npos) {
+    // A default extension goes on a name without one. Given as a pattern
+    // ("*.EPS"), it is the file type's own: the extension of the type
+    // chosen, when its pattern names exactly one ("*.EPS"), in lower case
+    // as the names proposed are. Any other pattern adds nothing.
+    // A name that already names something (a file without an extension,
+    // a device such as /dev/null) is taken as it is.
+    const std::string extension = DefaultExtension(state);
+    struct stat existing{};
+    if (!extension.empty() && last.find('.') == std::string::npos && lstat(absolute.c_str(), &existing) != 0) {
         absolute += "." + extension;
     }
     if ((request.Flags & OFN_PATHMUSTEXIST) && !user::IsDirectory(directory)) {
         Complain(dialog, state, typed + "\nPath does not exist.\nCheck that the directory is named correctly.");
+        return name;
+    }
+    // A name that must be writable: a new file needs a folder that takes
+    // one (and so does replacing a file, through a file beside it); an
+    // existing file this user may write, or one that is no regular file,
+    // may still be written where it is. Refused here, the user chooses
+    // again in the dialog. (A folder that does not exist is
+    // OFN_PATHMUSTEXIST's to refuse.)
+    std::string folderFault;
+    if ((request.Flags & OFN_NOREADONLYRETURN) && user::IsDirectory(directory) &&
+        !user::FolderTakesFile(directory, absolute, &folderFault)) {
+        Complain(dialog, state,
+                 PosixToDosName(absolute) + "\nThis folder cannot be written: " + folderFault +
+                     ".\nChoose another folder.");
         return name;
     }
     if ((request.Flags & OFN_FILEMUSTEXIST) && !user::IsRegularFile(absolute)) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -165,6 +166,15 @@ std::string LastPartOf(const std::string& absolute) {
 bool IsDirectory(const std::string& path) {
     struct stat info{};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool FolderTakesFile(const std::string& directory, const std::string& file, std::string* reason) {
+    if (access(directory.c_str(), W_OK | X_OK) == 0) return true;
+    const int fault = errno;
+    struct stat info{};
+    if (stat(file.c_str(), &info) == 0 && (!S_ISREG(info.st_mode) || access(file.c_str(), W_OK) == 0)) return true;
+    *reason = std::strerror(fault);
+    return false;
 }
 
 bool IsRegularFile(const std::string& path) {

@@ -53,6 +53,10 @@ std::string DirectoryOf(const std::string& absolute);
 std::string LastPartOf(const std::string& absolute);
 
 bool IsDirectory(const std::string& path);
+// Whether a file named file (absolute) can be written into directory: the
+// folder takes new files, or file exists and this user may write it, or it
+// is no regular file. False, with the reason (strerror's), otherwise.
+bool FolderTakesFile(const std::string& directory, const std::string& file, std::string* reason);
 bool IsRegularFile(const std::string& path);
 
 }  // namespace user

@@ -194,6 +194,25 @@ TEST_F(TintoramaRun, AnExistingFileIsReplacedOnlyWithYes) {
     EXPECT_EQ(ReadFile(target), workedexample::FILE_TEXT);
 }
 
+// A document's name that would give a hidden, a pattern or a disguised
+// file name is refused before anything is written, naming the field.
+TEST_F(TintoramaRun, NamesThatClashOrDeceiveAreRefusedNamingTheField) {
+    const std::string square = ReadFile(Example("square.json"));
+    for (const std::string name : {"..", ".", "", "   ", ".hidden.PSD", "*.PSD", "A?.PSD", "GPJ\\u202E.PSD",
+                                   "X\\u0085.PSD"}) {
+        std::string text = square;
+        text.replace(text.find("\"SQUARE.PSD\""), 12, "\"" + name + "\"");
+        const std::string document = Document("named.json", text);
+        for (const char* batch : {"--batch", "--yes"}) {
+            ProgramRun run = Run({"export", document, batch});
+            EXPECT_EQ(run.status, 5) << name;
+            EXPECT_EQ(run.err.rfind("tintorama: " + document + ": name: ", 0), 0u) << run.err;
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"named.json"}) << name;
+        }
+    }
+}
+
 TEST_F(TintoramaRun, TheDocumentIsCheckedBeforeTheModuleIsCalled) {
     fs::create_directory(dir_ / "no-plugins");
     std::string bad = Document("bad.json", R"({"name": "B", "rows": 100, "columns": 100, "resolution": 72,

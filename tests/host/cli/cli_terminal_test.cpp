@@ -1,12 +1,15 @@
-// tintorama at a terminal, under tmux: Escape stops an export and keeps
-// the user's file, the save dialog is answered with keys, the progress line
-// is gone when the export ends.
+// tintorama at a terminal, under tmux: Escape stops an export (typed ahead,
+// or while the document is read) and keeps the user's file, the save dialog
+// is answered with keys, Ctrl-Z suspends it and the shell's fg brings it
+// back, the progress line is gone when the export ends.
 // Not tested here: the layout of the dialogs cell by cell
 // (tests/platform/drivers/terminal_layout_test, without a terminal).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +48,17 @@ protected:
         return "cd " + dir_.string() + " && " + before + std::string(TINTORAMA_PATH) + " " + args +
                "; echo status=$? > status; echo finished; sleep 60";
     }
+    // What runs before tintorama so that keys sent now are typed ahead of
+    // it: the shell says it waits, and goes on once the test has seen the
+    // keys echoed and made the file "go".
+    static std::string WaitForGo() { return "echo waiting; until [ -e go ]; do sleep 0.01; done; "; }
+    // Sends keys while the shell waits, then lets tintorama start.
+    void TypeAhead(TmuxSession& tmux, const std::string& keys, const std::string& echoed) {
+        ASSERT_TRUE(tmux.WaitFor("waiting")) << tmux.Screen();
+        tmux.SendKeys(keys);
+        ASSERT_TRUE(tmux.WaitFor(echoed)) << tmux.Screen();
+        std::ofstream(dir_ / "go");
+    }
     // Waits for the status file; -1 when it never comes.
     int Status() {
         for (int waited = 0; waited < 10000; waited += 50) {
@@ -63,18 +77,17 @@ TEST_F(TintoramaAtATerminal, EscapeStopsTheExportAndLeavesTheFileAsItWas) {
     TmuxSession tmux(100, 30);
     // Escape is typed before the program starts; the export (which no
     // dialog needs a person for: the name goes in the directory given, and
-    // --yes replaces) sees it at its first abort call, before the first
-    // path.
+    // --yes replaces) sees it before the module writes anything.
     ASSERT_TRUE(tmux.Start(Command(std::string("export ") + PQ7_EXAMPLES_DIR + "/square.json --output-dir . --yes",
-                                   "sleep 1; ")));
-    tmux.SendKeys("Escape");
+                                   WaitForGo())));
+    TypeAhead(tmux, "Escape", "^[");
     EXPECT_EQ(Status(), 3) << tmux.Screen();
     EXPECT_TRUE(tmux.WaitFor("tintorama: cancelled: stopped with Escape; nothing written")) << tmux.Screen();
     EXPECT_EQ(ReadFile(dir_ / "SQUARE.eps"), "KEEP");
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(dir_)) files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"SQUARE.eps", "status"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"SQUARE.eps", "go", "status"}));
 }
 
 TEST_F(TintoramaAtATerminal, TheSaveDialogIsAnsweredWithKeysAndTheProgressLineIsErased) {
@@ -114,9 +127,64 @@ TEST_F(TintoramaAtATerminal, TheSaveDialogOpensAFolderKeepsTheNameAndFollowsTheT
 TEST_F(TintoramaAtATerminal, TheAboutBoxNamesTheKeysThatCloseIt) {
     TmuxSession tmux(100, 30);
     ASSERT_TRUE(tmux.Start(Command("about")));
-    ASSERT_TRUE(tmux.WaitFor("Enter, Space or a click: close")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor("Enter, Escape, q, Space or a click: close")) << tmux.Screen();
+    tmux.SendKeys("q");
+    EXPECT_EQ(Status(), 0) << tmux.Screen();
+}
+
+// Escape pressed while the document is still being read stops the run
+// there: the module is never called, nothing is written. The document
+// comes through a pipe that the test holds open until the key is in.
+TEST_F(TintoramaAtATerminal, EscapeWhileTheDocumentIsReadStopsTheRun) {
+    const fs::path pipe = dir_ / "document";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    TmuxSession tmux(100, 30);
+    ASSERT_TRUE(tmux.Start(Command("export - --output-dir . --yes --log < document")));
+    const std::string text = ReadFile(std::string(PQ7_EXAMPLES_DIR) + "/square.json");
+    {
+        std::ofstream writer(pipe, std::ios::binary);  // opens once tintorama does
+        writer << text.substr(0, text.size() / 2) << std::flush;
+        ASSERT_TRUE(tmux.WaitFor("reading ")) << tmux.Screen();
+        // tmux has written the key to the terminal when send-keys returns:
+        // it is there before the rest of the document.
+        tmux.SendKeys("Escape");
+        writer << text.substr(text.size() / 2);
+    }
+    EXPECT_EQ(Status(), 3) << tmux.Screen();
+    EXPECT_TRUE(tmux.WaitFor("tintorama: cancelled: stopped with Escape; nothing written")) << tmux.Screen();
+    // The host's log is empty: no selector was called.
+    EXPECT_EQ(tmux.Screen().find("log: "), std::string::npos) << tmux.Screen();
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir_)) files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"document", "status"}));
+}
+
+// Ctrl-Z suspends the dialog and gives the shell its terminal back; fg
+// draws the dialog again, and it goes on as before.
+TEST_F(TintoramaAtATerminal, CtrlZSuspendsTheDialogAndFgDrawsItAgain) {
+    TmuxSession tmux(100, 30);
+    ASSERT_TRUE(tmux.Start("cd " + dir_.string() + " && PS1='ready$ ' exec bash --norc --noprofile -i"));
+    ASSERT_TRUE(tmux.WaitFor("ready$")) << tmux.Screen();
+    // (Alone on its line: the shell goes on to the next command of a line
+    // when a job stops.)
+    tmux.Type(std::string(TINTORAMA_PATH) + " export " + PQ7_EXAMPLES_DIR + "/square.json");
+    tmux.SendKeys("Enter");
+    ASSERT_TRUE(tmux.WaitFor("Export paths to file:")) << tmux.Screen();
+    tmux.SendKeys("C-z");
+    ASSERT_TRUE(tmux.WaitFor("Stopped")) << tmux.Screen();
+    // The shell's own screen and settings: what is typed is echoed.
+    EXPECT_EQ(tmux.Screen().find("Export paths to file:"), std::string::npos) << tmux.Screen();
+    tmux.Type("fg");
+    tmux.SendKeys("Enter");
+    ASSERT_TRUE(tmux.WaitFor("Export paths to file:")) << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find("SQUARE.eps"), std::string::npos) << tmux.Screen();
+    tmux.SendKeys("Enter");
+    ASSERT_TRUE(tmux.WaitFor("exported to")) << tmux.Screen();
+    tmux.Type("echo status=$? > status");
     tmux.SendKeys("Enter");
     EXPECT_EQ(Status(), 0) << tmux.Screen();
+    EXPECT_TRUE(fs::exists(dir_ / "SQUARE.eps"));
 }
 
 TEST_F(TintoramaAtATerminal, EscapeStartsNoMoreExportsOfSeveralDocuments) {
@@ -131,8 +199,8 @@ TEST_F(TintoramaAtATerminal, EscapeStartsNoMoreExportsOfSeveralDocuments) {
         documents += std::string(name) + ".json ";
     }
     TmuxSession tmux(100, 30);
-    ASSERT_TRUE(tmux.Start(Command("export " + documents + "--output-dir out", "sleep 1; ")));
-    tmux.SendKeys("Escape");
+    ASSERT_TRUE(tmux.Start(Command("export " + documents + "--output-dir out", WaitForGo())));
+    TypeAhead(tmux, "Escape", "^[");
     EXPECT_EQ(Status(), 3) << tmux.Screen();
     EXPECT_TRUE(tmux.WaitFor("tintorama: cancelled: 3 document(s) not exported")) << tmux.Screen();
     EXPECT_TRUE(fs::is_empty(dir_ / "out"));

@@ -133,6 +133,11 @@ TEST(OutputName, AUsableNameGetsItsDosForm) {
     EXPECT_EQ(name.dosName, "Z:\\tmp\\X.EPS");
     ASSERT_TRUE(CheckOutputName("rel.eps", &name, &error)) << error;
     EXPECT_EQ(name.posixPath, (std::filesystem::current_path() / "rel.eps").string());
+    // Blanks around the name go on both sides; those inside it stay.
+    ASSERT_TRUE(CheckOutputName("  /tmp/a b.eps   ", &name, &error)) << error;
+    EXPECT_EQ(name.given, "/tmp/a b.eps");
+    EXPECT_EQ(name.posixPath, "/tmp/a b.eps");
+    EXPECT_EQ(name.dosName, "Z:\\tmp\\a b.eps");
 }
 
 TEST(OutputName, NamesTheModuleCannotTakeAreRefused) {
@@ -147,6 +152,13 @@ TEST(OutputName, NamesTheModuleCannotTakeAreRefused) {
                           "as a directory separator)"},
         {"/tmp/a\tb.eps", "/tmp/a\tb.eps: a file name with a control character cannot be saved by the module"},
         {"/tmp/", "/tmp/: names a directory, not a file"},
+        {"   ", "the output name is empty"},
+        {"/tmp/a\xC2\x85.eps", "the output name: holds the control character U+0085 at position 7; it would make "
+                               "the name show as another"},
+        {"/tmp/gpj\xE2\x80\xAE.eps", "the output name: holds the bidirectional control U+202E at position 9; it "
+                                    "would make the name show as another"},
+        {"/tmp/*.eps", "/tmp/*.eps: a file name with a wildcard (* or ?) cannot be saved by the module (its save "
+                       "dialog lists the files matching it instead)"},
         {"/tmp", "/tmp: is a directory"},
         {longName, longName + ": the full name is 257 characters as the module sees it; the save dialog takes at "
                               "most 254"},

@@ -264,9 +264,12 @@ TEST_F(SaveFaultMatrix, EachFaultEndsAsTheUserWasToldAndLeavesTheFolderAsSaid) {
              return s;
          },
          1,
+         // The dialog refuses the name before anything is made.
          [&](const Scene& s) {
-             return cannot + s.watched.string() + ": Permission denied (creating the work file " +
-                    s.folder.string() + "/~PQ7";
+             std::string dos = "Z:" + s.watched.string();
+             std::replace(dos.begin(), dos.end(), '/', '\\');
+             return "the save dialog did not take " + s.watched.string() + ": " + dos +
+                    " This folder cannot be written: Permission denied.";
          },
          {}, Outcome::Kept},
         {"read-only folder, writable file there: written in place", true,
@@ -381,9 +384,9 @@ TEST_F(SaveFaultMatrix, EachFaultEndsAsTheUserWasToldAndLeavesTheFolderAsSaid) {
          Outcome::Kept},
         {"\".\" and doubled separators: asked", false, named("/.//SQUARE.EPS", false), 3,
          [](const Scene&) { return Text("exists; use --yes to replace it"); }, {"SQUARE.EPS"}, Outcome::Kept},
-        {"a leading blank names another file", false, named(" SQUARE.EPS", false), 0,
-         [](const Scene&) { return Text("exported to  SQUARE.EPS\n"); },
-         {" SQUARE.EPS", "SQUARE.EPS"}, Outcome::Kept},
+        {"blanks around the name are tidied on both sides: asked", false, named(" SQUARE.EPS ", false), 3,
+         [](const Scene&) { return Text("tintorama: cancelled: SQUARE.EPS exists; use --yes to replace it\n"); },
+         {"SQUARE.EPS"}, Outcome::Kept},
         {"a tab is refused", false, named("SQUARE.EPS\t", true), 5,
          [](const Scene&) { return Text("a file name with a control character"); }, {"SQUARE.EPS"}, Outcome::Kept},
         {"a backslash is refused", false, named("sub\\SQUARE.EPS", true), 5,

@@ -1,11 +1,16 @@
 // tintorama at a terminal (a pseudo-terminal of the test's own): an
-// interrupt while the save dialog is drawn puts the terminal back, and a
-// name given with --output leaves the replace question to the person.
+// interrupt while the save dialog is drawn puts the terminal back, Ctrl-C
+// there is an interrupt, a name given with --output leaves the replace
+// question to the person unless --yes answers it, and a terminal that
+// cannot show the dialogs, or a run in the terminal's background, is a
+// batch.
 // Not tested here: the terminal driver's drawing and keys (tests/platform/drivers).
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -36,10 +41,21 @@ std::string ReadFile(const fs::path& path) {
     return content.str();
 }
 
+// How the program is started on its terminal.
+struct RunAs {
+    std::string term = "xterm";  // TERM; empty: unset
+    // In a process group of its own, not the terminal's foreground one (as
+    // "&" starts it), with "stty tostop" set.
+    bool inTheBackground = false;
+    // As the user nobody (when the tests run as the superuser, whom
+    // permissions do not hold back).
+    bool asNobody = false;
+};
+
 // tintorama on a terminal of its own.
 class TerminalRun {
 public:
-    TerminalRun(const std::vector<std::string>& args, const fs::path& directory) {
+    TerminalRun(const std::vector<std::string>& args, const fs::path& directory, const RunAs& as = RunAs{}) {
         winsize size{};
         size.ws_col = 100;
         size.ws_row = 30;
@@ -51,6 +67,13 @@ public:
         pid_ = forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ == 0) {
             if (chdir(directory.c_str()) != 0) _exit(126);
+            if (as.term.empty()) {
+                unsetenv("TERM");
+            } else {
+                setenv("TERM", as.term.c_str(), 1);
+            }
+            if (as.inTheBackground) RunInTheBackground();
+            if (as.asNobody && geteuid() == 0 && !BecomeNobody()) _exit(123);
             execv(TINTORAMA_PATH, pointers.data());
             _exit(127);
         }
@@ -85,9 +108,11 @@ public:
     // did not exit.
     int Wait() {
         int status = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         for (;;) {
             const pid_t done = waitpid(pid_, &status, WNOHANG);
             if (done == pid_) break;
+            if (std::chrono::steady_clock::now() > until) return -1;
             ReadSome(50);
         }
         waited_ = true;
@@ -98,6 +123,37 @@ public:
     const std::string& Seen() const { return seen_; }
 
 private:
+    static bool BecomeNobody() {
+        const passwd* nobody = getpwnam("nobody");
+        if (nobody == nullptr) return false;
+        const group* nogroup = getgrnam("nogroup");
+        const gid_t gid = nogroup != nullptr ? nogroup->gr_gid : nobody->pw_gid;
+        return setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(nobody->pw_uid) == 0;
+    }
+
+    // In the child, the session's leader: the program runs in a child of
+    // its own, in a new process group, and this process ends as it ends.
+    // Stopped (by a terminal write under "tostop", or a read), it counts
+    // as not ending: status 125.
+    static void RunInTheBackground() {
+        termios settings{};
+        tcgetattr(STDIN_FILENO, &settings);
+        settings.c_lflag |= TOSTOP;
+        tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+        const pid_t program = fork();
+        if (program < 0) _exit(124);
+        if (program > 0) {
+            int status = 0;
+            if (waitpid(program, &status, WUNTRACED) != program) _exit(124);
+            if (WIFSTOPPED(status)) {
+                kill(program, SIGKILL);
+                _exit(125);
+            }
+            _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 124);
+        }
+        setpgid(0, 0);
+    }
+
     bool ReadSome(int milliseconds) {
         pollfd ready{master_, POLLIN, 0};
         if (poll(&ready, 1, milliseconds) <= 0) return true;
@@ -157,6 +213,81 @@ TEST_F(TerminalRunTest, WithOutputAtATerminalThePersonIsAskedBeforeAFileIsReplac
     EXPECT_EQ(run.Wait(), 0) << run.Seen();
     EXPECT_NE(run.Seen().find("exported to " + target.string()), std::string::npos) << run.Seen();
     EXPECT_EQ(ReadFile(target), workedexample::FILE_TEXT);
+}
+
+// Ctrl-C in the dialog is an interrupt, as everywhere else: 130, the
+// terminal put back, nothing written.
+TEST_F(TerminalRunTest, CtrlCInTheDialogEndsWith130) {
+    TerminalRun run({"export", std::string(PQ7_EXAMPLES_DIR) + "/square.json"}, dir_);
+    ASSERT_TRUE(run.WaitFor("Export paths to file:")) << run.Seen();
+    run.Type("\x03");
+    EXPECT_EQ(run.Wait(), 130) << run.Seen();
+    EXPECT_NE(run.Seen().find("tintorama: interrupted"), std::string::npos) << run.Seen();
+    EXPECT_NE(run.Seen().rfind(LEAVE_SCREEN), std::string::npos);
+    EXPECT_EQ(run.Settings().c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+// -o FILE -y is a whole answer: at a terminal no dialog and no question,
+// the file replaced.
+TEST_F(TerminalRunTest, OutputWithYesNeedsNoOneAtATerminal) {
+    const fs::path target = dir_ / "SQUARE.EPS";
+    std::ofstream(target) << "KEEP";
+    TerminalRun run({"export", std::string(PQ7_EXAMPLES_DIR) + "/square.json", "-o", target.string(), "-y"}, dir_);
+    EXPECT_EQ(run.Wait(), 0) << run.Seen();
+    EXPECT_EQ(run.Seen().find(ENTER_SCREEN), std::string::npos) << run.Seen();
+    EXPECT_EQ(run.Seen().find("Overwrite"), std::string::npos) << run.Seen();
+    EXPECT_EQ(ReadFile(target), workedexample::FILE_TEXT);
+}
+
+// Where no person can answer on the terminal, the run is a batch: the
+// proposed name taken in the current directory, no screen drawn, and a
+// run in the background never stops for the terminal (its message is
+// written although the terminal says "tostop").
+TEST_F(TerminalRunTest, NoDialogWhereThereIsNoOneToAnswerIt) {
+    struct Case {
+        const char* what;
+        RunAs as;
+    };
+    const Case cases[] = {
+        {"TERM=dumb", RunAs{"dumb", false}},
+        {"TERM unset", RunAs{"", false}},
+        {"a terminal without cursor addressing", RunAs{"lpr", false}},
+        {"in the background", RunAs{"xterm", true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path made = dir_ / "SQUARE.eps";
+        fs::remove(made);
+        TerminalRun run({"export", std::string(PQ7_EXAMPLES_DIR) + "/square.json"}, dir_, c.as);
+        EXPECT_EQ(run.Wait(), 0) << run.Seen();
+        EXPECT_EQ(run.Seen().find(ENTER_SCREEN), std::string::npos) << run.Seen();
+        EXPECT_NE(run.Seen().find("exported to " + made.string()), std::string::npos) << run.Seen();
+        EXPECT_TRUE(fs::exists(made));
+    }
+}
+
+// A folder that cannot be written is refused in the dialog at once, with
+// the reason, and the person chooses another there.
+TEST_F(TerminalRunTest, AFolderThatCannotBeWrittenIsRefusedInTheDialog) {
+    if (geteuid() == 0 && getpwnam("nobody") == nullptr) GTEST_SKIP() << "no user nobody to run as";
+    fs::permissions(dir_, fs::perms::all);
+    fs::create_directory(dir_ / "ro");
+    fs::create_directory(dir_ / "rw");
+    fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir_ / "rw", fs::perms::all);
+    TerminalRun run({"export", std::string(PQ7_EXAMPLES_DIR) + "/square.json"}, dir_, RunAs{"xterm", false, true});
+    ASSERT_TRUE(run.WaitFor("Export paths to file:")) << run.Seen();
+    run.Type("\x15ro/X.eps\r");
+    ASSERT_TRUE(run.WaitFor("This folder cannot be written: Permission denied.")) << run.Seen();
+    // OK on the box: the dialog again, with the name still there.
+    run.Type("\r");
+    ASSERT_TRUE(run.WaitFor("ro/X.eps")) << run.Seen();
+    run.Type("\x15rw/X.eps\r");
+    EXPECT_EQ(run.Wait(), 0) << run.Seen();
+    EXPECT_TRUE(fs::exists(dir_ / "rw" / "X.eps"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "ro"));
 }
 
 }  // namespace

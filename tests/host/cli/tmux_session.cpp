@@ -50,6 +50,8 @@ bool TmuxSession::Start(const std::string& command) {
 
 void TmuxSession::SendKeys(const std::string& keys) { Tmux("send-keys -t t " + keys); }
 
+void TmuxSession::Type(const std::string& text) { Tmux("send-keys -t t -l " + Quoted(text)); }
+
 std::string TmuxSession::Screen() { return Tmux("capture-pane -p -t t"); }
 
 bool TmuxSession::WaitFor(const std::string& text, int timeoutMs) {

@@ -17,6 +17,8 @@ public:
     bool Start(const std::string& command);
     // tmux send-keys: key names such as "Escape", "Enter", "Tab", or text.
     void SendKeys(const std::string& keys);
+    // Types text as it is (no key names).
+    void Type(const std::string& text);
     // The screen's text, one line each.
     std::string Screen();
     // Waits up to timeoutMs for the screen to hold text; true when it does.

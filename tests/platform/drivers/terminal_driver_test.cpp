@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,9 @@ public:
         pid_ = forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ == 0) {
             if (chdir(directory.c_str()) != 0) _exit(126);
+            // A terminal that can show the dialogs, whatever the tests run
+            // under.
+            setenv("TERM", "xterm", 1);
             execl(PQ7_DIALOG_DEMO_PATH, PQ7_DIALOG_DEMO_PATH, show.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -79,7 +83,8 @@ public:
         int status = 0;
         return waitpid(pid_, &status, WNOHANG) == 0;
     }
-    // Waits for the program's end; its exit status, or -1.
+    // Waits for the program's end; its exit status (128 + the signal for
+    // one that a signal ended), or -1.
     int Finish() {
         // Reads what is left until the terminal closes (or time is up).
         WaitFor("\x04no such text\x04");
@@ -90,6 +95,7 @@ public:
             usleep(10000);
         }
         exited_ = true;
+        if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     const std::string& Output() const { return output_; }
@@ -120,7 +126,7 @@ protected:
     std::string directory_;
 };
 
-TEST_F(TerminalDriverTest, TheAboutBoxIsDrawnFromItsTemplateAndClosesOnEnterNotEscape) {
+TEST_F(TerminalDriverTest, TheAboutBoxIsDrawnFromItsTemplate) {
     DemoRun run("about", directory_);
     ASSERT_TRUE(run.Started());
     ASSERT_TRUE(run.WaitFor("version 1.0")) << run.Printable();
@@ -130,14 +136,28 @@ TEST_F(TerminalDriverTest, TheAboutBoxIsDrawnFromItsTemplateAndClosesOnEnterNotE
     EXPECT_NE(run.Output().find("Copyright (c) 2026 the"), std::string::npos);
     EXPECT_NE(run.Output().find("Pathsq7 developers"), std::string::npos);
     EXPECT_NE(run.Output().find("+-----------------------------+"), std::string::npos) << run.Printable();
-    run.Send("\x1b");
-    EXPECT_TRUE(run.StillRunning());
+    EXPECT_NE(run.Output().find("Enter, Escape, q, Space or a click: close"), std::string::npos) << run.Printable();
     run.Send("\r", false);
     EXPECT_EQ(run.Finish(), 0);
     EXPECT_NE(run.Output().find("about: 0"), std::string::npos) << run.Printable();
     // The terminal is given back: the alternate screen is left, the cursor
     // shown.
     EXPECT_NE(run.Output().find("\x1b[?25h\x1b[?1049l"), std::string::npos);
+}
+
+// The box has no button: Escape (which the dialog itself ignores) and q
+// close it as Enter does; keys that mean nothing there leave it open.
+TEST_F(TerminalDriverTest, EscapeAndQCloseTheAboutBox) {
+    for (const char* key : {"\x1b", "q"}) {
+        DemoRun run("about", directory_);
+        ASSERT_TRUE(run.WaitFor("version 1.0")) << run.Printable();
+        run.Send("x");
+        run.Send("\x1b[A");
+        EXPECT_TRUE(run.StillRunning());
+        run.Send(key, false);
+        EXPECT_EQ(run.Finish(), 0) << key;
+        EXPECT_NE(run.Output().find("about: 0"), std::string::npos) << run.Printable();
+    }
 }
 
 TEST_F(TerminalDriverTest, SpaceStandsForAClickInTheAboutBox) {
@@ -218,12 +238,49 @@ TEST_F(TerminalDriverTest, ChoosingAFileFromTheListPutsItsNameInTheField) {
     EXPECT_NE(run.Output().find("\\CHOSEN.EPS\r\n"), std::string::npos) << run.Printable();
 }
 
-TEST_F(TerminalDriverTest, CtrlCGivesTheDialogUp) {
+// Ctrl-C is the terminal's: it interrupts the program (which puts the
+// terminal back and ends with 130) rather than cancelling the dialog.
+TEST_F(TerminalDriverTest, CtrlCInterruptsTheProgramAndPutsTheTerminalBack) {
     DemoRun run("file", directory_);
     ASSERT_TRUE(run.WaitFor("PHOTO.eps")) << run.Printable();
     run.Send("\x03", false);
-    EXPECT_EQ(run.Finish(), 0);
-    EXPECT_NE(run.Output().find("file: 0"), std::string::npos) << run.Printable();
+    EXPECT_EQ(run.Finish(), 130);
+    // The dialog returned nothing: the program ended inside it.
+    EXPECT_EQ(run.Output().find("file: 0"), std::string::npos) << run.Printable();
+    EXPECT_NE(run.Output().find("\x1b[?25h\x1b[?1049l"), std::string::npos) << run.Printable();
+    EXPECT_NE(run.Output().find("demo: interrupted"), std::string::npos) << run.Printable();
+}
+
+// The name field edits as a line editor, on the keys as terminals send
+// them; characters beyond ASCII are typed and kept whole, and a byte of no
+// UTF-8 sequence is kept too (shown escaped).
+TEST_F(TerminalDriverTest, TheNameFieldEditsWithTheKeysOfALineEditor) {
+    struct Case {
+        std::vector<std::string> keys;
+        std::string name;  // the name returned, without its directory
+    };
+    const Case cases[] = {
+        // Ctrl-A, then "café-" (é as its two bytes), in front.
+        {{"\x01", "c", "a", "f", "\xC3\xA9", "-"}, "café-PHOTO.eps"},
+        // Home (two forms), Delete (two forms), End, Backspace.
+        {{"\x1b[H", "\x1b[3~", "\x04", "\x1b[F", "\x7f", "S"}, "OTO.epS"},
+        {{"\x1b[1~", "\x1bOF", "\x1b[D", "\x1b[D", "\x1b[D", "\x0b", "EPS"}, "PHOTO.EPS"},
+        // Ctrl-U, Ctrl-W.
+        {{"\x1b[D", "\x1b[D", "\x1b[D", "\x15", "X", "\x1b[F", "\x17", "Y.eps"}, "Y.eps"},
+        // A Latin-1 byte: kept, and shown escaped while typed.
+        {{"\x15", "caf", "\xE9", ".EPS"}, "caf\xE9.EPS"},
+    };
+    for (const Case& c : cases) {
+        DemoRun run("file", directory_);
+        ASSERT_TRUE(run.WaitFor("PHOTO.eps")) << run.Printable();
+        for (const std::string& key : c.keys) run.Send(key);
+        if (c.name.find('\xE9') != std::string::npos) {
+            EXPECT_TRUE(run.WaitFor("caf\\xE9.EPS")) << run.Printable();
+        }
+        run.Send("\r", false);
+        EXPECT_EQ(run.Finish(), 0);
+        EXPECT_NE(run.Output().find("\\" + c.name + "\r\n"), std::string::npos) << c.name << ": " << run.Printable();
+    }
 }
 
 }  // namespace

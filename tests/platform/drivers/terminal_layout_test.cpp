@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace drivers;
+
+Key Press(Key::Kind kind, char character = 0) {
+    Key key;
+    key.kind = kind;
+    key.character = character;
+    return key;
+}
 
 // The file dialog's view for a directory holding one folder and one file.
 class TerminalLayout : public ::testing::Test {
@@ -118,8 +126,89 @@ TEST_F(TerminalLayout, TheFocusShowsInTheListWithOrWithoutAChoice) {
     state_.selection = 2;
     const Canvas chosen = LayOutScreen({state_}, nullptr, 80, 24).canvas;
     EXPECT_EQ(chosen.CursorRow(), first + 2);
-    EXPECT_EQ(chosen.LookAt(column, first + 2), LOOK_REVERSE);
+    EXPECT_EQ(chosen.LookAt(column, first + 2), LOOK_REVERSE | LOOK_UNDERLINE);
     EXPECT_EQ(chosen.LookAt(column, first), LOOK_PLAIN);
+}
+
+// The focus shows in reverse video and underlined, whichever control has
+// it; the others show neither both.
+TEST_F(TerminalLayout, TheFocusedControlIsInReverseVideoAndUnderlined) {
+    for (int id : {FILEDLG_EDT1, IDOK, IDCANCEL}) {
+        SCOPED_TRACE(id);
+        state_.focus = IndexOf(id);
+        const Canvas canvas = LayOutScreen({state_}, nullptr, 80, 24).canvas;
+        const unsigned char focused = canvas.LookAt(canvas.CursorColumn(), canvas.CursorRow());
+        EXPECT_EQ(focused & (LOOK_REVERSE | LOOK_UNDERLINE), LOOK_REVERSE | LOOK_UNDERLINE);
+        int both = 0;
+        for (int row = 0; row + 1 < canvas.Rows(); ++row) {
+            for (int column = 0; column < canvas.Columns(); ++column) {
+                const unsigned char look = canvas.LookAt(column, row);
+                if ((look & (LOOK_REVERSE | LOOK_UNDERLINE)) == (LOOK_REVERSE | LOOK_UNDERLINE)) ++both;
+            }
+        }
+        // One control's cells: the field's row, or a button's label.
+        EXPECT_GT(both, 0);
+        EXPECT_LE(both, 67);
+    }
+}
+
+// Names are shown as they are, in UTF-8, one cell a character; a byte that
+// cannot be shown (no UTF-8, a control, a character that reorders text) is
+// shown escaped, never dropped or sent raw.
+TEST_F(TerminalLayout, NamesAreShownAsTheyAreAndUnshowableBytesEscaped) {
+    state_.view.listItems = {"[..]", "[été]", "caf\xE9.EPS", "a\xE2\x80\xAE" "b.EPS", "\xE6\x97\xA5.EPS"};
+    const Canvas canvas = LayOutScreen({state_}, nullptr, 80, 24).canvas;
+    const int parent = RowWith(canvas, "[..]");
+    ASSERT_GT(parent, 0);
+    const int column = static_cast<int>(canvas.RowText(parent).find("[..]"));
+    struct Case {
+        int row;
+        std::string shown;  // from the list's first column on
+        int cells;          // the cells it takes
+    };
+    const Case cases[] = {
+        {parent + 1, "[été]", 5},
+        {parent + 2, "caf\\xE9.EPS", 11},
+        {parent + 3, "a\\xE2\\x80\\xAEb.EPS", 18},
+        {parent + 4, "\xE6\x97\xA5.EPS", 6},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (int cell = 0; cell < c.cells; ++cell) shown += canvas.CellText(column + cell, c.row);
+        EXPECT_EQ(shown, c.shown) << c.row;
+        EXPECT_EQ(canvas.CellText(column + c.cells, c.row), " ") << c.row;
+    }
+    // The wide character takes two cells, the second of them empty.
+    EXPECT_EQ(canvas.CellText(column + 1, parent + 4), "");
+    // No byte outside printable ASCII reaches the terminal but as part of a
+    // whole character.
+    const std::string rendered = canvas.Render();
+    EXPECT_EQ(rendered.find("\xE9."), std::string::npos);
+    EXPECT_EQ(rendered.find("\xE2\x80\xAE"), std::string::npos);
+}
+
+// A name longer than the field scrolls so that the cursor is in view, and
+// the cursor stands where the editing left it.
+TEST_F(TerminalLayout, TheNameFieldKeepsItsCursorInView) {
+    const int edit = IndexOf(FILEDLG_EDT1);
+    ControlView& field = state_.view.controls[static_cast<std::size_t>(edit)];
+    field.text = "é" + std::string(80, 'x') + "END";
+    state_.cursorText = field.text;
+    struct Case {
+        std::size_t cursor;
+        std::string seen;  // what the cell under the cursor shows
+    };
+    const Case cases[] = {{0, "é"}, {2, "x"}, {field.text.size() - 3, "E"}, {field.text.size(), " "}};
+    for (const Case& c : cases) {
+        state_.cursor = c.cursor;
+        const Canvas canvas = LayOutScreen({state_}, nullptr, 80, 24).canvas;
+        EXPECT_EQ(canvas.CellText(canvas.CursorColumn(), canvas.CursorRow()), c.seen) << c.cursor;
+    }
+    // A text the dialog put there itself: the cursor goes to its end.
+    state_.cursor = 0;
+    field.text = "OTHER.eps";
+    const Canvas canvas = LayOutScreen({state_}, nullptr, 80, 24).canvas;
+    EXPECT_EQ(canvas.CursorColumn(), static_cast<int>(canvas.RowText(canvas.CursorRow()).find("OTHER.eps")) + 9);
 }
 
 TEST_F(TerminalLayout, ALongListFollowsTheChoice) {
@@ -134,18 +223,68 @@ TEST_F(TerminalLayout, ALongListFollowsTheChoice) {
     EXPECT_EQ(RowWith(layout.canvas, "[..]"), -1);
 }
 
-TEST_F(TerminalLayout, ATerminalTooSmallAsksForABiggerOne) {
+// The request for a bigger terminal is shown whole at every width from 20
+// columns, and on a single row: never a wording cut off.
+TEST_F(TerminalLayout, ATerminalTooSmallAsksForABiggerOneInWordsThatFit) {
     const ScreenLayout layout = LayOutScreen({state_}, nullptr, 60, 16);
     EXPECT_TRUE(layout.tooSmall);
-    EXPECT_EQ(layout.canvas.RowText(8).substr(0, 60),
-              std::string("Make the terminal at least 69 x 20 (it is 60 x 16); Escape c").substr(0, 60));
+    EXPECT_EQ(layout.canvas.RowText(7), "Make the terminal at least 69 x 20 (it is 60 x 16); Escape  ");
+    EXPECT_EQ(layout.canvas.RowText(8), "cancels." + std::string(52, ' '));
     for (int row = 0; row < 16; ++row) {
-        if (row != 8) {
+        if (row != 7 && row != 8) {
             EXPECT_EQ(layout.canvas.RowText(row), std::string(60, ' ')) << row;
         }
     }
     EXPECT_FALSE(LayOutScreen({state_}, nullptr, 69, 20).tooSmall);
     EXPECT_TRUE(LayOutScreen({state_}, nullptr, 69, 19).tooSmall);
+
+    for (int columns = 20; columns <= 68; ++columns) {
+        for (int rows : {1, 2, 3, 5, 16, 40}) {
+            const ScreenLayout small = LayOutScreen({state_}, nullptr, columns, rows);
+            ASSERT_TRUE(small.tooSmall);
+            std::string said;
+            for (int row = 0; row < rows; ++row) {
+                std::string text = small.canvas.RowText(row);
+                text.erase(text.find_last_not_of(' ') + 1);
+                if (!text.empty()) said += (said.empty() ? "" : " ") + text;
+            }
+            const std::string have = std::to_string(columns) + " x " + std::to_string(rows);
+            const std::string wordings[] = {
+                "Make the terminal at least 69 x 20 (it is " + have + "); Escape cancels.",
+                "Make the terminal at least 69 x 20; Escape cancels.", "Needs 69 x 20; Esc cancels", "Needs 69 x 20"};
+            EXPECT_NE(std::find(std::begin(wordings), std::end(wordings), said), std::end(wordings))
+                << columns << " x " << rows << ": " << said;
+            if (rows >= 4) {
+                EXPECT_NE(said.find("cancels"), std::string::npos) << columns << " x " << rows;
+            }
+        }
+    }
+}
+
+// The key line is one whole wording at every width from 20 columns: it
+// names Enter and Escape, and is never cut.
+TEST_F(TerminalLayout, TheKeyLineFitsEveryWidth) {
+    DialogView about;
+    about.controls.push_back(ControlView{-1, "STATIC", "version 1.0", WS_CHILD | WS_VISIBLE, RECT{0, 0, 80, 16}});
+    BoxState box;
+    box.box = MessageBoxView{0, "The File exists. Overwrite it?", "Paths", MB_OKCANCEL | MB_ICONQUESTION};
+    for (int columns = 20; columns <= 130; ++columns) {
+        const std::string lines[] = {DialogKeysLine(state_.view, columns), DialogKeysLine(about, columns),
+                                     BoxKeysLine(columns)};
+        for (const std::string& line : lines) {
+            EXPECT_LE(static_cast<int>(line.size()), columns) << line;
+            EXPECT_NE(line.find("Enter"), std::string::npos) << line;
+            EXPECT_NE(line.find("Esc"), std::string::npos) << line;
+        }
+        if (columns >= 69) {
+            // Drawn on the last row as it is.
+            std::string shown = LayOutScreen({state_}, nullptr, columns, 24).canvas.RowText(23);
+            shown.erase(shown.find_last_not_of(' ') + 1);
+            EXPECT_EQ(shown, lines[0]);
+        }
+    }
+    // The widest terminals get the full wording.
+    EXPECT_NE(DialogKeysLine(state_.view, 100).find("Tab/Shift-Tab: next/previous"), std::string::npos);
 }
 
 TEST_F(TerminalLayout, ABoxOverTheDialogShowsItsButtonsAndItsKeys) {
@@ -176,11 +315,19 @@ TEST_F(TerminalLayout, ABoxOverTheDialogShowsItsButtonsAndItsKeys) {
     EXPECT_EQ(box.chosen, 0);
 }
 
-Key Press(Key::Kind kind, char character = 0) {
-    Key key;
-    key.kind = kind;
-    key.character = character;
-    return key;
+// Enter on the list opens the folder the focus shows, chosen or not: "[..]"
+// is never taken for OK.
+TEST_F(TerminalLayout, EnterOnTheParentFolderOpensItAndDoesNotSave) {
+    const DialogPlace place = LayOutScreen({state_}, nullptr, 80, 24).places[0];
+    state_.focus = IndexOf(FILEDLG_LST1);
+    for (int selection : {-1, 0}) {
+        state_.selection = selection;
+        state_.freshChoice = false;
+        UserInput input;
+        ASSERT_TRUE(TranslateDialogKey(state_, Press(Key::Kind::Enter), place, &input)) << selection;
+        EXPECT_EQ(input.kind, UserInput::Kind::OpenItem) << selection;
+        EXPECT_EQ(input.item, 0) << selection;
+    }
 }
 
 // Keys in the file dialog, one after the other, from the dialog's start.

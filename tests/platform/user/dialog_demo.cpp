@@ -11,13 +11,15 @@
 
 #include "platform/commdlg.h"
 #include "platform/driver.h"
+#include "platform/interrupts.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "tests/support/template_bytes.h"
 
 namespace {
 
-// Closes on Enter and on a left click, not on Escape, centred on its owner.
+// Closes on Enter and on a left click, not on Escape (IDCANCEL), centred on
+// its owner, as the module's about box does.
 BOOL AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG: {
@@ -81,6 +83,9 @@ void ShowFileDialog(HWND owner) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Ctrl-C ends the demo as it ends a program of the host: the terminal
+    // put back, the status 130.
+    ExitCleanlyOnInterrupt("demo: interrupted");
     bool batch = false;
     std::vector<std::string> shows;
     for (int i = 1; i < argc; ++i) {

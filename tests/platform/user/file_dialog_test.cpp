@@ -201,8 +201,10 @@ TEST_F(FileDialogTest, TheHookSeesAtOkTheFullDosNameTheDialogReturns) {
         {"sub/../B.EPS", Dos("B.EPS")},
         {Dos("C.EPS"), Dos("C.EPS")},
         {"z:" + Dos("D.EPS").substr(2), Dos("D.EPS")},
-        // The default extension holds a wildcard: the name stays as typed.
-        {"PLAIN", Dos("PLAIN")},
+        // The default extension is a pattern ("*.EPS"): the file type's
+        // extension goes on, in lower case as the proposed names have it.
+        {"PLAIN", Dos("PLAIN.eps")},
+        {"caf\xC3\xA9", Dos("caf\xC3\xA9.eps")},
         {"round.eps", Dos("round.eps")},
         // Blanks and tabs around, "." and "..", both separators: all name
         // SQUARE.EPS.
@@ -269,6 +271,32 @@ TEST_F(FileDialogTest, ADefaultExtensionWithoutWildcardGoesOnANameWithoutOne) {
     }
     const std::string full = file_;
     EXPECT_EQ(request_.nFileExtension, full.size() - 3);
+}
+
+// An extension given as a pattern comes from the file type only when that
+// type names exactly one extension.
+TEST_F(FileDialogTest, AnExtensionGivenAsAPatternIsTheFileTypesOwn) {
+    struct Case {
+        const char* filter;
+        const char* defaultExtension;
+        const char* expected;  // for "PLAIN"
+    };
+    const Case cases[] = {
+        {"EPS (*.EPS)\0*.EPS\0", "*.EPS", "PLAIN.eps"},
+        {"Both\0*.EPS;*.AI\0", "*.EPS", "PLAIN"},
+        {"All\0*.*\0", "*.*", "PLAIN"},
+        {"EPS (*.EPS)\0*.EPS\0", "", "PLAIN"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(chdir(root_.c_str()), 0);
+        std::strcpy(file_, "PHOTO.eps");
+        request_.lpstrFilter = c.filter;
+        request_.lpstrDefExt = c.defaultExtension;
+        driver_.Type(FILEDLG_EDT1, "PLAIN");
+        driver_.PressEnter();
+        EXPECT_EQ(GetOpenFileName(&request_), 1) << c.filter;
+        EXPECT_EQ(std::string(file_), Dos(c.expected)) << c.filter;
+    }
 }
 
 TEST_F(FileDialogTest, AMissingDirectoryIsToldAndTheDialogStaysOpen) {

@@ -15,7 +15,8 @@ prefix="$work/moved"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 for file in bin/tintorama lib/pathsq7/libpq7platform.so lib/pathsq7/plugins/pathsq7.so share/pathsq7/procset.ps \
-            share/man/man1/tintorama.1 share/bash-completion/completions/tintorama; do
+            share/man/man1/tintorama.1.gz share/bash-completion/completions/tintorama \
+            share/doc/pathsq7/copyright share/doc/pathsq7/changelog.gz; do
     [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 
@@ -30,7 +31,7 @@ cmp "$work/installed/X.EPS" "$work/built/X.EPS" || fail "the installed program's
 
 bash -n "$prefix/share/bash-completion/completions/tintorama" || fail "the completion does not parse"
 if command -v groff >/dev/null; then
-    warnings=$(groff -man -ww -z "$prefix/share/man/man1/tintorama.1" 2>&1)
+    warnings=$(zcat "$prefix/share/man/man1/tintorama.1.gz" | groff -man -ww -z 2>&1)
     [ -z "$warnings" ] || fail "the manual page: $warnings"
 fi
 echo "installed, moved and run: $prefix"
