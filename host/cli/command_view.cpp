@@ -2,6 +2,8 @@
 // it. "-" reads the file from standard input (through the scratch folder,
 // since Ghostscript reads files), "-o -" writes what is made to standard
 // output.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <optional>
 
@@ -56,6 +58,13 @@ int RunViewCommand(const CommandLine& line, std::ostream& out, std::ostream& err
         return STATUS_USAGE;
     } else {
         target = std::filesystem::path(line.input).replace_extension(FormatExtension(options.format)).string();
+    }
+    // What is made must not take the place of the file it shows.
+    struct stat shown {}, made {};
+    if (!toOutput && stat(eps.c_str(), &shown) == 0 && stat(target.c_str(), &made) == 0 &&
+        shown.st_dev == made.st_dev && shown.st_ino == made.st_ino) {
+        err << "tintorama: " << target << ": is the file to view itself; choose another --output\n";
+        return STATUS_BAD_INPUT;
     }
     if (line.verbose) {
         err << "tintorama: " << (fromInput ? "standard input" : line.input) << ": " << width << " x " << height

@@ -51,10 +51,6 @@ bool ImportSvg(std::string_view text, const ImportOptions& options, ImportResult
         return false;
     }
 
-    if (options.strokes == StrokeMode::Outlined) {
-        *error = "strokes as outlines (--strokes outline) are not available yet; use centre or none";
-        return false;
-    }
     WalkResult walk;
     if (!frame.empty) {
         walk = WalkDrawing(root, frame.matrix, frame.viewportWidth, frame.viewportHeight,

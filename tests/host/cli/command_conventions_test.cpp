@@ -8,6 +8,12 @@
 // terminal tests).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -158,10 +164,33 @@ TEST_F(CommandConventions, View) {
         {{"view", "SQUARE.eps", "--sise", "9"}, 2, Stream::Err,
          "unknown option --sise; did you mean --size?\nusage: tintorama view FILE.eps [OPTION...]\n"},
         {{"view", In("missing.eps")}, 5, Stream::Err, "missing.eps: cannot read the file: "},
+        {{"view", "SQUARE.eps", "-o", "./SQUARE.eps"}, 5, Stream::Err,
+         "./SQUARE.eps: is the file to view itself; choose another --output\n"},
         {{"view", "-", "-o", "x.png"}, 5, Stream::Err, "standard input: no usable %%BoundingBox line", "%!PS\n"},
     });
     EXPECT_FALSE(fs::exists(dir_ / "g.png"));
     EXPECT_EQ(ReadFile(dir_ / "v.png").substr(1, 3), "PNG");
+    EXPECT_EQ(ReadFile(dir_ / "SQUARE.eps"), eps_);
+}
+
+// view makes its scratch folder before it reads standard input; a SIGTERM
+// while it waits there ends it with 143 and takes the folder away.
+TEST_F(CommandConventions, AnInterruptedViewLeavesNoScratchFolder) {
+    const fs::path fifo = dir_ / "in";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const StartedProgram started = StartProgram(
+        "/bin/sh", {"-c", "exec \"$0\" view - -o - < in", TINTORAMA_PATH}, Options("", {}));
+    // Open once the shell opens its end; kept open, so the reading waits.
+    const int writer = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    for (int i = 0; i < 500 && fs::is_empty(dir_ / "tmp"); ++i) usleep(10000);
+    EXPECT_FALSE(fs::is_empty(dir_ / "tmp")) << "no scratch folder was made";
+    kill(started.pid, SIGTERM);
+    const ProgramRun run = WaitProgram(started);
+    close(writer);
+    EXPECT_EQ(run.status, 143);
+    EXPECT_EQ(run.err, "tintorama: interrupted\n");
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
 }
 
 TEST_F(CommandConventions, Import) {

@@ -82,8 +82,6 @@ TEST_F(ImportCommandTest, WhatIsRefusedLeavesEveryFileAsItWas) {
         {{"import", Path("square.svg"), "--yes"}, 2, "option --yes does not apply to import"},
         {{"import", Path("square.svg"), "-o", Path("out.json"), "--strokes", "thick"}, 2,
          "option --strokes takes centre, outline or none, not \"thick\""},
-        {{"import", Path("square.svg"), "-o", Path("out.json"), "--strokes", "outline"}, 5,
-         "strokes as outlines (--strokes outline) are not available yet"},
     };
     for (const RefusedCase& c : cases) {
         ProgramRun run = Run(c.args);

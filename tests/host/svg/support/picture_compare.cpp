@@ -14,6 +14,13 @@ namespace svgtest {
 
 namespace {
 
+// Samples each way of a pixel filled by centres: an odd count, so that a
+// straight edge across the pixel leaves more than half of its samples
+// inside exactly where it covers more than half of it (with an even count
+// the half-and-half case falls to one side, moving every edge by half a
+// sample).
+constexpr int SUPERSAMPLE = 5;
+
 std::string Failed(const std::string& what, const ProgramRun& run) {
     return what + " failed with status " + std::to_string(run.status) + ": " + run.err.substr(0, 2000);
 }
@@ -22,6 +29,27 @@ std::string Number(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.17g", value);
     return text;
+}
+
+// Each factor x factor block of fine pixels as one pixel, filled where more
+// than half of the block is.
+FilledPixels Coarser(const FilledPixels& fine, int factor) {
+    FilledPixels coarse;
+    coarse.width = fine.width / factor;
+    coarse.height = fine.height / factor;
+    coarse.filled.assign(static_cast<std::size_t>(coarse.width) * coarse.height, false);
+    for (int y = 0; y < coarse.height; ++y) {
+        for (int x = 0; x < coarse.width; ++x) {
+            int count = 0;
+            for (int dy = 0; dy < factor; ++dy) {
+                for (int dx = 0; dx < factor; ++dx) {
+                    count += fine.filled[static_cast<std::size_t>(y * factor + dy) * fine.width + x * factor + dx];
+                }
+            }
+            coarse.filled[static_cast<std::size_t>(y) * coarse.width + x] = 2 * count > factor * factor;
+        }
+    }
+    return coarse;
 }
 
 }  // namespace
@@ -62,6 +90,12 @@ double IntersectionOverUnion(const FilledPixels& a, const FilledPixels& b) {
 
 Comparison CompareDrawingWithExport(const std::string& svg, const std::string& scratch,
                                     const std::vector<std::string>& options) {
+    return CompareDrawingWithExport(svg, scratch, options, PictureOptions{});
+}
+
+Comparison CompareDrawingWithExport(const std::string& svg, const std::string& scratch,
+                                    const std::vector<std::string>& options, const PictureOptions& pictureOptions) {
+    const int pictureSize = pictureOptions.size;
     Comparison result;
     std::vector<std::string> importArgs{"import", svg};
     importArgs.insert(importArgs.end(), options.begin(), options.end());
@@ -90,8 +124,9 @@ Comparison CompareDrawingWithExport(const std::string& svg, const std::string& s
     }
 
     const std::string reference = scratch + "/reference.png";
-    const std::string size = std::to_string(PICTURE_SIZE);
-    ProgramRun rendered = RunProgram(PQ7_RSVG_CONVERT, {"-w", size, "-h", size, "-o", reference, svg});
+    const std::string size = std::to_string(pictureSize);
+    ProgramRun rendered = RunProgram(PQ7_RSVG_CONVERT, {"-w", size, "-h", size, "-o", reference,
+                                                  pictureOptions.reference.empty() ? svg : pictureOptions.reference});
     if (rendered.status != 0) {
         result.error = Failed("rsvg-convert", rendered);
         return result;
@@ -111,13 +146,22 @@ Comparison CompareDrawingWithExport(const std::string& svg, const std::string& s
         result.error = "the export has no bounding box from its corner";
         return result;
     }
-    const std::string scale = Number(PICTURE_SIZE / static_cast<double>(pointsWide)) + " " +
-                              Number(PICTURE_SIZE / static_cast<double>(pointsHigh)) + " scale";
+    const std::string scale = std::string(pictureOptions.centreFill ? "0 0 .setfilladjust2 " : "") +
+                              Number(pictureSize / static_cast<double>(pointsWide)) + " " +
+                              Number(pictureSize / static_cast<double>(pointsHigh)) + " scale";
     const std::string picture = scratch + "/export.png";
-    ProgramRun filled = RunProgram(PQ7_GHOSTSCRIPT, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray",
-                                                     "-r72", "-g" + size + "x" + size, "-dGraphicsAlphaBits=4",
-                                                     "-sOutputFile=" + picture, "-c", counts, "-f",
-                                                     PQ7_FILL_PROCSET, "-c", scale, "-f", eps, "-c", "showpage"});
+    // Filled by centres: drawn without smoothing SUPERSAMPLE times finer
+    // each way, a pixel filled where more than half of its samples are, so
+    // that each edge pixel is counted by how much of it is covered, as
+    // rsvg-convert's alpha counts it (Ghostscript's own smoothing samples
+    // a pixel off its centre, by an eighth of it).
+    const int factor = pictureOptions.centreFill ? SUPERSAMPLE : 1;
+    const std::string fine = std::to_string(pictureSize * factor);
+    ProgramRun filled = RunProgram(
+        PQ7_GHOSTSCRIPT, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r" + std::to_string(72 * factor),
+                          "-g" + fine + "x" + fine, factor > 1 ? "-dGraphicsAlphaBits=1" : "-dGraphicsAlphaBits=4",
+                          "-sOutputFile=" + picture, "-c", counts, "-f", PQ7_FILL_PROCSET, "-c", scale, "-f", eps,
+                          "-c", "showpage"});
     if (filled.status != 0) {
         result.error = Failed("Ghostscript", filled);
         return result;
@@ -128,8 +172,9 @@ Comparison CompareDrawingWithExport(const std::string& svg, const std::string& s
         result.error = error;
         return result;
     }
-    if (expected.width != PICTURE_SIZE || expected.height != PICTURE_SIZE || seen.width != PICTURE_SIZE ||
-        seen.height != PICTURE_SIZE) {
+    if (factor > 1) seen = Coarser(seen, factor);
+    if (expected.width != pictureSize || expected.height != pictureSize || seen.width != pictureSize ||
+        seen.height != pictureSize) {
         result.error = "pictures of " + std::to_string(expected.width) + " x " + std::to_string(expected.height) +
                        " and " + std::to_string(seen.width) + " x " + std::to_string(seen.height) + " pixels";
         return result;

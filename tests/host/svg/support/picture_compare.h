@@ -37,4 +37,20 @@ struct Comparison {
 Comparison CompareDrawingWithExport(const std::string& svg, const std::string& scratch,
                                     const std::vector<std::string>& options = {});
 
+// How the two pictures are made.
+struct PictureOptions {
+    int size = PICTURE_SIZE;  // pixels each way
+    // Ghostscript fills by the centres of samples finer than a pixel (a
+    // pixel is filled where half of it is covered, as rsvg-convert
+    // fills), rather than every pixel an edge touches.
+    bool centreFill = false;
+    // The drawing rsvg-convert renders, where it is not the one imported:
+    // for what rsvg-convert does not draw itself, the same picture drawn
+    // another way.
+    std::string reference;
+};
+
+Comparison CompareDrawingWithExport(const std::string& svg, const std::string& scratch,
+                                    const std::vector<std::string>& options, const PictureOptions& picture);
+
 }  // namespace svgtest
