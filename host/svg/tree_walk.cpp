@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -182,6 +183,20 @@ private:
         return std::move(cascaded->value);
     }
 
+    // The element's properties after the cascade, looked up as attributes
+    // are (with no style attribute left to read); the values live as long
+    // as the lookup.
+    AttributeLookup CascadedLookup(const pugi::xml_node& node) {
+        auto held = std::make_shared<std::vector<std::unique_ptr<std::string>>>();
+        return [this, node, held](std::string_view name) -> std::optional<std::string_view> {
+            if (name == "style") return std::nullopt;
+            std::optional<std::string> value = Property(node, name);
+            if (!value) return std::nullopt;
+            held->push_back(std::make_unique<std::string>(std::move(*value)));
+            return std::string_view(*held->back());
+        };
+    }
+
     // The transform property in CSS's syntax when a declaration gives it
     // (SVG's list syntax is taken there too), else the attribute's list.
     bool Transform(const pugi::xml_node& node, Matrix* matrix) {
@@ -255,7 +270,7 @@ private:
             std::vector<std::string> problems;
             double diagonal = std::sqrt((context->viewportWidth * context->viewportWidth +
                                          context->viewportHeight * context->viewportHeight) / 2);
-            ApplyStrokeProperties(attribute, diagonal, &context->stroke, &problems);
+            ApplyStrokeProperties(CascadedLookup(node), diagonal, &context->stroke, &problems);
             for (const std::string& problem : problems) Problem(node, problem);
         }
         if (std::optional<std::string> opacity = value("opacity")) {
