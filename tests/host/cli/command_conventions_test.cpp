@@ -117,7 +117,7 @@ TEST_F(CommandConventions, Modules) {
         {{"modules", "-q"}, 0, Stream::Neither, ""},
         {{"modules", "-v"}, 0, Stream::Err, "tintorama: looked for modules in "},
         {{"modules", "--plgins", "x"}, 2, Stream::Err,
-         "unknown option --plgins; did you mean --plugins?\nusage: tintorama modules [OPTION...]\n"},
+         "unknown option --plgins; did you mean --plugins?\nusage: tintorama modules [-q] [-v] [--plugins DIR]\n"},
         {{"modules", "--plugins", In("empty")}, 6, Stream::Err, "tintorama: no export module in "},
     });
 }
@@ -128,7 +128,7 @@ TEST_F(CommandConventions, About) {
         {{"about", "--batch", "-q"}, 0, Stream::Neither, ""},
         {{"about", "--batch", "-v"}, 0, Stream::Err, "Export Paths to Vectorsmith"},
         {{"about", "--bacth"}, 2, Stream::Err,
-         "unknown option --bacth; did you mean --batch?\nusage: tintorama about [OPTION...]\n"},
+         "unknown option --bacth; did you mean --batch?\nusage: tintorama about [-q] [-v] [--batch] [--log] [--plugins DIR]\n"},
         {{"about", "--plugins", In("empty")}, 6, Stream::Err, "tintorama: no export module in "},
     });
 }
@@ -144,7 +144,7 @@ TEST_F(CommandConventions, Export) {
         {{"export", "-", "-o", "-"}, 0, Stream::Out, eps_, ReadFile(square)},
         {{"export", square, "-o", "nosuch/X.eps"}, 1, Stream::Err, "tintorama: failed: "},
         {{"export", square, "--yse"}, 2, Stream::Err,
-         "unknown option --yse; did you mean --yes?\nusage: tintorama export DOCUMENT... [OPTION...]\n"},
+         "unknown option --yse; did you mean --yes?\nusage: tintorama export DOCUMENT... [-o FILE] [--output-dir DIR] [-y] [-j N]"},
         {{"export", square, "-o", "SQUARE.eps"}, 3, Stream::Err, "tintorama: cancelled: "},
         {{"export", big, "--batch"}, 4, Stream::Err, "tintorama: refused: "},
         {{"export", In("missing.json")}, 5, Stream::Err, "missing.json: cannot read the document: "},
@@ -162,7 +162,7 @@ TEST_F(CommandConventions, View) {
         {{"view", "SQUARE.eps", "-o", "g.png"}, 1, Stream::Err, "Ghostscript (gs) is not installed", "",
          {"PATH=/nonexistent"}},
         {{"view", "SQUARE.eps", "--sise", "9"}, 2, Stream::Err,
-         "unknown option --sise; did you mean --size?\nusage: tintorama view FILE.eps [OPTION...]\n"},
+         "unknown option --sise; did you mean --size?\nusage: tintorama view FILE.eps [-o FILE.png] [--size PIXELS] [-q] [-v]\n"},
         {{"view", In("missing.eps")}, 5, Stream::Err, "missing.eps: cannot read the file: "},
         {{"view", "SQUARE.eps", "-o", "./SQUARE.eps"}, 5, Stream::Err,
          "./SQUARE.eps: is the file to view itself; choose another --output\n"},
@@ -203,7 +203,7 @@ TEST_F(CommandConventions, Import) {
         {{"import", box, "-o", "v.json", "-v"}, 0, Stream::Err, "box.svg: 10 x 20 pixels at 96 pixels an inch, 1 paths\n"},
         {{"import", box, "-o", "nosuch/x.json"}, 1, Stream::Err, "nosuch/x.json: "},
         {{"import", box, "--nmae", "X"}, 2, Stream::Err,
-         "unknown option --nmae; did you mean --name?\nusage: tintorama import FILE.svg|FILE.eps [OPTION...]\n"},
+         "unknown option --nmae; did you mean --name?\nusage: tintorama import FILE.svg|FILE.eps [-o DOC.json] [--strokes MODE]\n"},
         {{"import", In("missing.svg")}, 5, Stream::Err, "missing.svg: cannot be read: "},
         {{"import", "-"}, 5, Stream::Err, "standard input: ", "not a drawing"},
     });
