@@ -162,7 +162,7 @@ TEST_F(CommandConventions, View) {
         {{"view", "SQUARE.eps", "-o", "g.png"}, 1, Stream::Err, "Ghostscript (gs) is not installed", "",
          {"PATH=/nonexistent"}},
         {{"view", "SQUARE.eps", "--sise", "9"}, 2, Stream::Err,
-         "unknown option --sise; did you mean --size?\nusage: tintorama view FILE.eps [-o FILE.png] [--size PIXELS] [-q] [-v]\n"},
+         "unknown option --sise; did you mean --size?\nusage: tintorama view FILE.eps [-o FILE] [--format FORMAT] [--line-width W]\n"},
         {{"view", In("missing.eps")}, 5, Stream::Err, "missing.eps: cannot read the file: "},
         {{"view", "SQUARE.eps", "-o", "./SQUARE.eps"}, 5, Stream::Err,
          "./SQUARE.eps: is the file to view itself; choose another --output\n"},
