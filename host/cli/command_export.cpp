@@ -2,17 +2,10 @@
 // module loaded, then the prepare, start and finish selectors as a host
 // runs them, with progress and Escape watched, and one line on how it
 // ended. Several documents go to the export farm.
-#include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -29,35 +22,17 @@
 #include "host/cli/output_name.h"
 #include "host/cli/preview.h"
 #include "host/cli/progress_meter.h"
+#include "host/cli/scratch_folder.h"
 #include "host/cli/user_choice.h"
 #include "host/cli/watching_driver.h"
-#include "platform/host_calls.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "platform/write_fully.h"
 
 namespace tintorama {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Where the file for "--output -" is made: a scratch folder of the
-// platform's, removed with what is in it when the export ends, on every
-// road (an interrupt included).
-class ScratchDirectory {
-public:
-    ScratchDirectory() : path_(MakeScratchFolder("tintorama")) {}
-    ~ScratchDirectory() {
-        if (!path_.empty()) RemoveScratchFolder(path_);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // The DOS name of directory, for the batch driver to put the proposed name
 // in. False, with the reason, when it is no directory the module can name.
@@ -77,40 +52,13 @@ bool DirectoryForModule(const std::string& directory, std::string* dosName, std:
     return true;
 }
 
-// A reader that goes away (a pipe closed early) is a failure to report,
-// not a signal that ends the program before the scratch directory is
-// removed: SIGPIPE is held back while the file is written, and one that
-// came is taken away unseen.
-bool CopyToStandardOutput(const std::string& path, std::string* error) {
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    sigset_t before;
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
-    std::ifstream file(path, std::ios::binary);
-    char piece[1 << 16];
-    bool written = static_cast<bool>(file);
-    while (written && file) {
-        file.read(piece, sizeof piece);
-        written = WriteFully(STDOUT_FILENO, piece, static_cast<std::size_t>(file.gcount()));
-    }
-    if (!written || file.bad()) {
-        const int failure = errno;
-        const timespec now{0, 0};
-        while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
-        }
-        *error = std::string("failed: the file could not be written to standard output: ") + std::strerror(failure);
-    }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    return written && !file.bad();
-}
-
 // The file of another format made from the exported file eps and saved
 // as target (the --output name made absolute, or "-"), as the report of
-// the export.
+// the export; a picture's files go in the export's scratch folder.
 ExportReport SaveMadeFormat(const CommandLine& line, OutputFormat format, const std::string& eps,
-                            const std::string& target) {
+                            const std::string& target, const std::string& scratch) {
     FormatOptions options;
+    options.scratch = scratch;
     options.format = format;
     options.style.fill = line.fill;
     options.lineWidthGiven = line.lineWidth.has_value();
@@ -202,7 +150,7 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     }
     // Only the file for standard output, or for another format, needs a
     // folder of its own.
-    std::optional<ScratchDirectory> scratch;
+    std::optional<ScratchFolder> scratch;
     if (viaScratch) {
         scratch.emplace();
         if (scratch->Path().empty() || !DirectoryForModule(scratch->Path(), &options.fileDirectory, &error)) {
@@ -268,14 +216,18 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     if (line.log) PrintEventLog(err);
     ExportReport report = ReportExport(facts);
     if (report.status == STATUS_OK && line.preview) {
-        if (!RenderPreview(*facts.filePath, *line.preview, 0, &error)) {
+        if (!RenderPreview(*facts.filePath, *line.preview, 0, &error, {}, true, nullptr,
+                           scratch ? scratch->Path() : std::string())) {
             report = {STATUS_FAILED, "failed: the file was exported to " + *facts.fileName + ", but its preview: " +
                                          error, false};
         }
     }
-    if (report.status == STATUS_OK && madeFormat) report = SaveMadeFormat(line, format, *facts.filePath, madeTarget);
+    if (report.status == STATUS_OK && madeFormat) {
+        report = SaveMadeFormat(line, format, *facts.filePath, madeTarget, scratch->Path());
+    }
     if (report.status == STATUS_OK && toStandardOutput && !madeFormat) {
-        if (!CopyToStandardOutput(*facts.filePath, &report.message)) {
+        if (!CopyFileToStandardOutput(*facts.filePath, &error)) {
+            report.message = "failed: the file could not be written to " + error;
             report.status = STATUS_FAILED;
             report.isResult = false;
         } else {

@@ -26,9 +26,11 @@ int RunViewCommand(const CommandLine& line, std::ostream& out, std::ostream& err
     options.lineWidthGiven = line.lineWidth.has_value();
     if (line.lineWidth) options.style.lineWidth = *line.lineWidth;
     options.size = line.size;
+    // A scratch folder where Ghostscript needs files: the file read from
+    // standard input, the picture and its procedures.
     std::optional<ScratchFolder> scratch;
-    scratch.emplace();
-    if (scratch->Path().empty()) {
+    if (fromInput || options.format == OutputFormat::Png) scratch.emplace();
+    if (scratch && scratch->Path().empty()) {
         err << "tintorama: " << scratch->Error() << "\n";
         return STATUS_FAILED;
     }
@@ -74,7 +76,7 @@ int RunViewCommand(const CommandLine& line, std::ostream& out, std::ostream& err
         }
         err << "\n";
     }
-    options.scratch = scratch->Path();
+    if (scratch) options.scratch = scratch->Path();
     if (MakeFormatFile(eps, options, target, true, &error) != SaveOutcome::Saved) {
         if (fromInput) {
             for (std::size_t at = error.find(eps); at != std::string::npos; at = error.find(eps)) {
