@@ -163,7 +163,7 @@ TEST_F(CommandConventions, View) {
         {{"view", "-", "-o", "-"}, 0, Stream::Err, "tintorama: rendered to standard output\n", eps_},
         {{"view", "SQUARE.eps", "-o", "g.png"}, 1, Stream::Err, "Ghostscript (gs) is not installed", "",
          {"PATH=/nonexistent"}},
-        {{"view", "-", "-q"}, 2, Stream::Err, "needs --output for its picture\nusage: tintorama view ", eps_},
+        {{"view", "-", "-q"}, 2, Stream::Err, "needs --output for what is made of it\nusage: tintorama view ", eps_},
         {{"view", "SQUARE.eps", "--sise", "9"}, 2, Stream::Err,
          "unknown option --sise; did you mean --size?\nusage: tintorama view FILE.eps [-o FILE] [--format FORMAT] [--line-width W]\n"},
         {{"view", In("missing.eps")}, 5, Stream::Err, "missing.eps: cannot read the file: "},
