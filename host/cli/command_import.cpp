@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -55,8 +56,8 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
         return STATUS_BAD_INPUT;
     }
     host::DocumentDescription description;
-    // An exported file is told from a drawing by its first line; it is read
-    // at a point a pixel unless --resolution says otherwise.
+    // An exported file is told from a drawing by its first bytes; it is
+    // read at a point a pixel unless --resolution says otherwise.
     const bool read = ReadInputFile(line.input, &text, &error);
     const bool exported = read && IsExportedFile(text);
     if (exported) {
@@ -64,7 +65,7 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
         if (fromInput && !line.name) options.name = "stdin.eps";
     }
     if (!read || !(exported ? ImportExportedFile(shown, text, options.name, options.resolution, &description, &error)
-                            : ImportDrawing(shown, text, options, &description, err, &error))) {
+                            : ImportDrawing(shown, std::move(text), options, &description, err, &error))) {
         err << "tintorama: " << error << "\n";
         return STATUS_BAD_INPUT;
     }
