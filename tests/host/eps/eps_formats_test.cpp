@@ -196,6 +196,19 @@ TEST_F(EpsFormats, AnExistingFileIsReplacedOnlyWithYes) {
     EXPECT_EQ(scratch_.Files(), std::vector<std::string>{"old.svg"});
 }
 
+// A made file that cannot be saved is a failure that names the file and
+// leaves nothing behind: not the module's EPS, not a work file.
+TEST_F(EpsFormats, AFormatThatCannotBeSavedFailsAndLeavesNothing) {
+    const std::string document = std::string(PQ7_EXAMPLES_DIR) + "/square.json";
+    for (const char* name : {"nosuch/x.pdf", "nosuch/x.svg", "nosuch/x.png"}) {
+        const ProgramRun run = Tintorama({"export", document, "-o", Path(name), "-y"});
+        EXPECT_EQ(run.status, 1) << name << ": " << run.err;
+        EXPECT_NE(run.err.find("cannot write " + Path(name)), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_TRUE(scratch_.Files().empty());
+}
+
 // Names that begin with "-" or "@" are file names to Ghostscript too: the
 // picture is the file's, not a blank page or a list of arguments read.
 TEST_F(EpsFormats, ViewTakesNamesThatLookLikeOptionsAsFileNames) {
