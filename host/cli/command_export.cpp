@@ -70,7 +70,8 @@ ExportReport SaveMadeFormat(const CommandLine& line, OutputFormat format, const 
         return {STATUS_OK, "exported to " + *line.output, true};
     case SaveOutcome::Exists:
         return {STATUS_CANCELLED, "cancelled: " + *line.output + " exists; use --yes to replace it", false};
-    case SaveOutcome::Failed: break;
+    case SaveOutcome::Failed:
+    case SaveOutcome::Refused: break;  // the module's own file: refused only by a fault of ours
     }
     return {STATUS_FAILED, "failed: " + error, false};
 }

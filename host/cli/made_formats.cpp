@@ -17,7 +17,7 @@ SaveOutcome MakeFormatFile(const std::string& eps, const FormatOptions& options,
     if (needsReader) {
         std::string text;
         if (!ReadInputFile(eps, &text, error) || !ReadExportedInput(eps, text, &file, error)) {
-            return SaveOutcome::Failed;
+            return SaveOutcome::Refused;
         }
     }
     if (options.format == OutputFormat::Png) {

@@ -22,9 +22,9 @@ struct FormatOptions {
 
 // Makes the file of options.format (not Eps) from the exported file eps and
 // saves it as target ("-": standard output); an existing target only with
-// replace (else Exists). Failed, with the reason in *error, when the file
+// replace (else Exists). Refused, with the reason in *error, when the file
 // cannot be read (for PDF and SVG, and a filled PNG, it must be as the
-// module writes it), rendered or saved.
+// module writes it); Failed when it cannot be rendered or saved.
 SaveOutcome MakeFormatFile(const std::string& eps, const FormatOptions& options, const std::string& target,
                            bool replace, std::string* error);
 
