@@ -9,6 +9,7 @@
 #include "host/cli/made_file_save.h"
 #include "host/cli/output_format.h"
 #include "host/eps/drawing_style.h"
+#include "host/eps/path_plan.h"
 
 namespace tintorama {
 
@@ -18,6 +19,9 @@ struct FormatOptions {
     bool lineWidthGiven = false;  // else the PNG keeps the file's own line
     int size = 0;                 // PNG: the longer side in pixels; 0: 144 pixels an inch
     std::string scratch;          // PNG: the caller's scratch folder for Ghostscript's files; "": one of its own
+    // The exported document's paths, where it is at hand: the SVG's paths
+    // and ids, and what --fill fills together.
+    const host::eps::PathPlan* plan = nullptr;
 };
 
 // Makes the file of options.format (not Eps) from the exported file eps and

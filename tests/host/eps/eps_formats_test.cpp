@@ -148,6 +148,28 @@ TEST_F(EpsFormats, TheSvgHoldsOnePathElementPerPath) {
     EXPECT_EQ(xml.select_nodes("//*").size(), 4u);  // svg, title, g, path
 }
 
+// An export made straight into SVG knows its document: one path element
+// per path that writes a subpath (not the null "Hidden"), its id the
+// path's name as an XML name.
+TEST_F(EpsFormats, AnExportedSvgKeepsTheDocumentsPathsAndNames) {
+    const ProgramRun run = Tintorama(
+        {"export", std::string(PQ7_EXAMPLES_DIR) + "/paths.json", "-o", Path("P.svg")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_file(Path("P.svg").c_str()));
+    std::vector<std::string> ids;
+    for (const pugi::xpath_node& path : xml.select_nodes("//path")) ids.push_back(path.node().attribute("id").value());
+    EXPECT_EQ(ids, (std::vector<std::string>{"Shape", "Wave", "Dots", "Square_records"}));
+    // view of the same file has no document: the file's subpaths fill
+    // paths of 2520 records, here one.
+    ASSERT_EQ(Tintorama({"export", std::string(PQ7_EXAMPLES_DIR) + "/paths.json", "-o", Path("P.eps")}).status, 0);
+    ASSERT_EQ(Tintorama({"view", Path("P.eps"), "-o", Path("V.svg")}).status, 0);
+    pugi::xml_document viewed;
+    ASSERT_TRUE(viewed.load_file(Path("V.svg").c_str()));
+    ASSERT_EQ(viewed.select_nodes("//path").size(), 1u);
+    EXPECT_STREQ(viewed.select_node("//path").node().attribute("id").value(), "path1");
+}
+
 // The format by --format, else by the --output name's extension; an
 // unknown extension gets the module's EPS.
 TEST_F(EpsFormats, TheOutputNameNeverLiesAboutTheContent) {
