@@ -163,7 +163,7 @@ Comparison CompareDrawingWithExport(const std::string& svg, const std::string& s
                           "-g" + fine + "x" + fine, factor > 1 ? "-dGraphicsAlphaBits=1" : "-dGraphicsAlphaBits=4",
                           "-sOutputFile=" + picture, "-c",
                           counts + (pictureOptions.strokePixels > 0
-                                        ? " /PQ7LineWidth " + Number(pictureOptions.strokePixels * factor) + " def"
+                                        ? " /PQ7LineWidth " + Number(pictureOptions.strokePixels) + " def"
                                         : ""),
                           "-f", pictureOptions.strokePixels > 0 ? PQ7_STROKE_PROCSET : PQ7_FILL_PROCSET, "-c", scale,
                           "-f", eps,
