@@ -62,6 +62,10 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     EscapeWatch escape;
     const bool watchEscape = !line.batch;
     const auto escapePressed = [&] { return watchEscape && escape.Pressed(); };
+    // A document typed or pasted at the terminal is the terminal's input:
+    // the watch waits until it has been read.
+    const bool documentFromTheTerminal = documentPath == "-" && isatty(STDIN_FILENO);
+    const auto escapePressedWhileReading = [&] { return !documentFromTheTerminal && escapePressed(); };
 
     // The document is checked before anything is loaded or called.
     host::Document document;
@@ -77,11 +81,11 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     const bool read = ReadDocumentInput(
         documentPath, drawing,
         [&](std::int64_t done, std::int64_t total) {
-            escapePressed();
+            escapePressedWhileReading();
             meter.Update(done, total);
         },
         [&] {
-            escapePressed();
+            escapePressedWhileReading();
             meter.Show("checking " + shownName + " ...");
         },
         &document, warnings, &error);
