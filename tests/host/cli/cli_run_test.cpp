@@ -93,7 +93,7 @@ TEST_F(TintoramaRun, AMistakenCommandLineGivesUsageOnStandardErrorAndStatus2) {
         {{"frobnicate"}, "usage: tintorama modules [OPTION...]\n"},
         // The options, in lines of at most 79 characters.
         {{"export"}, "usage: tintorama export DOCUMENT... [-o FILE] [--output-dir DIR] [-y] [-j N]\n"
-                     "                        [--preview FILE] [--strokes MODE] [--resolution R] [-q]\n"},
+                     "                        [--preview FILE] [--format FORMAT] [--line-width W]\n"},
         {{"modules", "--yes"}, "usage: tintorama modules [-q] [-v] [--plugins DIR]\nTry \"tintorama modules --help\" for "
                                "what each does.\n"},
     };
