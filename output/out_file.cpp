@@ -168,6 +168,9 @@ INT16 SettleOutputFile(INT16 code) {
         const UINT replace = Out().replaceAgreed != 0 ? MOVEFILE_REPLACE_EXISTING : 0;
         if (MoveFileEx(work, target, replace | MOVEFILE_WRITE_THROUGH)) return code;
         code = RESULT_WRITE_ERROR;
+        // Moved, but not made durable: the work file's name is free again,
+        // and what another writer may have made under it since is not ours.
+        if (GetPlatformLastError().inPlace) return code;
     }
     DeleteOutputFile(work);
     return code;

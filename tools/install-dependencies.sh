@@ -14,6 +14,7 @@ packages=(
     libncurses-dev
     groff-base
     libpugixml-dev
+    lib2geom-dev libboost-dev
     librsvg2-bin libpng-dev
     clang libclang-rt-14-dev
     dpkg-dev lintian

@@ -29,8 +29,10 @@
 #include "host/cli/progress_meter.h"
 #include "host/cli/user_choice.h"
 #include "host/cli/watching_driver.h"
+#include "platform/host_calls.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "platform/write_fully.h"
 
 namespace tintorama {
 
@@ -38,18 +40,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where the file for "--output -" is made: a directory of its own, removed
-// with what is in it when the export ends.
+// Where the file for "--output -" is made: a scratch folder of the
+// platform's, removed with what is in it when the export ends, on every
+// road (an interrupt included).
 class ScratchDirectory {
 public:
-    ScratchDirectory() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && base[0] == '/' ? base : "/tmp") + "/tintorama-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
+    ScratchDirectory() : path_(MakeScratchFolder("tintorama")) {}
     ~ScratchDirectory() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
+        if (!path_.empty()) RemoveScratchFolder(path_);
     }
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
@@ -77,17 +75,6 @@ bool DirectoryForModule(const std::string& directory, std::string* dosName, std:
     return true;
 }
 
-bool WriteAll(int fd, const char* bytes, std::size_t count) {
-    while (count > 0) {
-        const ssize_t n = write(fd, bytes, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // A reader that goes away (a pipe closed early) is a failure to report,
 // not a signal that ends the program before the scratch directory is
 // removed: SIGPIPE is held back while the file is written, and one that
@@ -103,7 +90,7 @@ bool CopyToStandardOutput(const std::string& path, std::string* error) {
     bool written = static_cast<bool>(file);
     while (written && file) {
         file.read(piece, sizeof piece);
-        written = WriteAll(STDOUT_FILENO, piece, static_cast<std::size_t>(file.gcount()));
+        written = WriteFully(STDOUT_FILENO, piece, static_cast<std::size_t>(file.gcount()));
     }
     if (!written || file.bad()) {
         const int failure = errno;
@@ -166,9 +153,11 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     options.boxAnswer = line.yes ? IDOK : IDCANCEL;
     options.transcript = line.verbose;
     OutputName output;
-    ScratchDirectory scratch;
+    // Only the file for standard output needs a folder of its own.
+    std::optional<ScratchDirectory> scratch;
     if (toStandardOutput) {
-        if (scratch.Path().empty() || !DirectoryForModule(scratch.Path(), &options.fileDirectory, &error)) {
+        scratch.emplace();
+        if (scratch->Path().empty() || !DirectoryForModule(scratch->Path(), &options.fileDirectory, &error)) {
             err << "tintorama: no scratch directory for the file to standard output\n";
             return STATUS_FAILED;
         }

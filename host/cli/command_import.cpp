@@ -1,6 +1,6 @@
 // tintorama import: an SVG drawing as a JSON document, checked by the
-// host's own document checker, on standard output or written to a file in
-// one step (a new file beside the old one, renamed over it).
+// host's own document checker, on standard output or saved to a file as an
+// export saves its file.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -8,63 +8,20 @@
 #include <cstring>
 #include <string>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "host/cli/commands.h"
 #include "host/cli/drawing_input.h"
 #include "host/cli/exit_status.h"
+#include "host/cli/export_report.h"
+#include "host/cli/output_name.h"
 #include "host/document_build.h"
 #include "host/document_json.h"
+#include "platform/host_calls.h"
 
 namespace tintorama {
 
 namespace {
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t written = write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Writes text to path so that the file is either the old one or the whole
-// new one: a new file in the same directory, flushed, renamed over path.
-// An existing file's permissions carry over.
-bool ReplaceFile(const std::string& path, const std::string& text, std::string* error) {
-    std::size_t slash = path.find_last_of('/');
-    std::string directory = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-    std::string temporary = directory + "/.tintorama-import-XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        *error = path + ": cannot create a file in " + directory + ": " + std::strerror(errno);
-        return false;
-    }
-    struct stat old {};
-    mode_t mode = 0;
-    if (stat(path.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
-    int saved = errno;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
-        if (ok) saved = errno;
-        unlink(temporary.c_str());
-        *error = path + ": cannot be written: " + std::strerror(saved);
-        return false;
-    }
-    return true;
-}
 
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat first {}, second {};
@@ -86,11 +43,16 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
     const std::string shown = fromInput ? "standard input" : line.input;
     options.name = line.name.value_or(host::svg::BaseName(fromInput ? std::string("stdin.svg") : line.input));
     bool toFile = line.output && *line.output != "-";
+    std::string text;
+    OutputName output;
+    if (toFile && !CheckOutputName(*line.output, &output, &error)) {
+        err << "tintorama: " << error << "\n";
+        return STATUS_BAD_INPUT;
+    }
     if (toFile && !fromInput && SameFile(*line.output, line.input)) {
         err << "tintorama: " << *line.output << ": is the drawing itself; choose another --output\n";
         return STATUS_BAD_INPUT;
     }
-    std::string text;
     host::DocumentDescription description;
     if (!ReadInputFile(line.input, &text, &error) ||
         !ImportDrawing(shown, text, options, &description, err, &error)) {
@@ -120,8 +82,9 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
         }
         return STATUS_OK;
     }
-    if (!ReplaceFile(*line.output, json, &error)) {
-        err << "tintorama: " << error << "\n";
+    ClearPlatformLastError();
+    if (!SaveWholeFile(output.dosName.c_str(), json)) {
+        err << "tintorama: " << DescribeWriteFailure(*line.output, GetPlatformLastError(), output.posixPath) << "\n";
         return STATUS_FAILED;
     }
     if (!line.quiet) out << result << *line.output << "\n";

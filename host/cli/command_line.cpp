@@ -149,6 +149,30 @@ std::string UsageLineOf(const CommandEntry& entry, const char* lead) {
            " [OPTION...]\n";
 }
 
+// "usage: tintorama view FILE.eps [-o FILE.png] [--size PIXELS] [-q] [-v]":
+// the command with each of its options, in the table's order, in lines of
+// at most 79 characters.
+std::string SynopsisOf(const CommandEntry& entry) {
+    std::string lead = std::string("usage: tintorama ") + entry.name + " ";
+    std::string text = lead + entry.operands;
+    std::size_t lineStart = 0;
+    const std::string indent(lead.size(), ' ');
+    for (const OptionDefinition& row : Options()) {
+        if ((row.commands & ForCommand(entry.command)) == 0 || row.store == nullptr) continue;
+        std::string part = row.letter != 0 ? std::string("-") + row.letter : std::string("--") + row.name;
+        if (row.value != nullptr) part += std::string(" ") + row.value;
+        part = "[" + part + "]";
+        if (text.size() - lineStart + 1 + part.size() > 79) {
+            text += "\n" + indent;
+            lineStart = text.size() - indent.size();
+            text += part;
+        } else {
+            text += (text.size() == lineStart + lead.size() ? "" : " ") + part;
+        }
+    }
+    return text + "\n";
+}
+
 // The column where the options' texts begin in a command's help.
 constexpr std::size_t HELP_TEXT_COLUMN = 25;
 
@@ -294,7 +318,7 @@ std::string UsageLines() {
 std::string UsageAfterMistake(Command command) {
     const CommandEntry* entry = FindCommand(command);
     if (entry == nullptr) return UsageLines() + "Try \"tintorama --help\" or \"tintorama COMMAND --help\".\n";
-    return UsageLineOf(*entry, "usage: ") + "Try \"tintorama " + entry->name + " --help\" for its options.\n";
+    return SynopsisOf(*entry) + "Try \"tintorama " + entry->name + " --help\" for what each does.\n";
 }
 
 std::string UsageText() {

@@ -1,6 +1,8 @@
 // tintorama view: the picture of an exported file. "-" reads the file from
 // standard input, "-o -" writes the picture to standard output; either goes
 // through the scratch folder, since Ghostscript reads and writes files.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <optional>
 
@@ -50,6 +52,13 @@ int RunViewCommand(const CommandLine& line, std::ostream& out, std::ostream& err
         return STATUS_USAGE;
     } else {
         picture = std::filesystem::path(line.input).replace_extension(".png").string();
+    }
+    // The picture must not take the place of the file it shows.
+    struct stat shown {}, target {};
+    if (!toOutput && stat(eps.c_str(), &shown) == 0 && stat(picture.c_str(), &target) == 0 &&
+        shown.st_dev == target.st_dev && shown.st_ino == target.st_ino) {
+        err << "tintorama: " << picture << ": is the file to view itself; choose another --output\n";
+        return STATUS_BAD_INPUT;
     }
     if (line.verbose) {
         err << "tintorama: " << (fromInput ? "standard input" : line.input) << ": " << width << " x " << height

@@ -33,6 +33,8 @@ std::string Gerund(const std::string& operation) {
     if (operation == "close") return "closing";
     if (operation == "delete") return "removing";
     if (operation == "find") return "finding";
+    if (operation == "mode") return "setting the mode of";
+    if (operation == "sync") return "syncing the folder";
     return operation;
 }
 
@@ -58,10 +60,10 @@ std::string Failure(const char* selector, std::int16_t result, const PlatformErr
 
 // A write error: the file asked for, what the platform said, and the step.
 std::string WriteFailure(const ExportFacts& facts, const std::string& file) {
-    const std::string reason = Reason(facts.platformError);
-    if (reason.empty()) return "failed: cannot write " + file + " (the module answered " + Code(RESULT_WRITE_ERROR) + ")";
-    const std::string step = Step(facts.platformError, facts.filePath);
-    return "failed: cannot write " + file + ": " + reason + (step.empty() ? "" : " (" + step + ")");
+    if (Reason(facts.platformError).empty()) {
+        return "failed: cannot write " + file + " (the module answered " + Code(RESULT_WRITE_ERROR) + ")";
+    }
+    return DescribeWriteFailure(file, facts.platformError, facts.filePath);
 }
 
 // A box's text, whose lines may be several, as one line.
@@ -83,6 +85,13 @@ std::string OneLine(const std::string& text) {
 bool IsQuestion(const WatchedBox& box) { return (box.style & MB_TYPEMASK) == MB_OKCANCEL; }
 
 }  // namespace
+
+std::string DescribeWriteFailure(const std::string& file, const PlatformError& error,
+                                 const std::optional<std::string>& target) {
+    const std::string reason = Reason(error);
+    const std::string step = Step(error, target);
+    return "failed: cannot write " + file + (reason.empty() ? "" : ": " + reason) + (step.empty() ? "" : " (" + step + ")");
+}
 
 std::string ResultName(std::int16_t result) {
     switch (result) {

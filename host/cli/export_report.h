@@ -32,6 +32,13 @@ struct ExportReport {
 
 ExportReport ReportExport(const ExportFacts& facts);
 
+// "failed: cannot write FILE: REASON (STEP)": a file that could not be
+// saved, named as the user gave it, with the platform's reason and the step
+// that failed ("closing the work file DIR/~PQ7....TMP"); no step when it
+// is the file itself (target, the file's absolute POSIX path).
+std::string DescribeWriteFailure(const std::string& file, const PlatformError& error,
+                                 const std::optional<std::string>& target);
+
 // "write error" for -20 and so on; "" for codes without a name.
 std::string ResultName(std::int16_t result);
 

@@ -1,6 +1,7 @@
 // tintorama: the stand-in host on the command line.
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
     // At a terminal the message first erases the line it lands on: the
     // progress line, and the "^C" the terminal echoed.
     ExitCleanlyOnInterrupt(isatty(STDERR_FILENO) ? "\r\033[Ktintorama: interrupted" : "tintorama: interrupted");
+    // A file size limit is a failed write ("File too large"), reported and
+    // cleaned up after as a full disk is, not a signal that ends the
+    // program and leaves a partial work file behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Started in the background, it runs as a batch and never stops for
     // the terminal.
     NeverStopForTheTerminal();

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/write_fully.h"
+
 namespace tintorama {
 
 namespace {
@@ -170,12 +172,8 @@ void ProgressMeter::Draw() {
 }
 
 void ProgressMeter::Write(const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = write(fd_, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        written += static_cast<std::size_t>(n);
+    if (!WriteFully(fd_, text.data(), text.size())) {
+        // A terminal that takes no more shows no progress; the run goes on.
     }
 }
 

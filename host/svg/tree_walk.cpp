@@ -3,17 +3,24 @@
 #include "host/svg/tree_walk.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 
+#include "host/svg/clip_area.h"
+#include "host/svg/clip_path.h"
+#include "host/svg/css_cascade.h"
+#include "host/svg/css_transform.h"
 #include "host/svg/even_odd.h"
 #include "host/svg/path_data.h"
 #include "host/svg/properties.h"
 #include "host/svg/shapes.h"
 #include "host/svg/stroke_outline.h"
 #include "host/svg/transform.h"
+#include "host/svg/switch_conditions.h"
 #include "host/svg/viewport.h"
 
 namespace host::svg {
@@ -129,7 +136,7 @@ private:
             if (node.type() == pugi::node_element) {
                 indexes_[node.internal_object()] = ++counts[node.name()];
                 if (const char* id = node.attribute("id").value(); *id != '\0') ids_.try_emplace(id, node);
-                if (LocalName(node) == "style") result.leftOut.Add("style sheets (style elements)", Place(node));
+                if (LocalName(node) == "style") StyleSheet(node);
             }
             if (node.first_child()) {
                 node = node.first_child();
@@ -139,6 +146,75 @@ private:
             if (!node || node == root) break;
             node = node.next_sibling();
         }
+    }
+
+    // A style element's rules join the cascade; what of them is not used
+    // is reported with the element as its place.
+    void StyleSheet(const pugi::xml_node& node) {
+        std::string_view type = node.attribute("type").value();
+        if (node.attribute("type") && type != "text/css" && !type.empty()) {
+            result.leftOut.Add("style sheets of type " + std::string(type.substr(0, 40)), Place(node));
+            return;
+        }
+        std::string text;
+        for (pugi::xml_node part : node.children()) {
+            if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) text += part.value();
+        }
+        StyleCascade::SheetNotes notes;
+        styles_.AddSheet(text, &notes);
+        std::string place = Place(node);
+        for (const std::string& rule : notes.atRules) result.leftOut.Add("style sheet rules " + rule, place);
+        for (const std::string& selector : notes.unsupportedSelectors) {
+            result.leftOut.Add("style sheet selector " + selector.substr(0, 60), place);
+        }
+        for (const std::string& property : notes.notCarriedProperties) {
+            result.leftOut.Add("style property " + property.substr(0, 40), place);
+        }
+        if (notes.selectorsLimited) {
+            result.leftOut.Add("style sheet rules past " + std::to_string(CSS_MAX_SELECTORS) + " selectors", place);
+        }
+    }
+
+    // The element's value of a property after the cascade (style sheets,
+    // style attribute, presentation attribute), trimmed.
+    std::optional<std::string> Property(const pugi::xml_node& node, std::string_view name) {
+        std::optional<CascadedValue> cascaded = styles_.Value(node, name);
+        if (!cascaded) return std::nullopt;
+        return std::move(cascaded->value);
+    }
+
+    // The element's properties after the cascade, looked up as attributes
+    // are (with no style attribute left to read); the values live as long
+    // as the lookup.
+    AttributeLookup CascadedLookup(const pugi::xml_node& node) {
+        auto held = std::make_shared<std::vector<std::unique_ptr<std::string>>>();
+        return [this, node, held](std::string_view name) -> std::optional<std::string_view> {
+            if (name == "style") return std::nullopt;
+            std::optional<std::string> value = Property(node, name);
+            if (!value) return std::nullopt;
+            held->push_back(std::make_unique<std::string>(std::move(*value)));
+            return std::string_view(*held->back());
+        };
+    }
+
+    // The transform property in CSS's syntax when a declaration gives it
+    // (SVG's list syntax is taken there too), else the attribute's list.
+    bool Transform(const pugi::xml_node& node, Matrix* matrix) {
+        std::optional<CascadedValue> transform = styles_.Value(node, "transform");
+        if (!transform) return false;
+        std::size_t offset = 0;
+        std::string reason;
+        if (transform->declared) {
+            if (ParseCssTransform(transform->value, matrix, &reason)) return true;
+            std::string ignored;
+            if (ParseTransformList(transform->value, matrix, &offset, &ignored)) return true;
+            Problem(node, "style property transform: " + reason + "; the element is drawn without it");
+            return false;
+        }
+        if (ParseTransformList(transform->value, matrix, &offset, &reason)) return true;
+        Problem(node, "attribute transform, offset " + std::to_string(offset) + ": " + reason +
+                          "; the element is drawn without it");
+        return false;
     }
 
     // An element as messages and path names show it: its id in quotes, or
@@ -160,8 +236,7 @@ private:
     // The element's own properties and transform on top of its parent's.
     // False when it is not displayed at all.
     bool ApplyProperties(const pugi::xml_node& node, WalkContext* context) {
-        AttributeLookup attribute = Attributes(node);
-        auto value = [&](std::string_view name) { return PropertyValue(attribute, name); };
+        auto value = [&](std::string_view name) { return Property(node, name); };
         if (value("display") == "none") return false;
         if (std::optional<std::string> fill = value("fill"); fill && *fill != "inherit") {
             context->fillNone = *fill == "none";
@@ -195,7 +270,7 @@ private:
             std::vector<std::string> problems;
             double diagonal = std::sqrt((context->viewportWidth * context->viewportWidth +
                                          context->viewportHeight * context->viewportHeight) / 2);
-            ApplyStrokeProperties(attribute, diagonal, &context->stroke, &problems);
+            ApplyStrokeProperties(CascadedLookup(node), diagonal, &context->stroke, &problems);
             for (const std::string& problem : problems) Problem(node, problem);
         }
         if (std::optional<std::string> opacity = value("opacity")) {
@@ -205,21 +280,11 @@ private:
                 result.leftOut.Add("opacity", Place(node));
             }
         }
-        for (const char* reference : {"clip-path", "mask", "filter"}) {
+        for (const char* reference : {"filter"}) {
             std::optional<std::string> used = value(reference);
             if (used && *used != "none" && *used != "inherit") result.leftOut.Add(reference, Place(node));
         }
-        if (std::optional<std::string_view> transform = attribute("transform")) {
-            Matrix matrix;
-            std::size_t offset = 0;
-            std::string reason;
-            if (ParseTransformList(*transform, &matrix, &offset, &reason)) {
-                context->ctm = Multiply(context->ctm, matrix);
-            } else {
-                Problem(node, "attribute transform, offset " + std::to_string(offset) + ": " + reason +
-                                  "; the element is drawn without it");
-            }
-        }
+        if (Matrix matrix; Transform(node, &matrix)) context->ctm = Multiply(context->ctm, matrix);
         return true;
     }
 
@@ -239,16 +304,19 @@ private:
         WalkContext context = parent;
         context.depth = parent.depth + 1;
         if (!ApplyProperties(node, &context)) return;
+        std::size_t first = result.drawn.size();
         if (IsOneOf(name, std::begin(NOT_CARRIED), std::end(NOT_CARRIED))) {
             if (!context.hidden) result.leftOut.Add(std::string(name) + " elements", Place(node));
         } else if (name == "g" || name == "a") {
             Children(node, context);
         } else if (name == "switch") {
-            // The first child that is a known element is the one shown.
+            // The first child that is a known element and passes its
+            // conditions is the one shown.
             for (pugi::xml_node child : node.children()) {
                 std::string_view childName = LocalName(child);
                 if (child.type() == pugi::node_element && !childName.empty() &&
-                    !IsOneOf(childName, std::begin(NOT_DRAWN_HERE), std::end(NOT_DRAWN_HERE))) {
+                    !IsOneOf(childName, std::begin(NOT_DRAWN_HERE), std::end(NOT_DRAWN_HERE)) &&
+                    ConditionsPass(Attributes(child), languages_)) {
                     Element(child, context);
                     break;
                 }
@@ -260,6 +328,101 @@ private:
         } else if (name == "path" || IsShape(name)) {
             Draw(node, name, context);
         }
+        ClipDrawn(node, context, first);
+    }
+
+    // The clip-path and the mask of an element applied to what it drew
+    // (the paths from first on), in its user space.
+    void ClipDrawn(const pugi::xml_node& node, const WalkContext& context, std::size_t first) {
+        for (const char* property : {"clip-path", "mask"}) {
+            std::optional<std::string> value = Property(node, property);
+            if (!value || *value == "none" || *value == "inherit") continue;
+            bool mask = std::string_view(property) == "mask";
+            std::optional<std::string> id = ReferencedId(*value);
+            auto found = id ? ids_.find(*id) : ids_.end();
+            std::string_view wanted = mask ? "mask" : "clipPath";
+            if (found == ids_.end() || LocalName(found->second) != wanted) {
+                if (id || mask) {
+                    Problem(node, std::string(property) + " " + value->substr(0, 60) + " refers to no " +
+                                      std::string(wanted) + "; ignored");
+                } else {
+                    result.leftOut.Add("clip-path shapes (" + value->substr(0, value->find('(')) + "())", Place(node));
+                }
+                continue;
+            }
+            if (result.drawn.size() == first) continue;
+            ClipUse use{context.ctm, context.viewportWidth, context.viewportHeight,
+                        [&]() { return DrawnBounds(first, context.ctm); }};
+            Outline area;
+            ClipOutcome outcome = mask ? clips_.MaskArea(found->second, use, &area)
+                                       : clips_.ClipPathArea(found->second, use, &area);
+            if (outcome == ClipOutcome::NotAClip) {
+                result.leftOut.Add("mask", Place(node));
+            } else if (outcome == ClipOutcome::Failed) {
+                result.leftOut.Add(std::string(property) + " (could not be worked out; drawn unclipped)", Place(node));
+            } else {
+                ClipRange(first, area, node);
+            }
+        }
+    }
+
+    // The bounds of the paths from first on in the user space of ctm.
+    std::optional<Bounds> DrawnBounds(std::size_t first, const Matrix& ctm) const {
+        double det = ctm.a * ctm.d - ctm.b * ctm.c;
+        if (det == 0 || !std::isfinite(det)) return std::nullopt;
+        Matrix inverse{ctm.d / det, -ctm.b / det, -ctm.c / det, ctm.a / det, (ctm.c * ctm.f - ctm.d * ctm.e) / det,
+                       (ctm.b * ctm.e - ctm.a * ctm.f) / det};
+        Outline all;
+        for (std::size_t i = first; i < result.drawn.size(); ++i) {
+            all.insert(all.end(), result.drawn[i].outline.begin(), result.drawn[i].outline.end());
+        }
+        TransformOutline(inverse, &all);
+        return BoundsOf(all);
+    }
+
+    // The paths from first on cut to the area: areas intersected with it,
+    // centre lines cut where they leave it. What is clipped away entirely
+    // is no path.
+    void ClipRange(std::size_t first, const Outline& area, const pugi::xml_node& node) {
+        std::optional<Bounds> clipBounds = BoundsOf(area);
+        std::optional<Bounds> rectangle = RectangleOf(area);
+        std::size_t kept = first;
+        for (std::size_t i = first; i < result.drawn.size(); ++i) {
+            DrawnElement& drawn = result.drawn[i];
+            std::optional<Bounds> bounds = BoundsOf(drawn.outline);
+            bool whole = bounds && rectangle && Inside(*bounds, *rectangle);
+            bool none = !bounds || !clipBounds || Disjoint(*bounds, *clipBounds);
+            if (!whole && !none) {
+                Outline clipped;
+                bool done = drawn.line ? CutLines(drawn.outline, area, &clipped)
+                                       : IntersectAreas(AreaOf(drawn.outline, false), area, &clipped);
+                if (done) {
+                    drawn.outline = std::move(clipped);
+                    none = drawn.outline.empty();
+                } else {
+                    result.leftOut.Add("clipping (could not be worked out; drawn unclipped)", Place(node));
+                }
+            }
+            if (none) continue;
+            if (kept != i) result.drawn[kept] = std::move(drawn);
+            ++kept;
+        }
+        result.drawn.resize(kept);
+    }
+
+    ClipSources Sources() {
+        ClipSources sources;
+        sources.property = [this](const pugi::xml_node& node, std::string_view name) { return Property(node, name); };
+        sources.transform = [this](const pugi::xml_node& node, Matrix* matrix) { return Transform(node, matrix); };
+        sources.element = [this](std::string_view id) {
+            auto found = ids_.find(std::string(id));
+            return found == ids_.end() ? pugi::xml_node{} : found->second;
+        };
+        sources.place = [this](const pugi::xml_node& node) { return Place(node); };
+        sources.leftOut = &result.leftOut;
+        sources.problems = &result.problems;
+        sources.arcTolerance = arcTolerance_;
+        return sources;
     }
 
     // A nested svg (or a symbol or svg drawn by a use): its viewport, with
@@ -302,11 +465,17 @@ private:
                 innerHeight = box->height;
             }
         }
-        result.leftOut.Add("clipping to nested viewports", Place(node));
+        // Its content is clipped to the viewport unless overflow shows it.
+        Outline viewport = RectangleArea(Bounds{x, y, x + width, y + height});
+        TransformOutline(context->ctm, &viewport);
+        std::optional<std::string> overflow = Property(node, "overflow");
+        bool clipped = overflow != "visible" && overflow != "auto";
+        std::size_t first = result.drawn.size();
         context->ctm = Multiply(context->ctm, placement);
         context->viewportWidth = innerWidth;
         context->viewportHeight = innerHeight;
         Children(node, *context);
+        if (clipped) ClipRange(first, AreaOf(viewport, false), node);
     }
 
     void Use(const pugi::xml_node& node, const WalkContext& parent) {
@@ -384,7 +553,7 @@ private:
         }
         AttributeLookup attribute = Attributes(node);
         for (const char* marker : {"marker-start", "marker-mid", "marker-end", "marker"}) {
-            std::optional<std::string> used = PropertyValue(attribute, marker);
+            std::optional<std::string> used = Property(node, marker);
             if (used && *used != "none") result.leftOut.Add("markers", place);
         }
         // The tolerance in user units that is arcTolerance in pixels.
@@ -429,7 +598,8 @@ private:
         }
         if (filled && context.evenOdd) EvenOdd(&outline, place);
         TransformOutline(context.ctm, &outline);
-        result.drawn.push_back(DrawnElement{Name(node), std::move(outline)});
+        // Unfilled in centre mode, the path stands for its stroke's centre line.
+        result.drawn.push_back(DrawnElement{Name(node), std::move(outline), !filled && strokes_ == StrokeMode::Centre});
     }
 
     // An even-odd fill drawn with nonzero: its subpaths turned by how deep
@@ -453,6 +623,9 @@ private:
 
     double arcTolerance_;
     StrokeMode strokes_;
+    StyleCascade styles_;
+    std::vector<std::string> languages_ = UserLanguages(std::getenv("LANG"));
+    ClipBuilder clips_{Sources()};
     std::unordered_map<std::string, pugi::xml_node> ids_;
     std::unordered_map<const void*, std::size_t> indexes_;
     std::vector<const void*> using_;  // the targets of the uses being drawn

@@ -18,6 +18,7 @@ namespace host::svg {
 struct DrawnElement {
     std::string name;
     Outline outline;
+    bool line = false;  // a centre line: clipped as a line, not as an area
 };
 
 // Limits that keep a hostile file from taking all memory or time.

@@ -28,6 +28,7 @@
 #include "platform/driver.h"
 #include "platform/interrupts.h"
 #include "platform/user.h"
+#include "platform/write_fully.h"
 #include "terminal_input.h"
 #include "terminal_keys.h"
 #include "terminal_layout.h"
@@ -138,12 +139,8 @@ private:
 };
 
 void TerminalDriver::Write(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<std::size_t>(n);
+    if (!WriteFully(fd_, bytes.data(), bytes.size())) {
+        // A terminal that has gone takes nothing more; its input ends too.
     }
 }
 

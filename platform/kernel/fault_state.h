@@ -1,6 +1,7 @@
 // Armed faults, read by the kernel's memory and file calls.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct FaultState {
     bool failNextCreate = false;
     bool failNextOpen = false;
     bool failNextSync = false;
+    bool failNextFolderSync = false;
+    std::function<void()> folderSyncMeanwhile;  // run where the failing folder sync is
+    bool failNextChmod = false;
     // Where MoveFileEx writes down its steps; null for nowhere.
     std::vector<std::string>* fileSteps = nullptr;
 };

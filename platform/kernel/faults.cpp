@@ -24,5 +24,10 @@ void FailNextClose() { kernel::Faults().failNextClose = true; }
 void FailNextCreate() { kernel::Faults().failNextCreate = true; }
 void FailNextOpen() { kernel::Faults().failNextOpen = true; }
 void FailNextSync() { kernel::Faults().failNextSync = true; }
+void FailNextFolderSync(std::function<void()> meanwhile) {
+    kernel::Faults().failNextFolderSync = true;
+    kernel::Faults().folderSyncMeanwhile = std::move(meanwhile);
+}
+void FailNextChmod() { kernel::Faults().failNextChmod = true; }
 void RecordFileSteps(std::vector<std::string>* log) { kernel::Faults().fileSteps = log; }
 void ClearFaults() { kernel::Faults() = kernel::FaultState{}; }

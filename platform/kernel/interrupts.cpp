@@ -6,13 +6,10 @@
 
 #include <cstring>
 
+#include "open_file_cleanup.h"
+#include "platform/write_fully.h"
+#include "scratch_folders.h"
 #include "work_files.h"
-
-namespace kernel {
-// In files.cpp: empties every regular file open for writing in its own
-// place.
-void EmptyFilesWrittenInPlace();
-}  // namespace kernel
 
 namespace {
 
@@ -23,21 +20,14 @@ volatile sig_atomic_t messageReady = 0;
 char message[MESSAGE_ROOM + 1];
 void (*volatile terminalRestore)() = nullptr;
 
-void WriteAll(const char* text, std::size_t length) {
-    while (length > 0) {
-        const ssize_t n = write(STDERR_FILENO, text, length);
-        if (n <= 0) return;
-        text += n;
-        length -= static_cast<std::size_t>(n);
-    }
-}
-
 // The handler runs with all three signals blocked (sa_mask), so a second
 // one waits until the process has ended.
 void OnInterrupt(int signal) {
     RemoveUnfinishedFiles();
     if (void (*restore)() = terminalRestore) restore();
-    if (messageReady != 0) WriteAll(message, strlen(message));
+    if (messageReady != 0 && !WriteFully(STDERR_FILENO, message, strlen(message))) {
+        // Standard error is gone; the status still tells.
+    }
     _exit(128 + signal);
 }
 
@@ -46,6 +36,7 @@ void OnInterrupt(int signal) {
 void RemoveUnfinishedFiles() {
     kernel::DeleteWorkFiles();
     kernel::EmptyFilesWrittenInPlace();
+    kernel::RemoveScratchFolders();
 }
 
 void SetInterruptRestore(void (*restore)()) { terminalRestore = restore; }

@@ -13,13 +13,15 @@ PlatformError& LastError() {
 }  // namespace
 
 namespace kernel {
-void SetLastError(int errorNumber, std::string operation, std::string name, std::string detail, bool workFile) {
+void SetLastError(int errorNumber, std::string operation, std::string name, std::string detail, bool workFile,
+                  bool inPlace) {
     PlatformError& error = LastError();
     error.errorNumber = errorNumber;
     error.operation = std::move(operation);
     error.name = std::move(name);
     error.detail = std::move(detail);
     error.workFile = workFile;
+    error.inPlace = inPlace;
 }
 }  // namespace kernel
 

@@ -5,5 +5,5 @@
 
 namespace kernel {
 void SetLastError(int errorNumber, std::string operation, std::string name, std::string detail = "",
-                  bool workFile = false);
+                  bool workFile = false, bool inPlace = false);
 }  // namespace kernel

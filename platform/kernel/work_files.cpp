@@ -30,10 +30,11 @@ struct WorkFileEntry {
     char path[PATH_MAX] = {};
 };
 
-std::array<WorkFileEntry, MAX_WORK_FILES>& Table() {
-    static std::array<WorkFileEntry, MAX_WORK_FILES> table;
-    return table;
-}
+// At namespace scope, so that it is made before main and an interrupt
+// never finds it being made.
+std::array<WorkFileEntry, MAX_WORK_FILES> workFiles;
+
+std::array<WorkFileEntry, MAX_WORK_FILES>& Table() { return workFiles; }
 
 // Where the search for a free number starts: different for each process
 // and each call, so that exports started together rarely try the same
@@ -106,6 +107,11 @@ const WorkFileIdentity* FindWorkFile(dev_t device, ino_t inode) {
         if (entry.used && entry.identity.device == device && entry.identity.inode == inode) return &entry.identity;
     }
     return nullptr;
+}
+
+bool IsWorkFilePath(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && FindWorkFile(info.st_dev, info.st_ino) != nullptr;
 }
 
 void ForgetWorkFile(dev_t device, ino_t inode) {

@@ -36,6 +36,9 @@ struct WorkFileIdentity {
 bool RememberWorkFile(const std::string& absolutePath, const WorkFileIdentity& identity);
 // The work file with that identity, or null.
 const WorkFileIdentity* FindWorkFile(dev_t device, ino_t inode);
+// Whether path (a POSIX path) names a work file of this process: the file
+// itself, not a link to it.
+bool IsWorkFilePath(const std::string& path);
 // Forgets it (it has been moved or deleted). Call with a guard held.
 void ForgetWorkFile(dev_t device, ino_t inode);
 // Deletes every remembered work file; safe in a signal handler.

@@ -7,6 +7,7 @@
 // permissions and the folder's refusal (the program's fault table).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "platform/host_calls.h"
 #include "platform/kernel.h"
 #include "platform/test_hooks.h"
+#include "tests/support/files.h"
 #include "tests/support/handler_run.h"
 #include "tests/support/output_directory.h"
 
@@ -124,6 +126,7 @@ TEST_F(OutFileTest, EveryFailureEndsWithWriteErrorAndKeepsTheTarget) {
         {"write fails at once", nothing, [] { FailWritesAfter(0); }, true},
         {"write stores only part", nothing, [] { FailWritesAfter(12, true); }, true},
         {"close fails", nothing, [] { FailNextClose(); }, true},
+        {"the target's mode cannot be given to the work file", nothing, [] { FailNextChmod(); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,6 +200,59 @@ TEST_F(OutFileTest, TheWorkFileIsSyncedBeforeTheReplaceAndTheFolderAfter) {
     const std::vector<std::string> expected{"sync " + workPath, "rename " + workPath + " " + Path("TARGET.EPS"),
                                             "sync " + directory_ + "/"};
     EXPECT_EQ(steps, expected);
+}
+
+// The folder's sync after the move fails: the new file is in place, which
+// the export does not hide (a write error), and the work file's name, free
+// again, is not removed: a file another writer made under it meanwhile is
+// theirs.
+TEST_F(OutFileTest, AFolderSyncFailingAfterTheMoveIsAWriteErrorWithTheNewFileInPlace) {
+    std::string workPath;
+    HandlerEnd end = Export([] {}, [&] {
+        ASSERT_TRUE(DosNameToPosix(moduleGlobals.outFile.workName, &workPath));
+        FailNextFolderSync([&] { Put(workPath, "theirs"); });
+    });
+    EXPECT_EQ(end.result, RESULT_WRITE_ERROR);
+    EXPECT_TRUE(GetPlatformLastError().inPlace);
+    EXPECT_EQ(GetPlatformLastError().operation, "sync");
+    EXPECT_EQ(Get(Path("TARGET.EPS")), NEW_TEXT);
+    EXPECT_EQ(Get(workPath), "theirs");
+}
+
+// A folder that takes no new file: the target itself is written, but only
+// when the user agreed to its replacement, and an export that fails there
+// leaves it empty, never partial.
+TEST_F(OutFileTest, InAFolderThatTakesNoNewFileTheTargetIsWrittenInPlaceOnlyWhenAgreed) {
+    struct Case {
+        const char* what;
+        BYTE agreed;
+        std::function<void()> armAfter;
+        INT16 result;
+        std::string left;  // the target's bytes afterwards
+    };
+    const Case cases[] = {
+        {"agreed: written in place", 1, [] {}, RESULT_OK, NEW_TEXT},
+        {"not agreed: left alone", 0, [] {}, RESULT_WRITE_ERROR, OLD_TEXT},
+        {"a write that stores only part: emptied", 1, [] { FailWritesAfter(7, true); }, RESULT_WRITE_ERROR, ""},
+        {"the close fails: emptied", 1, [] { FailNextClose(); }, RESULT_WRITE_ERROR, ""},
+    };
+    Put(Path("TARGET.EPS"), OLD_TEXT);
+    struct stat before {};
+    ASSERT_EQ(stat(Path("TARGET.EPS").c_str(), &before), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearFaults();
+        exporttest::FolderTakingNoNewFile refusing(directory_);
+        if (!refusing.Active()) GTEST_SKIP() << "no folder here can be made to refuse a new file";
+        const BYTE agreed = c.agreed;
+        HandlerEnd end = Export([agreed] { moduleGlobals.outFile.replaceAgreed = agreed; }, c.armAfter);
+        EXPECT_EQ(end.result, c.result);
+        EXPECT_EQ(Get(Path("TARGET.EPS")), c.left);
+        EXPECT_EQ(Names(), std::set<std::string>{"TARGET.EPS"});
+        struct stat after {};
+        ASSERT_EQ(stat(Path("TARGET.EPS").c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the target was replaced, not written in place";
+    }
 }
 
 // The dialog found no file of that name, so nobody was asked; a file that

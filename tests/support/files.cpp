@@ -1,6 +1,10 @@
 #include "files.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -43,6 +47,31 @@ CurrentDirectoryKeeper::CurrentDirectoryKeeper()
 CurrentDirectoryKeeper::~CurrentDirectoryKeeper() {
     std::error_code ignored;
     std::filesystem::current_path(path_, ignored);
+}
+
+namespace {
+
+// Sets or clears the immutable flag of path; false when it cannot.
+bool SetImmutable(const std::string& path, bool on) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    int flags = 0;
+    bool done = ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(descriptor);
+    return done;
+}
+
+}  // namespace
+
+FolderTakingNoNewFile::FolderTakingNoNewFile(const std::string& posixPath)
+    : path_(posixPath), active_(SetImmutable(posixPath, true)) {}
+
+FolderTakingNoNewFile::~FolderTakingNoNewFile() {
+    if (active_) SetImmutable(path_, false);
 }
 
 std::string ReadFile(const std::string& posixPath) {

@@ -39,6 +39,25 @@ private:
     std::string path_;
 };
 
+// While it lives, the folder takes no new entry and gives none up (the
+// file system's immutable flag on the folder itself), while the files in it
+// may still be written: a folder that refuses a new file with EPERM even to
+// the superuser, as a read-only folder refuses it to its other users.
+// Active() is false where the flag cannot be set (no privilege for it, or
+// a file system without it); the caller then skips.
+class FolderTakingNoNewFile {
+public:
+    explicit FolderTakingNoNewFile(const std::string& posixPath);
+    ~FolderTakingNoNewFile();
+    FolderTakingNoNewFile(const FolderTakingNoNewFile&) = delete;
+    FolderTakingNoNewFile& operator=(const FolderTakingNoNewFile&) = delete;
+    bool Active() const { return active_; }
+
+private:
+    std::string path_;
+    bool active_ = false;
+};
+
 // The bytes of a file, or "<missing>" when it cannot be read.
 std::string ReadFile(const std::string& posixPath);
 void WriteFile(const std::string& posixPath, const std::string& bytes);

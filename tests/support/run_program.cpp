@@ -78,8 +78,10 @@ StartedProgram StartProgram(const std::string& program, const std::vector<std::s
         if (dup2(inFile, 0) < 0 || dup2(outFile, 1) < 0 || dup2(errFile, 2) < 0) _exit(126);
         if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
         if (options.fileSizeLimit >= 0) {
-            // Past the limit a write fails with EFBIG instead of a signal.
-            std::signal(SIGXFSZ, SIG_IGN);
+            // As a shell's "ulimit -f" sets it: SIGXFSZ keeps its default
+            // action, so a program that does not take the signal itself is
+            // ended by it at the first write past the limit.
+            std::signal(SIGXFSZ, SIG_DFL);
             rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
         }

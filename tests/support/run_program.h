@@ -14,7 +14,7 @@ struct ProgramRun {
 
 struct RunOptions {
     std::string directory;        // the child's current directory; "" for ours
-    long fileSizeLimit = -1;      // bytes a file may grow to (RLIMIT_FSIZE); -1 for no limit
+    long fileSizeLimit = -1;      // bytes a file may grow to (RLIMIT_FSIZE, SIGXFSZ as is); -1 for no limit
     bool asNobody = false;        // the child runs as the user nobody, group nogroup
     std::string input;            // what the child reads on standard input
     std::vector<std::string> environment;  // "NAME=value" set in the child

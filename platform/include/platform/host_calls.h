@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/farptr.h"
 #include "platform/types.h"
@@ -26,6 +27,32 @@ bool GetModuleInfo(HINSTANCE module, ModuleInfo* info);
 // stopped the export), after RemoveUnfinishedFiles: every file still open is
 // closed without writing what it holds back.
 void AbandonOpenFiles();
+
+// Saves bytes as the file name (a DOS name) leads to, by the roads an
+// export's output file takes, through the same calls (kernel.h): the name
+// followed through its links (a link stays a link, a dangling one gets the
+// file it names made); a device or a pipe written as it is; otherwise a
+// work file of GetTempFileName beside the target, written, synced and put
+// in the target's place by MoveFileEx with MOVEFILE_REPLACE_EXISTING and
+// MOVEFILE_WRITE_THROUGH, so that it takes the target's permissions and
+// owner. When the folder refuses a new file but the target exists and may
+// be written, the target is emptied and written where it is (and emptied
+// again if that fails). A directory, or a target this user may not write,
+// is refused before anything is made. True when the file holds bytes;
+// false otherwise, with the reason of the step that failed as the last
+// error, every existing file as it was (but for a target written in place,
+// then left empty) and no work file left. An interrupt meanwhile removes
+// the work file (RemoveUnfinishedFiles).
+bool SaveWholeFile(LPCSTR name, std::string_view bytes);
+
+// Makes a new, empty folder of its own, $TMPDIR/PREFIX-XXXXXX (/tmp when
+// TMPDIR names no absolute folder), for files a run needs only while it
+// runs; returns its POSIX path, or "" when none can be made. Until
+// RemoveScratchFolder removes it with its files, an interrupt does
+// (RemoveUnfinishedFiles): no road out of the program leaves it behind.
+// A scratch folder holds files only.
+std::string MakeScratchFolder(const std::string& prefix);
+void RemoveScratchFolder(const std::string& path);
 
 // ---- File names -------------------------------------------------------------
 // The POSIX path a DOS name stands for; false when the name names no file.

@@ -6,7 +6,8 @@
 // that a signal handler may call it: every work file of GetTempFileName not
 // yet moved or deleted is deleted, and every regular file that OF_CREATE
 // opened and that is still open (a file being written in its own place) is
-// emptied, so that no partial file is left to pass for a finished one.
+// emptied, so that no partial file is left to pass for a finished one;
+// then every scratch folder of MakeScratchFolder is removed with its files.
 void RemoveUnfinishedFiles();
 
 // The procedure that puts the terminal back as it was (raw mode off, the

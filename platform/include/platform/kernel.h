@@ -114,12 +114,18 @@ constexpr DWORD MAX_PATH = 260;
 //  - to is not a regular file (a directory, a device, a pipe), or the user
 //    may not open it for writing (its permissions, a read-only file system),
 //    whatever the directory allows.
+//  - the permission bits below cannot be given to the file (operation
+//    "mode"): nothing is moved.
 // The file put in place takes the replaced file's permission bits, and its
 // owner and group where the process may set them; a new file gets the
 // permissions a new file gets in this process (0666 less the umask).
 // With MOVEFILE_WRITE_THROUGH the moved file's data reach the disk before
 // the move and the directory's entry after it, so that after a crash to
-// holds the old file or the new one, never an empty or partial one.
+// holds the old file or the new one, never an empty or partial one. When
+// the directory cannot be synced after the move, the file is in place but
+// the call answers FALSE all the same (operation "sync", the directory's
+// name, PlatformError::inPlace set): the caller must not take the moved
+// file for one still to remove.
 constexpr UINT MOVEFILE_REPLACE_EXISTING = 0x0001;
 constexpr UINT MOVEFILE_WRITE_THROUGH = 0x0008;
 BOOL MoveFileEx(LPCSTR from, LPCSTR to, UINT flags);
@@ -171,6 +177,7 @@ struct PlatformError {
     std::string name;        // the file's name as the caller gave it
     std::string detail;      // more words where errno says too little
     bool workFile = false;   // name is a work file of GetTempFileName
+    bool inPlace = false;    // the call failed after it put the file in place
 };
 const PlatformError& GetPlatformLastError();
 void ClearPlatformLastError();

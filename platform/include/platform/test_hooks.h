@@ -2,6 +2,7 @@
 // to run on, and faults injected into the calls.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,13 @@ void FailNextCreate();
 void FailNextOpen();
 // The next sync of MoveFileEx with MOVEFILE_WRITE_THROUGH fails (EIO).
 void FailNextSync();
+// The next sync of the folder after the move of MoveFileEx with
+// MOVEFILE_WRITE_THROUGH fails (EIO); meanwhile, when given, runs there
+// first, as another writer acting between the move and the sync would.
+void FailNextFolderSync(std::function<void()> meanwhile = {});
+// The next permission bits MoveFileEx gives the file it puts in place
+// cannot be given (EPERM).
+void FailNextChmod();
 // From now on MoveFileEx appends its steps to log, one line each:
 // "sync <file>", "rename <from> <to>", "sync <directory>/" (POSIX paths);
 // null stops it.

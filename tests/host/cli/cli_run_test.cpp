@@ -91,8 +91,11 @@ TEST_F(TintoramaRun, AMistakenCommandLineGivesUsageOnStandardErrorAndStatus2) {
         {{}, "usage: tintorama modules [OPTION...]\n       tintorama about [OPTION...]\n"},
         {{"--bogus"}, "Try \"tintorama --help\" or \"tintorama COMMAND --help\".\n"},
         {{"frobnicate"}, "usage: tintorama modules [OPTION...]\n"},
-        {{"export"}, "usage: tintorama export DOCUMENT... [OPTION...]\nTry \"tintorama export --help\" for its options.\n"},
-        {{"modules", "--yes"}, "usage: tintorama modules [OPTION...]\nTry \"tintorama modules --help\" for its options.\n"},
+        // The options, in lines of at most 79 characters.
+        {{"export"}, "usage: tintorama export DOCUMENT... [-o FILE] [--output-dir DIR] [-y] [-j N]\n"
+                     "                        [--preview FILE] [--strokes MODE] [--resolution R] [-q]\n"},
+        {{"modules", "--yes"}, "usage: tintorama modules [-q] [-v] [--plugins DIR]\nTry \"tintorama modules --help\" for "
+                               "what each does.\n"},
     };
     for (const Case& c : cases) {
         ProgramRun run = Run(c.args);

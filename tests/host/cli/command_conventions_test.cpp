@@ -8,6 +8,12 @@
 // terminal tests).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -111,7 +117,7 @@ TEST_F(CommandConventions, Modules) {
         {{"modules", "-q"}, 0, Stream::Neither, ""},
         {{"modules", "-v"}, 0, Stream::Err, "tintorama: looked for modules in "},
         {{"modules", "--plgins", "x"}, 2, Stream::Err,
-         "unknown option --plgins; did you mean --plugins?\nusage: tintorama modules [OPTION...]\n"},
+         "unknown option --plgins; did you mean --plugins?\nusage: tintorama modules [-q] [-v] [--plugins DIR]\n"},
         {{"modules", "--plugins", In("empty")}, 6, Stream::Err, "tintorama: no export module in "},
     });
 }
@@ -122,7 +128,7 @@ TEST_F(CommandConventions, About) {
         {{"about", "--batch", "-q"}, 0, Stream::Neither, ""},
         {{"about", "--batch", "-v"}, 0, Stream::Err, "Export Paths to Vectorsmith"},
         {{"about", "--bacth"}, 2, Stream::Err,
-         "unknown option --bacth; did you mean --batch?\nusage: tintorama about [OPTION...]\n"},
+         "unknown option --bacth; did you mean --batch?\nusage: tintorama about [-q] [-v] [--batch] [--log] [--plugins DIR]\n"},
         {{"about", "--plugins", In("empty")}, 6, Stream::Err, "tintorama: no export module in "},
     });
 }
@@ -138,7 +144,7 @@ TEST_F(CommandConventions, Export) {
         {{"export", "-", "-o", "-"}, 0, Stream::Out, eps_, ReadFile(square)},
         {{"export", square, "-o", "nosuch/X.eps"}, 1, Stream::Err, "tintorama: failed: "},
         {{"export", square, "--yse"}, 2, Stream::Err,
-         "unknown option --yse; did you mean --yes?\nusage: tintorama export DOCUMENT... [OPTION...]\n"},
+         "unknown option --yse; did you mean --yes?\nusage: tintorama export DOCUMENT... [-o FILE] [--output-dir DIR] [-y] [-j N]"},
         {{"export", square, "-o", "SQUARE.eps"}, 3, Stream::Err, "tintorama: cancelled: "},
         {{"export", big, "--batch"}, 4, Stream::Err, "tintorama: refused: "},
         {{"export", In("missing.json")}, 5, Stream::Err, "missing.json: cannot read the document: "},
@@ -156,12 +162,35 @@ TEST_F(CommandConventions, View) {
         {{"view", "SQUARE.eps", "-o", "g.png"}, 1, Stream::Err, "Ghostscript (gs) is not installed", "",
          {"PATH=/nonexistent"}},
         {{"view", "SQUARE.eps", "--sise", "9"}, 2, Stream::Err,
-         "unknown option --sise; did you mean --size?\nusage: tintorama view FILE.eps [OPTION...]\n"},
+         "unknown option --sise; did you mean --size?\nusage: tintorama view FILE.eps [-o FILE.png] [--size PIXELS] [-q] [-v]\n"},
         {{"view", In("missing.eps")}, 5, Stream::Err, "missing.eps: cannot read the file: "},
+        {{"view", "SQUARE.eps", "-o", "./SQUARE.eps"}, 5, Stream::Err,
+         "./SQUARE.eps: is the file to view itself; choose another --output\n"},
         {{"view", "-", "-o", "x.png"}, 5, Stream::Err, "standard input: no usable %%BoundingBox line", "%!PS\n"},
     });
     EXPECT_FALSE(fs::exists(dir_ / "g.png"));
     EXPECT_EQ(ReadFile(dir_ / "v.png").substr(1, 3), "PNG");
+    EXPECT_EQ(ReadFile(dir_ / "SQUARE.eps"), eps_);
+}
+
+// view makes its scratch folder before it reads standard input; a SIGTERM
+// while it waits there ends it with 143 and takes the folder away.
+TEST_F(CommandConventions, AnInterruptedViewLeavesNoScratchFolder) {
+    const fs::path fifo = dir_ / "in";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const StartedProgram started = StartProgram(
+        "/bin/sh", {"-c", "exec \"$0\" view - -o - < in", TINTORAMA_PATH}, Options("", {}));
+    // Open once the shell opens its end; kept open, so the reading waits.
+    const int writer = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    for (int i = 0; i < 500 && fs::is_empty(dir_ / "tmp"); ++i) usleep(10000);
+    EXPECT_FALSE(fs::is_empty(dir_ / "tmp")) << "no scratch folder was made";
+    kill(started.pid, SIGTERM);
+    const ProgramRun run = WaitProgram(started);
+    close(writer);
+    EXPECT_EQ(run.status, 143);
+    EXPECT_EQ(run.err, "tintorama: interrupted\n");
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
 }
 
 TEST_F(CommandConventions, Import) {
@@ -174,7 +203,7 @@ TEST_F(CommandConventions, Import) {
         {{"import", box, "-o", "v.json", "-v"}, 0, Stream::Err, "box.svg: 10 x 20 pixels at 96 pixels an inch, 1 paths\n"},
         {{"import", box, "-o", "nosuch/x.json"}, 1, Stream::Err, "nosuch/x.json: "},
         {{"import", box, "--nmae", "X"}, 2, Stream::Err,
-         "unknown option --nmae; did you mean --name?\nusage: tintorama import FILE.svg [OPTION...]\n"},
+         "unknown option --nmae; did you mean --name?\nusage: tintorama import FILE.svg [-o DOC.json] [--strokes MODE]\n"},
         {{"import", In("missing.svg")}, 5, Stream::Err, "missing.svg: cannot be read: "},
         {{"import", "-"}, 5, Stream::Err, "standard input: ", "not a drawing"},
     });

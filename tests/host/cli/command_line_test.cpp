@@ -208,6 +208,13 @@ TEST(ExportReport, EachEndingHasItsStatusAndLine) {
     inPlace.platformError = PlatformError{ENOSPC, "write", "Z:\\work\\X.EPS", "", false};
     ExportFacts throughALink = facts(RESULT_WRITE_ERROR);
     throughALink.platformError = PlatformError{EACCES, "open", "Z:\\real\\Y.EPS", "", false};
+    ExportFacts modeNotGiven = facts(RESULT_WRITE_ERROR);
+    modeNotGiven.platformError =
+        PlatformError{EPERM, "mode", "Z:\\work\\~PQ71A2B.TMP", "the old file is kept as it was", true};
+    ExportFacts folderNotSynced = facts(RESULT_WRITE_ERROR);
+    folderNotSynced.platformError = PlatformError{
+        EIO, "sync", "Z:\\work", "the new file is in place, but the folder's record of it may not survive a crash",
+        false, true};
     ExportFacts hostShort = facts(RESULT_OK);
     hostShort.hostFaults = {"no selector left to hand over path 7"};
     const Case cases[] = {
@@ -233,6 +240,14 @@ TEST(ExportReport, EachEndingHasItsStatusAndLine) {
          "failed: cannot write /work/X.EPS: No space left on device", false},
         {"a failure on the file a link leads to", throughALink, STATUS_FAILED,
          "failed: cannot write /work/X.EPS: Permission denied (opening /real/Y.EPS)", false},
+        {"the mode could not be given", modeNotGiven, STATUS_FAILED,
+         "failed: cannot write /work/X.EPS: Operation not permitted: the old file is kept as it was (setting the mode "
+         "of the work file /work/~PQ71A2B.TMP)",
+         false},
+        {"the folder could not be synced after the move", folderNotSynced, STATUS_FAILED,
+         "failed: cannot write /work/X.EPS: Input/output error: the new file is in place, but the folder's record of "
+         "it may not survive a crash (syncing the folder /work)",
+         false},
         {"an unnamed code", facts(-7), STATUS_FAILED,
          "failed: the module answered the start selector with -7: File too large (writing the work file "
          "/work/~PQ71A2B.TMP)",

@@ -128,9 +128,11 @@ TEST(ExportFarm, EachDocumentRunsAsABatchExportWithTheRunsOptions) {
     line.plugins = "p";
     line.jobs = 8;
     line.progress = true;
+    line.strokes = "outline";
+    line.resolution = "300";
     EXPECT_EQ(ChildArguments(line, "-odd.json"),
-              (std::vector<std::string>{"export", "--batch", "--output-dir", "out", "--yes", "--quiet", "--plugins",
-                                        "p", "--", "-odd.json"}));
+              (std::vector<std::string>{"export", "--batch", "--output-dir", "out", "--yes", "--quiet", "--strokes",
+                                        "outline", "--resolution", "300", "--plugins", "p", "--", "-odd.json"}));
     EXPECT_EQ(WorstStatus({STATUS_OK, STATUS_CANCELLED, STATUS_FAILED}), STATUS_CANCELLED);
     EXPECT_EQ(WorstStatus({}), STATUS_OK);
 }

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -449,6 +450,195 @@ TEST_F(SaveFaultMatrix, EachFaultEndsAsTheUserWasToldAndLeavesTheFolderAsSaid) {
     std::cout << "[ FULL DISK   ] " << diskKind << "\n";
 }
 
+// import --output saves as export does, through the same platform calls:
+// the same faults and odd targets, each with its status, message, what is
+// left in the folder and what became of the file that was there.
+TEST_F(SaveFaultMatrix, ImportSavesItsDocumentAsExportSavesItsFile) {
+    std::string nobodyReason;
+    const bool canDropPrivileges = CanRunAsNobody(&nobodyReason);
+    const std::string drawing = Example("drawing.svg");
+    const ProgramRun reference = RunProgram(TINTORAMA_PATH, {"import", drawing});
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    const std::string document = reference.out;
+
+    auto existing = [](const fs::path& folder, const std::string& name, mode_t mode) {
+        WriteFile(folder / name, OLD_TEXT, mode);
+        return folder / name;
+    };
+    // x.json of the given mode in a folder of the given mode, as --output.
+    auto plain = [&](mode_t mode, mode_t folderMode = 0755) {
+        return [=](SaveFaultMatrix& m) {
+            Scene s;
+            s.folder = m.Folder("f");
+            s.watched = existing(s.folder, "x.json", mode);
+            chmod(s.folder.c_str(), folderMode);
+            s.args = {drawing, "--output", s.watched.string()};
+            return s;
+        };
+    };
+    auto linked = [&](const std::vector<std::pair<std::string, std::string>>& links, const std::string& named,
+                      bool made) {
+        return [=](SaveFaultMatrix& m) {
+            Scene s;
+            s.folder = m.Folder("f");
+            s.watched = s.folder / "real.json";
+            if (!made) existing(s.folder, "real.json", 0640);
+            for (const auto& [link, to] : links) {
+                fs::create_symlink(to, s.folder / link);
+                s.links.push_back(link);
+            }
+            s.args = {drawing, "--output", (s.folder / named).string()};
+            return s;
+        };
+    };
+    const std::string cannot = "tintorama: failed: cannot write ";
+    auto imported = [](const Scene& s) { return "imported 4 paths into " + s.args[2] + "\n"; };
+    struct ImportRow {
+        const char* what;
+        bool asNobody;
+        std::function<Scene(SaveFaultMatrix&)> setUp;
+        int status;
+        std::function<std::string(const Scene&)> message;
+        std::vector<std::string> left;
+        Outcome outcome;
+    };
+    const ImportRow rows[] = {
+        {"full disk", false,
+         [&](SaveFaultMatrix& m) {
+             Scene s;
+             s.folder = m.Folder("full");
+             if (!m.MountSmallDisk(s.folder)) s.options.fileSizeLimit = 600;
+             s.watched = existing(s.folder, "x.json", 0640);
+             s.args = {drawing, "--output", s.watched.string()};
+             return s;
+         },
+         1,
+         [&](const Scene& s) {
+             return cannot + s.watched.string() + ": " +
+                    (s.options.fileSizeLimit < 0 ? "No space left on device" : "File too large") +
+                    " (closing the work file " + s.folder.string() + "/~PQ7";
+         },
+         {"x.json"}, Outcome::Kept},
+        {"a file size limit, as a shell's ulimit -f sets it", false,
+         [&](SaveFaultMatrix& m) {
+             Scene s = plain(0640)(m);
+             s.options.fileSizeLimit = 600;
+             return s;
+         },
+         1,
+         [&](const Scene& s) {
+             return cannot + s.watched.string() + ": File too large (closing the work file " + s.folder.string() +
+                    "/~PQ7";
+         },
+         {"x.json"}, Outcome::Kept},
+        {"read-only folder, no file there", true,
+         [&](SaveFaultMatrix& m) {
+             Scene s;
+             s.folder = m.Folder("ro", 0555);
+             s.watched = s.folder / "x.json";
+             s.args = {drawing, "--output", s.watched.string()};
+             return s;
+         },
+         1,
+         [&](const Scene& s) {
+             return cannot + s.watched.string() + ": Permission denied (creating the work file " + s.folder.string() +
+                    "/~PQ7";
+         },
+         {}, Outcome::Kept},
+        {"read-only folder, writable file there: written in place", true, plain(0666, 0555), 0, imported,
+         {"x.json"}, Outcome::Exported},
+        {"read-only file (444)", false, plain(0444), 1,
+         [&](const Scene& s) {
+             return cannot + s.watched.string() + ": Permission denied: the file is read-only: you may not write it\n";
+         },
+         {"x.json"}, Outcome::Kept},
+        {"another owner's file the user may not write, in a folder the user may", true, plain(0644, 0777), 1,
+         [](const Scene&) { return Text("the file is read-only: you may not write it"); }, {"x.json"},
+         Outcome::Kept},
+        {"a directory", false,
+         [&](SaveFaultMatrix& m) {
+             Scene s;
+             s.folder = m.Folder("f");
+             fs::create_directory(s.folder / "sub");
+             s.args = {drawing, "--output", (s.folder / "sub").string()};
+             return s;
+         },
+         5, [](const Scene& s) { return (s.folder / "sub").string() + ": is a directory"; }, {"sub"},
+         Outcome::Kept},
+        {"a symbolic link: the file it points to gets the document", false,
+         linked({{"link.json", "real.json"}}, "link.json", false), 0, imported, {"link.json", "real.json"},
+         Outcome::Exported},
+        {"a chain of two links", false, linked({{"b.json", "real.json"}, {"a.json", "b.json"}}, "a.json", false), 0,
+         imported, {"a.json", "b.json", "real.json"}, Outcome::Exported},
+        {"a dangling link: the file it names is made", false, linked({{"d.json", "real.json"}}, "d.json", true), 0,
+         imported, {"d.json", "real.json"}, Outcome::Made},
+        {"a file with a second hard link: that link keeps the old contents", false,
+         [&](SaveFaultMatrix& m) {
+             Scene s = plain(0644)(m);
+             fs::create_hard_link(s.watched, s.folder / "y.json");
+             s.untouched = s.folder / "y.json";
+             return s;
+         },
+         0, imported, {"x.json", "y.json"}, Outcome::Exported},
+        {"mode 600 kept", false, plain(0600), 0, imported, {"x.json"}, Outcome::Exported},
+        {"mode 640, nobody:nogroup, kept with its owner", false,
+         [&](SaveFaultMatrix& m) {
+             Scene s = plain(0640)(m);
+             if (chown(s.watched.c_str(), NobodyUid(), NogroupGid()) != 0) ADD_FAILURE() << "chown";
+             return s;
+         },
+         0, imported, {"x.json"}, Outcome::Exported},
+    };
+    for (const ImportRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.asNobody && !canDropPrivileges) {
+            std::cout << "[ SKIPPED ROW ] " << row.what << ": " << nobodyReason << "\n";
+            continue;
+        }
+        Scene scene = row.setUp(*this);
+        scene.options.asNobody = row.asNobody;
+        if (scene.options.directory.empty()) scene.options.directory = dir_.string();
+        const FileState before = StateOf(scene.watched);
+        std::vector<std::string> args{"import"};
+        args.insert(args.end(), scene.args.begin(), scene.args.end());
+        const ProgramRun run = RunProgram(TINTORAMA_PATH, args, scene.options);
+        EXPECT_EQ(run.status, row.status) << run.err;
+        // The result on standard output, every failure on standard error.
+        EXPECT_TRUE(Contains(row.status == 0 ? run.out : run.err, row.message(scene)))
+            << row.message(scene) << "\nnot in:\n" << run.out << run.err;
+        EXPECT_EQ(NamesIn(scene.folder), row.left);
+        for (const std::string& link : scene.links) EXPECT_TRUE(IsLink(scene.folder / link)) << link;
+        if (!scene.untouched.empty()) {
+            EXPECT_EQ(ReadFile(scene.untouched), OLD_TEXT);
+        }
+        const FileState after = StateOf(scene.watched);
+        switch (row.outcome) {
+        case Outcome::Kept:
+            EXPECT_EQ(after.exists, before.exists);
+            EXPECT_EQ(after.bytes, before.bytes);
+            EXPECT_EQ(after.mode, before.mode);
+            EXPECT_EQ(after.owner, before.owner);
+            break;
+        case Outcome::Exported:
+            EXPECT_TRUE(after.bytes == document) << "the file does not hold the imported document";
+            EXPECT_EQ(after.mode, before.mode);
+            EXPECT_EQ(after.owner, before.owner);
+            EXPECT_EQ(after.group, before.group);
+            break;
+        case Outcome::Made:
+            EXPECT_FALSE(before.exists);
+            EXPECT_TRUE(after.bytes == document) << "the file does not hold the imported document";
+            EXPECT_EQ(after.mode, NewFileMode());
+            break;
+        }
+        for (const fs::path& mounted : mounts_) umount(mounted.c_str());
+        mounts_.clear();
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored)) chmod(entry.path().c_str(), 0755);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path(), ignored);
+    }
+}
+
 // A device or a pipe is written as it is: no work file is made beside it,
 // nothing is renamed over it, and a pipe stays a pipe.
 TEST_F(SaveFaults, DevicesAndPipesAreWrittenDirectly) {
@@ -566,6 +756,72 @@ TEST_F(SaveFaults, ExportsSideBySideIntoOneFileLeaveOneWholeExport) {
 // An interrupt in the middle of a large export: the test waits until the
 // work file exists, holds the program there (SIGSTOP) so that the signal
 // surely comes while it writes, then signals it and lets it go on.
+// The scratch folder in $TMPDIR is made for --output - alone, and no road
+// out leaves it: the test watches TMPDIR for what is made there, then
+// interrupts exports to standard output at moments spread over their run.
+TEST_F(SaveFaults, AScratchFolderIsMadeOnlyForStandardOutputAndNeverLeft) {
+    const fs::path temporary = Folder("tmp");
+    const fs::path out = Folder("out");
+    RunOptions options;
+    options.directory = out.string();
+    options.environment = {"TMPDIR=" + temporary.string()};
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, temporary.c_str(), IN_CREATE), 0);
+    // The names made in TMPDIR since the last call.
+    auto made = [watch] {
+        std::vector<std::string> names;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (event->len > 0) names.push_back(event->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return names;
+    };
+    const std::vector<std::vector<std::string>> withoutScratch = {
+        {"export", Example("square.json"), "--output", "x.eps", "--yes"},
+        {"export", Example("square.json"), "--batch", "--yes"},
+        {"export", Example("square.json"), "--output-dir", out.string(), "--yes"},
+        {"import", Example("drawing.svg"), "--output", "x.json"},
+        {"import", Example("drawing.svg")},
+    };
+    for (const std::vector<std::string>& args : withoutScratch) {
+        SCOPED_TRACE(args[0] + " with " + std::to_string(args.size() - 2) + " options");
+        EXPECT_EQ(RunProgram(TINTORAMA_PATH, args, options).status, 0);
+        EXPECT_EQ(made(), std::vector<std::string>{});
+    }
+    const ProgramRun piped = RunProgram(TINTORAMA_PATH, {"export", Example("paths.json"), "--output", "-"}, options);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    const std::vector<std::string> scratch = made();
+    ASSERT_EQ(scratch.size(), 1u);
+    EXPECT_EQ(scratch.front().rfind("tintorama-", 0), 0u) << scratch.front();
+    EXPECT_TRUE(fs::is_empty(temporary));
+    close(watch);
+
+    int interrupted = 0;
+    for (int round = 0; round < 40; ++round) {
+        StartedProgram program =
+            StartProgram(TINTORAMA_PATH, {"export", Example("paths.json"), "--output", "-"}, options);
+        std::this_thread::sleep_for(std::chrono::microseconds(150 * round));
+        const int signal = round % 3 == 0 ? SIGINT : (round % 3 == 1 ? SIGTERM : SIGHUP);
+        kill(program.pid, signal);
+        const ProgramRun run = WaitProgram(program);
+        if (run.status == 128 + signal) ++interrupted;
+        // -1: ended by the signal itself, before the program had started
+        // to take it.
+        EXPECT_TRUE(run.status == 0 || run.status == 128 + signal || run.status == -1)
+            << run.status << ": " << run.err;
+        EXPECT_TRUE(fs::is_empty(temporary)) << "left in TMPDIR after a kill at " << 150 * round << " us";
+        fs::remove_all(temporary);
+        fs::create_directory(temporary);
+    }
+    RecordProperty("interrupted", interrupted);
+    std::cout << "[ INTERRUPTS  ] " << interrupted << " of 40 runs ended by the signal\n";
+}
+
 TEST_F(SaveFaults, AnInterruptRemovesTheWorkFileAndKeepsTheTarget) {
     const fs::path docs = Folder("docs");
     // Large enough that the export writes for a while (some 6 MB of
@@ -574,38 +830,54 @@ TEST_F(SaveFaults, AnInterruptRemovesTheWorkFileAndKeepsTheTarget) {
     generate.paths = 60;
     const fs::path document = docs / "big.json";
     WriteFile(document, host::WriteDocumentJson(host::GenerateDocument(generate)));
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(strsignal(signal));
-        const fs::path folder = Folder("out" + std::to_string(signal));
-        WriteFile(folder / "big.eps", OLD_TEXT, 0640);
-        RunOptions options;
-        options.directory = folder.string();
-        StartedProgram program =
-            StartProgram(TINTORAMA_PATH, {"export", document.string(), "--output", "big.eps", "--yes"}, options);
-        bool seen = false;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!seen && std::chrono::steady_clock::now() < until) {
-            for (const std::string& name : NamesIn(folder)) seen = seen || name.rfind("~PQ7", 0) == 0;
-            if (seen) {
-                kill(program.pid, SIGSTOP);
-                break;
+    // A drawing whose document is some 9 MB, for the same with import.
+    std::string drawing = "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000'>";
+    for (int i = 0; i < 30000; ++i) {
+        drawing += "<path d='M" + std::to_string(i % 900) + " " + std::to_string(i % 700) +
+                   " c 1.5 2.5 3.25 4.125 5 6 s 7 8 9 10 z'/>";
+    }
+    WriteFile(docs / "big.svg", drawing + "</svg>");
+    struct Command {
+        std::vector<std::string> args;
+        std::string target;
+    };
+    const Command commands[] = {
+        {{"export", document.string(), "--output", "big.eps", "--yes"}, "big.eps"},
+        {{"import", (docs / "big.svg").string(), "--output", "big.json"}, "big.json"},
+    };
+    for (const Command& command : commands) {
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(command.args.front() + ", " + strsignal(signal));
+            const fs::path folder = Folder(command.args.front() + std::to_string(signal));
+            WriteFile(folder / command.target, OLD_TEXT, 0640);
+            RunOptions options;
+            options.directory = folder.string();
+            StartedProgram program = StartProgram(TINTORAMA_PATH, command.args, options);
+            bool seen = false;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!seen && std::chrono::steady_clock::now() < until) {
+                for (const std::string& name : NamesIn(folder)) seen = seen || name.rfind("~PQ7", 0) == 0;
+                if (seen) {
+                    kill(program.pid, SIGSTOP);
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            ASSERT_TRUE(seen) << "no work file appeared";
+            // Held in the middle: the work file is there beside the old file.
+            EXPECT_EQ(NamesIn(folder).size(), 2u);
+            EXPECT_EQ(ReadFile(folder / command.target), OLD_TEXT);
+            kill(program.pid, signal);
+            kill(program.pid, SIGCONT);
+            const ProgramRun run = WaitProgram(program);
+            EXPECT_EQ(run.status, 128 + signal) << run.err;
+            EXPECT_TRUE(Contains(run.err, "tintorama: interrupted\n")) << run.err;
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(NamesIn(folder), std::vector<std::string>{command.target});
+            const FileState after = StateOf(folder / command.target);
+            EXPECT_EQ(after.bytes, OLD_TEXT);
+            EXPECT_EQ(after.mode, 0640u);
         }
-        ASSERT_TRUE(seen) << "no work file appeared";
-        // Held in the middle: the work file is there beside the old file.
-        EXPECT_EQ(NamesIn(folder).size(), 2u);
-        EXPECT_EQ(ReadFile(folder / "big.eps"), OLD_TEXT);
-        kill(program.pid, signal);
-        kill(program.pid, SIGCONT);
-        const ProgramRun run = WaitProgram(program);
-        EXPECT_EQ(run.status, 128 + signal) << run.err;
-        EXPECT_TRUE(Contains(run.err, "tintorama: interrupted\n")) << run.err;
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"big.eps"});
-        const FileState after = StateOf(folder / "big.eps");
-        EXPECT_EQ(after.bytes, OLD_TEXT);
-        EXPECT_EQ(after.mode, 0640u);
     }
 }
 

@@ -1,9 +1,9 @@
 // tintorama at a terminal (a pseudo-terminal of the test's own): an
 // interrupt while the save dialog is drawn puts the terminal back, Ctrl-C
 // there is an interrupt, a name given with --output leaves the replace
-// question to the person unless --yes answers it, and a terminal that
-// cannot show the dialogs, or a run in the terminal's background, is a
-// batch.
+// question to the person unless --yes answers it, a terminal that cannot
+// show the dialogs, or a run in the terminal's background, is a batch, and
+// the progress line is erased before any other message.
 // Not tested here: the terminal driver's drawing and keys (tests/platform/drivers).
 #include <gtest/gtest.h>
 
@@ -213,6 +213,40 @@ TEST_F(TerminalRunTest, WithOutputAtATerminalThePersonIsAskedBeforeAFileIsReplac
     EXPECT_EQ(run.Wait(), 0) << run.Seen();
     EXPECT_NE(run.Seen().find("exported to " + target.string()), std::string::npos) << run.Seen();
     EXPECT_EQ(ReadFile(target), workedexample::FILE_TEXT);
+}
+
+// The progress line shares the terminal with nothing: what is printed after
+// it begins where it was, on a line erased.
+TEST_F(TerminalRunTest, TheProgressLineIsErasedBeforeAnyOtherMessage) {
+    constexpr char ERASE_LINE[] = "\r\x1b[K";
+    {
+        // A document typed at the terminal is read a line at a time: the
+        // progress line stays while the rest is awaited, and Ctrl-C comes.
+        TerminalRun run({"export", "-", "-o", "out.eps", "--batch"}, dir_);
+        ASSERT_TRUE(run.Started());
+        run.Type("{\"name\": \"SQUARE.PSD\",\n");
+        ASSERT_TRUE(run.WaitFor("reading standard input")) << run.Seen();
+        kill(run.Pid(), SIGINT);
+        EXPECT_EQ(run.Wait(), 130);
+        EXPECT_NE(run.Seen().find(std::string(ERASE_LINE) + "tintorama: interrupted\r\n"), std::string::npos)
+            << run.Seen();
+        EXPECT_TRUE(fs::is_empty(dir_));
+    }
+    {
+        // A drawing's warnings come once the progress line has gone.
+        std::ofstream(dir_ / "text.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                                            "<rect width=\"5\" height=\"5\"/><text>words</text></svg>";
+        TerminalRun run({"export", "text.svg", "-o", "text.eps", "--batch"}, dir_);
+        ASSERT_TRUE(run.Started());
+        EXPECT_EQ(run.Wait(), 0) << run.Seen();
+        const std::string& seen = run.Seen();
+        const std::size_t warning = seen.find("tintorama: text.svg: warning: ");
+        ASSERT_NE(warning, std::string::npos) << seen;
+        const std::size_t checking = seen.rfind("checking text.svg", warning);
+        ASSERT_NE(checking, std::string::npos) << seen;
+        EXPECT_NE(seen.find(ERASE_LINE, checking), std::string::npos) << seen;
+        EXPECT_LT(seen.find(ERASE_LINE, checking), warning) << seen;
+    }
 }
 
 // Ctrl-C in the dialog is an interrupt, as everywhere else: 130, the

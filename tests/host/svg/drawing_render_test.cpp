@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,29 +34,44 @@ const DrawingCase CASES[] = {
     {"shapes.svg", {PEN_PATH_NOTE + "line 1"}},
     {"transforms.svg", {}},
     {"structure.svg",
-     {"use 6: no element has the id \"missing\"", "use 7: uses an element that contains it",
-      "clipping to nested viewports not carried over: symbol \"badge\", svg 2"}},
+     {"use 6: no element has the id \"missing\"", "use 7: uses an element that contains it"}},
     {"units.svg", {}},
-    {"viewbox_meet.svg", {"clipping to nested viewports not carried over: svg 2, svg 3, svg 4 and 3 more"}},
+    {"viewbox_meet.svg", {}},
     {"viewbox_slice.svg", {}},
     {"viewbox_none.svg", {}},
     {"even_odd.svg", {}},
     {"left_out.svg",
-     {"style sheets (style elements) not carried over: style 1", "text elements not carried over: text \"caption\"",
+     {"style sheet rules @import not carried over: style 1", "text elements not carried over: text \"caption\"",
       "image elements not carried over: image 1",
       "gradient and pattern fills (drawn as plain outlines) not carried over: rect \"shaded\"",
       "fill-rule evenodd where subpaths cross (drawn as nonzero) not carried over: path \"donut\" (subpaths 1 and 2)", "opacity not carried over: rect 4",
-      "clip-path not carried over: rect 5", "fill-opacity not carried over: rect 5", "mask not carried over: rect 6",
+      "fill-opacity not carried over: rect 5", "mask not carried over: rect 6",
       "strokes (of elements with fill=\"none\", left out) not carried over: circle 1",
       "strokes not carried over: rect 7",
       "path \"broken\": attribute d, offset 27: expected a number, found \"x\" (argument 2 of L); drawn up to there"},
      {"--strokes", "none"}},
+    {"css_selectors.svg", {}},
+    {"css_cascade.svg", {}},
+    {"css_editor.svg", {"not carried over: line 1"}},
+    {"clip_units.svg", {}},
+    {"clip_transforms.svg", {}},
+    {"clip_nested.svg", {}},
+    {"clip_curves.svg", {}},
+    {"viewport_overflow.svg", {}},
+    {"mask_clip.svg", {}},
+    {"switch.svg", {}},
 };
 
 class DrawingRenderTest : public ::testing::TestWithParam<DrawingCase> {};
 
 TEST_P(DrawingRenderTest, TheExportFillsWhatTheRendererFills) {
     const DrawingCase& drawing = GetParam();
+    // A switch picks its child by the user's language: English for both
+    // programs, whatever the machine says.
+    setenv("LANG", "en_US.UTF-8", 1);
+    unsetenv("LANGUAGE");
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
     exporttest::ScratchDirectory scratch;
     const std::string file = std::string(PQ7_DRAWINGS_DIR) + "/" + drawing.file;
     svgtest::Comparison comparison = svgtest::CompareDrawingWithExport(file, scratch.Path(), drawing.options);

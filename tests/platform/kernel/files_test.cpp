@@ -246,6 +246,70 @@ TEST_F(Files, RemoveUnfinishedFilesTakesWorkFilesAndEmptiesFilesWrittenInPlace) 
     EXPECT_EQ(ReadAll(dir_ / "READ.EPS"), "only read");
 }
 
+// The clean-up removes a work file by its name only while that name still
+// holds the file this process made: one the file was moved away from, and
+// another writer's file put there since, is left.
+TEST_F(Files, RemoveUnfinishedFilesLeavesAnotherWritersFileUnderAWorkFilesName) {
+    char work[MAX_PATH];
+    ASSERT_NE(GetTempFileName("", "PQ7", 0, work), 0);
+    ASSERT_EQ(rename(work, "MOVED.TMP"), 0);
+    std::ofstream(dir_ / work) << "theirs";
+    RemoveUnfinishedFiles();
+    EXPECT_EQ(ReadAll(dir_ / work), "theirs");
+    EXPECT_TRUE(fs::exists(dir_ / "MOVED.TMP"));
+}
+
+// What MoveFileEx cannot finish is told: permission bits that cannot be
+// given move nothing; a folder that cannot be synced after the move leaves
+// the new file in place and says so.
+TEST_F(Files, AModeOrAFolderSyncThatFailsIsReportedWithWhatIsInPlace) {
+    struct Case {
+        const char* what;
+        bool targetExists;
+        std::function<void()> arm;
+        const char* operation;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"mode, over a file", true, [] { FailNextChmod(); }, "mode", false},
+        {"mode, a new file", false, [] { FailNextChmod(); }, "mode", false},
+        {"folder sync", true, [] { FailNextFolderSync(); }, "sync", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir_ / "T.EPS");
+        if (c.targetExists) {
+            std::ofstream(dir_ / "T.EPS") << "old";
+            fs::permissions(dir_ / "T.EPS", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        }
+        char work[MAX_PATH];
+        ASSERT_NE(GetTempFileName("", "PQ7", 0, work), 0);
+        std::ofstream(dir_ / work) << "new";
+        c.arm();
+        EXPECT_FALSE(MoveFileEx(work, "T.EPS", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+        const PlatformError& error = GetPlatformLastError();
+        EXPECT_EQ(error.operation, c.operation);
+        EXPECT_NE(error.errorNumber, 0);
+        EXPECT_FALSE(error.detail.empty());
+        EXPECT_EQ(error.inPlace, c.inPlace);
+        if (c.inPlace) {
+            EXPECT_EQ(ReadAll(dir_ / "T.EPS"), "new");
+            EXPECT_FALSE(fs::exists(dir_ / work));
+            EXPECT_EQ(error.name, PosixToDosName(dir_.string()));
+        } else {
+            EXPECT_EQ(fs::exists(dir_ / "T.EPS"), c.targetExists);
+            if (c.targetExists) {
+                EXPECT_EQ(ReadAll(dir_ / "T.EPS"), "old");
+                EXPECT_EQ(fs::status(dir_ / "T.EPS").permissions() & fs::perms::all,
+                          fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+            }
+            EXPECT_TRUE(error.workFile);
+            OFSTRUCT info;
+            OpenFile(work, &info, OF_DELETE);
+        }
+    }
+}
+
 TEST_F(Files, TheReplacedFilesModeAndOwnerGoToTheNewFile) {
     std::ofstream(dir_ / "OLD.EPS") << "old";
     fs::permissions(dir_ / "OLD.EPS", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

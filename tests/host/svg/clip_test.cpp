@@ -1,0 +1,310 @@
+// Clipping: the boolean operations on areas (their areas against a
+// flattened oracle, their corners, curves kept as curves), centre lines
+// cut at a clip's edge, and what the importer makes of clipPath, mask and
+// nested viewports where the renderer of the picture tests does otherwise
+// or where the exact numbers matter. Not tested here: pictures
+// (drawing_render_test does those).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "host/svg/clip_area.h"
+#include "host/svg/import.h"
+
+namespace {
+
+using namespace host::svg;
+
+Outline Polygon(const std::vector<Point>& points) {
+    OutlineBuilder builder;
+    builder.MoveTo(points[0]);
+    for (std::size_t i = 1; i < points.size(); ++i) builder.LineTo(points[i]);
+    builder.Close();
+    return builder.Take();
+}
+
+Outline Square(double x, double y, double size, bool clockwise = true) {
+    if (clockwise) return Polygon({{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}});
+    return Polygon({{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}});
+}
+
+// A circle of four cubic quarters.
+Outline Circle(double cx, double cy, double r) {
+    const double k = 0.5522847498307936 * r;  // 4/3 (sqrt 2 - 1) of the radius
+    OutlineBuilder builder;
+    builder.MoveTo({cx + r, cy});
+    builder.CubicTo({cx + r, cy + k}, {cx + k, cy + r}, {cx, cy + r});
+    builder.CubicTo({cx - k, cy + r}, {cx - r, cy + k}, {cx - r, cy});
+    builder.CubicTo({cx - r, cy - k}, {cx - k, cy - r}, {cx, cy - r});
+    builder.CubicTo({cx + k, cy - r}, {cx + r, cy - k}, {cx + r, cy});
+    builder.Close();
+    return builder.Take();
+}
+
+Point At(const Point& p0, const Segment& s, double t) {
+    if (s.straight) return {p0.x + (s.end.x - p0.x) * t, p0.y + (s.end.y - p0.y) * t};
+    double u = 1 - t;
+    return {u * u * u * p0.x + 3 * u * u * t * s.control1.x + 3 * u * t * t * s.control2.x + t * t * t * s.end.x,
+            u * u * u * p0.y + 3 * u * u * t * s.control1.y + 3 * u * t * t * s.control2.y + t * t * t * s.end.y};
+}
+
+// The area the outline paints under the nonzero rule, from its subpaths
+// flattened into polygons: the sum of their signed areas is it only when
+// the directions are as an area outline has them, which is what is tested.
+double PaintedArea(const Outline& outline) {
+    double total = 0;
+    for (const Subpath& subpath : outline) {
+        std::vector<Point> points{subpath.start};
+        Point from = subpath.start;
+        for (const Segment& segment : subpath.segments) {
+            for (int i = 1; i <= 400; ++i) points.push_back(At(from, segment, i / 400.0));
+            from = segment.end;
+        }
+        double twice = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const Point& a = points[i];
+            const Point& b = points[(i + 1) % points.size()];
+            twice += a.x * b.y - b.x * a.y;
+        }
+        total += twice / 2;
+    }
+    return std::fabs(total);
+}
+
+TEST(ClipArea, IntersectionsOfPolygonsHaveTheirExactAreas) {
+    struct Case {
+        const char* what;
+        Outline a, b;
+        double area;
+    };
+    const Case cases[] = {
+        {"overlapping squares", Square(0, 0, 10), Square(5, 5, 10), 25},
+        {"the same square twice", Square(0, 0, 10), Square(0, 0, 10), 100},
+        {"a half sharing three edges", Square(0, 0, 10), Polygon({{0, 0}, {5, 0}, {5, 10}, {0, 10}}), 50},
+        {"squares turned either way", Square(0, 0, 10, false), Square(5, 0, 10, true), 50},
+        {"a square in a diamond, corners on its edges", Square(0, 0, 10),
+         Polygon({{5, -5}, {15, 5}, {5, 15}, {-5, 5}}), 100},
+        {"apart", Square(0, 0, 10), Square(20, 0, 10), 0},
+        {"touching at an edge", Square(0, 0, 10), Square(10, 0, 10), 0},
+    };
+    for (const Case& c : cases) {
+        Outline result;
+        ASSERT_TRUE(IntersectAreas(AreaOf(c.a, false), AreaOf(c.b, false), &result)) << c.what;
+        EXPECT_NEAR(PaintedArea(result), c.area, 1e-3) << c.what;
+    }
+}
+
+TEST(ClipArea, ACurvedClipKeepsItsCurves) {
+    Outline result;
+    ASSERT_TRUE(IntersectAreas(Square(0, -20, 20), AreaOf(Circle(0, 0, 10), false), &result));
+    ASSERT_EQ(result.size(), 1u);
+    // The quarter disc: a quarter of the four cubics' area, and its round
+    // side made of cubics whose points lie on the cubic circle.
+    EXPECT_NEAR(PaintedArea(result), PaintedArea(Circle(0, 0, 10)) / 4, 1e-3);
+    int curved = 0;
+    Point from = result[0].start;
+    for (const Segment& segment : result[0].segments) {
+        if (!segment.straight) {
+            ++curved;
+            Point middle = At(from, segment, 0.5);
+            EXPECT_NEAR(std::hypot(middle.x, middle.y), 10, 0.01);
+        }
+        from = segment.end;
+    }
+    EXPECT_GE(curved, 1);
+    EXPECT_LE(result[0].segments.size(), 4u);
+}
+
+TEST(ClipArea, TheAreaOfAnOutlineFollowsItsFillRule) {
+    // Two squares one inside the other, turned the same way: nonzero fills
+    // the inner one, even-odd leaves it a hole. Two that cross: nonzero is
+    // their union, even-odd leaves out where they overlap.
+    Outline nested = Square(0, 0, 10);
+    Outline inner = Square(3, 3, 4);
+    nested.push_back(inner[0]);
+    Outline crossing = Square(0, 0, 10);
+    crossing.push_back(Square(5, 5, 10)[0]);
+    struct Case {
+        const char* what;
+        const Outline& outline;
+        bool evenOdd;
+        double area;
+        std::size_t subpaths;
+    };
+    const Case cases[] = {
+        {"nested, nonzero", nested, false, 100, 1},
+        {"nested, even-odd", nested, true, 84, 2},
+        {"crossing, nonzero", crossing, false, 175, 1},
+        {"crossing, even-odd", crossing, true, 150, 2},
+    };
+    for (const Case& c : cases) {
+        Outline area = AreaOf(c.outline, c.evenOdd);
+        EXPECT_NEAR(PaintedArea(area), c.area, 1e-3) << c.what;
+        EXPECT_EQ(area.size(), c.subpaths) << c.what;
+    }
+}
+
+TEST(ClipArea, LinesAreCutWhereTheyLeaveTheArea) {
+    Outline area = Square(0, 0, 10);
+    struct Case {
+        const char* what;
+        Outline lines;
+        std::vector<std::pair<Point, Point>> pieces;  // start and end of each
+    };
+    OutlineBuilder across;
+    across.MoveTo({-5, 5});
+    across.LineTo({15, 5});
+    OutlineBuilder inside;
+    inside.MoveTo({2, 2});
+    inside.LineTo({8, 8});
+    OutlineBuilder outside;
+    outside.MoveTo({-5, -5});
+    outside.LineTo({-5, 15});
+    const Case cases[] = {
+        {"a line across", across.Take(), {{{0, 5}, {10, 5}}}},
+        {"a line inside", inside.Take(), {{{2, 2}, {8, 8}}}},
+        {"a line outside", outside.Take(), {}},
+        // A closed square half out: the half inside, open, its one piece
+        // going round the start.
+        {"a closed square", Square(5, 2, 6), {{{10, 8}, {10, 2}}}},
+    };
+    for (const Case& c : cases) {
+        Outline result;
+        ASSERT_TRUE(CutLines(c.lines, area, &result)) << c.what;
+        ASSERT_EQ(result.size(), c.pieces.size()) << c.what;
+        for (std::size_t i = 0; i < result.size(); ++i) {
+            EXPECT_FALSE(result[i].closed) << c.what;
+            EXPECT_NEAR(result[i].start.x, c.pieces[i].first.x, 1e-9) << c.what;
+            EXPECT_NEAR(result[i].start.y, c.pieces[i].first.y, 1e-9) << c.what;
+            EXPECT_NEAR(result[i].segments.back().end.x, c.pieces[i].second.x, 1e-9) << c.what;
+            EXPECT_NEAR(result[i].segments.back().end.y, c.pieces[i].second.y, 1e-9) << c.what;
+        }
+    }
+}
+
+// The imported document of a drawing 100 pixels square.
+struct Imported {
+    host::DocumentDescription document;
+    std::vector<std::string> warnings;
+};
+
+Imported Import(const std::string& body) {
+    host::svg::ImportOptions options;
+    options.name = "clip.svg";
+    options.resolution = 96;
+    host::svg::ImportResult result;
+    std::string error;
+    std::string text = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                       "width='100' height='100'>" + body + "</svg>";
+    EXPECT_TRUE(host::svg::ImportSvg(text, options, &result, &error)) << error;
+    return {std::move(result.document), std::move(result.warnings)};
+}
+
+// The bounds of the anchors of all paths.
+Bounds AnchorBounds(const host::DocumentDescription& document) {
+    Bounds b{1e9, 1e9, -1e9, -1e9};
+    for (const host::PathDescription& path : document.paths) {
+      for (const host::SubpathDescription& subpath : path.subpaths) {
+        for (const host::KnotDescription& knot : subpath.knots) {
+            b.left = std::min(b.left, knot.anchor.x);
+            b.right = std::max(b.right, knot.anchor.x);
+            b.top = std::min(b.top, knot.anchor.y);
+            b.bottom = std::max(b.bottom, knot.anchor.y);
+        }
+      }
+    }
+    return b;
+}
+
+TEST(ClipImport, EachClipCutsItsElementToTheRectangleItLeaves) {
+    struct Case {
+        const char* what;
+        const char* body;
+        Bounds bounds;  // of what is drawn
+    };
+    const Case cases[] = {
+        {"a clip on the clipPath itself",
+         "<clipPath id='left'><rect width='30' height='100'/></clipPath>"
+         "<clipPath id='c' clip-path='url(#left)'><rect x='10' y='10' width='50' height='50'/></clipPath>"
+         "<rect width='100' height='100' clip-path='url(#c)'/>",
+         {10, 10, 30, 60}},
+        {"a clip on a shape in the clipPath",
+         "<clipPath id='top'><rect width='100' height='20'/></clipPath>"
+         "<clipPath id='c'><rect x='10' y='10' width='50' height='50' clip-path='url(#top)'/></clipPath>"
+         "<rect width='100' height='100' clip-path='url(#c)'/>",
+         {10, 10, 60, 20}},
+        {"a symbol clips to its viewport",
+         "<symbol id='s' viewBox='0 0 10 10'><rect x='-5' y='-5' width='20' height='20'/></symbol>"
+         "<use xlink:href='#s' x='10' y='20' width='30' height='30'/>",
+         {10, 20, 40, 50}},
+        {"a symbol with overflow visible does not",
+         "<symbol id='s' viewBox='0 0 10 10' overflow='visible'><rect x='-1' y='-1' width='12' height='12'/></symbol>"
+         "<use xlink:href='#s' x='10' y='20' width='30' height='30'/>",
+         {7, 17, 43, 53}},
+        {"a clip in the box of a group",
+         "<clipPath id='c' clipPathUnits='objectBoundingBox'><rect width='0.5' height='0.5'/></clipPath>"
+         "<g clip-path='url(#c)'><rect x='20' y='20' width='20' height='60'/><rect x='40' y='20' width='40' "
+         "height='20'/></g>",
+         {20, 20, 50, 50}},
+        {"a use in a clipPath, moved by its x and y",
+         "<rect id='r' width='10' height='10' fill='none'/>"
+         "<clipPath id='c'><use xlink:href='#r' x='30' y='40'/></clipPath>"
+         "<rect width='100' height='100' clip-path='url(#c)'/>",
+         {30, 40, 40, 50}},
+    };
+    for (const Case& c : cases) {
+        Imported imported = Import(c.body);
+        ASSERT_FALSE(imported.document.paths.empty()) << c.what;
+        Bounds b = AnchorBounds(imported.document);
+        EXPECT_NEAR(b.left, c.bounds.left, 1e-3) << c.what;
+        EXPECT_NEAR(b.top, c.bounds.top, 1e-3) << c.what;
+        EXPECT_NEAR(b.right, c.bounds.right, 1e-3) << c.what;
+        EXPECT_NEAR(b.bottom, c.bounds.bottom, 1e-3) << c.what;
+        EXPECT_TRUE(imported.warnings.empty()) << c.what << ": " << imported.warnings.front();
+    }
+}
+
+TEST(ClipImport, WhatIsClippedAwayIsNoPathAndNoWarning) {
+    Imported imported = Import(
+        "<clipPath id='far'><rect x='200' y='200' width='5' height='5'/></clipPath>"
+        "<clipPath id='empty'/>"
+        "<rect id='a' width='50' height='50' clip-path='url(#far)'/>"
+        "<circle id='b' cx='50' cy='50' r='10' clip-path='url(#empty)'/>"
+        "<rect id='kept' width='10' height='10'/>");
+    ASSERT_EQ(imported.document.paths.size(), 1u);
+    EXPECT_EQ(imported.document.paths[0].name, "kept");
+    EXPECT_TRUE(imported.warnings.empty());
+}
+
+TEST(ClipImport, AClippedCentreLineIsCutAtTheClipsEdge) {
+    Imported imported = Import(
+        "<clipPath id='c'><rect x='20' y='0' width='60' height='100'/></clipPath>"
+        "<path id='line' d='M0 50H100' fill='none' stroke='black' clip-path='url(#c)'/>");
+    ASSERT_EQ(imported.document.paths.size(), 1u);
+    const host::SubpathDescription& line = imported.document.paths[0].subpaths.at(0);
+    EXPECT_FALSE(line.closed);
+    ASSERT_EQ(line.knots.size(), 2u);
+    EXPECT_NEAR(line.knots[0].anchor.x, 20, 1e-9);
+    EXPECT_NEAR(line.knots[1].anchor.x, 80, 1e-9);
+}
+
+TEST(ClipImport, WhatCannotClipIsNamed) {
+    Imported imported = Import(
+        "<clipPath id='words'><text x='0' y='10'>a</text></clipPath>"
+        "<mask id='grey'><rect width='100' height='100' fill='#808080'/></mask>"
+        "<rect id='t' width='10' height='10' clip-path='url(#words)'/>"
+        "<rect id='m' width='10' height='10' mask='url(#grey)'/>"
+        "<rect id='x' width='10' height='10' clip-path='url(#nothing)'/>"
+        "<rect id='s' width='10' height='10' clip-path='circle(5px)'/>");
+    std::string all;
+    for (const std::string& warning : imported.warnings) all += warning + "\n";
+    EXPECT_NE(all.find("text in clip paths and masks not carried over: text 1"), std::string::npos) << all;
+    EXPECT_NE(all.find("mask not carried over: rect \"m\""), std::string::npos) << all;
+    EXPECT_NE(all.find("rect \"x\": clip-path url(#nothing) refers to no clipPath; ignored"), std::string::npos)
+        << all;
+    EXPECT_NE(all.find("clip-path shapes (circle()) not carried over: rect \"s\""), std::string::npos) << all;
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// Fuzzing the style sheet reader: any bytes as a style sheet, its rules
+// matched against a small tree, and as a style attribute and a CSS
+// transform. It must end without a fault, its tokens must stand in order
+// inside the text, and a refused transform must say why.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "host/svg/css_cascade.h"
+#include "host/svg/css_syntax.h"
+#include "host/svg/css_transform.h"
+
+namespace {
+
+const char* TREE =
+    "<svg id='root'><g id='g' class='a b' data-k='en-GB'><rect id='r' class='a'/><circle class='c'/>"
+    "<g><path id='p' style='fill: none'/></g></g><rect/></svg>";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    static pugi::xml_document* document = [] {
+        auto* loaded = new pugi::xml_document;
+        if (!loaded->load_string(TREE)) std::abort();
+        return loaded;
+    }();
+    host::svg::StyleCascade cascade;
+    host::svg::StyleCascade::SheetNotes notes;
+    cascade.AddSheet(text, &notes);
+    for (pugi::xpath_node found : document->select_nodes("//*")) {
+        for (const char* property : {"fill", "transform", "display", "clip-path"}) cascade.Value(found.node(), property);
+    }
+    // Tokens start where the one before ended, each inside the text.
+    std::size_t last = 0;
+    bool first = true;
+    for (const host::svg::CssToken& token : host::svg::TokenizeCss(text)) {
+        if (token.offset >= size || (!first && token.offset <= last)) std::abort();
+        last = token.offset;
+        first = false;
+    }
+    host::svg::ParseDeclarations(text);
+    host::svg::Matrix matrix;
+    std::string reason;
+    if (!host::svg::ParseCssTransform(text, &matrix, &reason) && reason.empty()) std::abort();
+    return 0;
+}

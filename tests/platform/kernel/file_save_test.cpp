@@ -1,0 +1,177 @@
+// SaveWholeFile, the whole-file save a host makes: each road (a new file, a
+// replaced one keeping its mode, links, a device, a folder that takes no
+// new file), what it refuses before anything is made, and each injected
+// fault, after which the old file is as it was and no work file is left.
+// Not tested here: the same roads through the program (the program's save
+// tests) and MoveFileEx's own steps (files_test).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/host_calls.h"
+#include "platform/kernel.h"
+#include "platform/test_hooks.h"
+#include "tests/support/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string OLD_TEXT = "old\n";
+
+class FileSave : public ::testing::Test {
+protected:
+    void SetUp() override { ClearPlatformLastError(); }
+    void TearDown() override { ClearFaults(); }
+    std::string Path(const std::string& name) const { return scratch_.PosixName(name); }
+    bool Save(const std::string& name, const std::string& bytes) {
+        return SaveWholeFile(scratch_.DosName(name).c_str(), bytes);
+    }
+    void Put(const std::string& name, mode_t mode = 0644) {
+        exporttest::WriteFile(Path(name), OLD_TEXT);
+        chmod(Path(name).c_str(), mode);
+    }
+    mode_t ModeOf(const std::string& name) const {
+        struct stat info {};
+        stat(Path(name).c_str(), &info);
+        return info.st_mode & 07777;
+    }
+    exporttest::ScratchDirectory scratch_;
+};
+
+// A large text, so that it takes several writes.
+std::string LargeText() {
+    std::string text;
+    for (int i = 0; text.size() < 200000; ++i) text += std::to_string(i) + ",\n";
+    return text;
+}
+
+TEST_F(FileSave, EachRoadLeavesTheNewBytesWhereTheNameLeads) {
+    const std::string text = LargeText();
+    ASSERT_TRUE(Save("new.json", text));
+    EXPECT_TRUE(exporttest::ReadFile(Path("new.json")) == text);
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(ModeOf("new.json"), 0666 & ~mask);
+
+    Put("private.json", 0600);
+    ASSERT_TRUE(Save("private.json", "a"));
+    EXPECT_EQ(exporttest::ReadFile(Path("private.json")), "a");
+    EXPECT_EQ(ModeOf("private.json"), 0600u);
+
+    Put("real.json", 0640);
+    fs::create_symlink("real.json", Path("link.json"));
+    ASSERT_TRUE(Save("link.json", "b"));
+    EXPECT_TRUE(fs::is_symlink(Path("link.json")));
+    EXPECT_EQ(exporttest::ReadFile(Path("real.json")), "b");
+    EXPECT_EQ(ModeOf("real.json"), 0640u);
+
+    fs::create_symlink("made.json", Path("dangling.json"));
+    ASSERT_TRUE(Save("dangling.json", "c"));
+    EXPECT_TRUE(fs::is_symlink(Path("dangling.json")));
+    EXPECT_EQ(exporttest::ReadFile(Path("made.json")), "c");
+
+    ASSERT_TRUE(SaveWholeFile("Z:\\dev\\null", text));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    EXPECT_EQ(scratch_.Files(), (std::vector<std::string>{"dangling.json", "link.json", "made.json", "new.json",
+                                                          "private.json", "real.json"}));
+}
+
+TEST_F(FileSave, WhatMayNotBeWrittenIsRefusedBeforeAnythingIsMade) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        int error;
+    };
+    const Case cases[] = {
+        {"a read-only file", [this] { Put("t.json", 0444); }, EACCES},
+        {"a directory", [this] { fs::create_directory(Path("t.json")); }, EISDIR},
+        {"a missing folder", [this] { fs::remove_all(Path("t.json")); }, ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Path("t.json"));
+        c.make();
+        const std::string name = c.error == ENOENT ? "nowhere/t.json" : "t.json";
+        EXPECT_FALSE(Save(name, "new"));
+        EXPECT_EQ(GetPlatformLastError().errorNumber, c.error);
+        if (c.error == EACCES) {
+            EXPECT_EQ(exporttest::ReadFile(Path("t.json")), OLD_TEXT);
+        }
+        std::vector<std::string> left = scratch_.Files();
+        EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"t.json"});
+    }
+}
+
+// Every failing step keeps the old file and its mode, removes the work
+// file, and is told by its own reason (a failed close as the close's).
+TEST_F(FileSave, AFailingStepKeepsTheOldFileAndTellsItsOwnReason) {
+    struct Case {
+        const char* what;
+        std::function<void()> arm;
+        int error;
+        const char* operation;
+    };
+    const Case cases[] = {
+        {"no work file can be made", [] { FailNextCreate(); }, ENOSPC, "create"},
+        {"the work file cannot be opened", [] { FailNextOpen(); }, EACCES, "open"},
+        {"the disk fills", [] { FailWritesAfter(1000); }, ENOSPC, "write"},
+        {"the disk takes only part", [] { FailWritesAfter(1000, true); }, ENOSPC, "write"},
+        {"the close fails", [] { FailNextClose(); }, EIO, "close"},
+        {"the sync fails", [] { FailNextSync(); }, EIO, "replace"},
+        {"the mode cannot be given", [] { FailNextChmod(); }, EPERM, "mode"},
+    };
+    const std::string text = LargeText();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearFaults();
+        Put("t.json", 0640);
+        c.arm();
+        EXPECT_FALSE(Save("t.json", text));
+        const PlatformError& error = GetPlatformLastError();
+        EXPECT_EQ(error.errorNumber, c.error);
+        EXPECT_EQ(error.operation, c.operation);
+        EXPECT_TRUE(error.workFile);
+        EXPECT_TRUE(exporttest::ReadFile(Path("t.json")) == OLD_TEXT);
+        EXPECT_EQ(ModeOf("t.json"), 0640u);
+        EXPECT_EQ(scratch_.Files(), std::vector<std::string>{"t.json"});
+    }
+}
+
+// A folder that takes no new file: the file there is written in place,
+// and one whose writing fails is left empty rather than partial.
+TEST_F(FileSave, InAFolderThatTakesNoNewFileTheFileIsWrittenInPlace) {
+    Put("t.json", 0640);
+    struct stat before {};
+    ASSERT_EQ(stat(Path("t.json").c_str(), &before), 0);
+    const std::string text = LargeText();
+    exporttest::FolderTakingNoNewFile refusing(scratch_.Path());
+    if (!refusing.Active()) GTEST_SKIP() << "no folder here can be made to refuse a new file";
+    ASSERT_TRUE(Save("t.json", text));
+    EXPECT_TRUE(exporttest::ReadFile(Path("t.json")) == text);
+    struct stat after {};
+    ASSERT_EQ(stat(Path("t.json").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(ModeOf("t.json"), 0640u);
+
+    FailWritesAfter(1000, true);
+    EXPECT_FALSE(Save("t.json", text));
+    EXPECT_EQ(GetPlatformLastError().errorNumber, ENOSPC);
+    EXPECT_EQ(exporttest::ReadFile(Path("t.json")).size(), 0u);
+    // No file there: nothing can be made.
+    ClearFaults();
+    EXPECT_FALSE(Save("u.json", text));
+    EXPECT_EQ(GetPlatformLastError().errorNumber, EPERM);
+    EXPECT_EQ(scratch_.Files(), std::vector<std::string>{"t.json"});
+}
+
+}  // namespace
