@@ -2,17 +2,10 @@
 // module loaded, then the prepare, start and finish selectors as a host
 // runs them, with progress and Escape watched, and one line on how it
 // ended. Several documents go to the export farm.
-#include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -27,35 +20,17 @@
 #include "host/cli/output_name.h"
 #include "host/cli/preview.h"
 #include "host/cli/progress_meter.h"
+#include "host/cli/scratch_folder.h"
 #include "host/cli/user_choice.h"
 #include "host/cli/watching_driver.h"
-#include "platform/host_calls.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "platform/write_fully.h"
 
 namespace tintorama {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Where the file for "--output -" is made: a scratch folder of the
-// platform's, removed with what is in it when the export ends, on every
-// road (an interrupt included).
-class ScratchDirectory {
-public:
-    ScratchDirectory() : path_(MakeScratchFolder("tintorama")) {}
-    ~ScratchDirectory() {
-        if (!path_.empty()) RemoveScratchFolder(path_);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // The DOS name of directory, for the batch driver to put the proposed name
 // in. False, with the reason, when it is no directory the module can name.
@@ -73,34 +48,6 @@ bool DirectoryForModule(const std::string& directory, std::string* dosName, std:
     }
     *dosName = probe.dosName.substr(0, probe.dosName.size() - 6);
     return true;
-}
-
-// A reader that goes away (a pipe closed early) is a failure to report,
-// not a signal that ends the program before the scratch directory is
-// removed: SIGPIPE is held back while the file is written, and one that
-// came is taken away unseen.
-bool CopyToStandardOutput(const std::string& path, std::string* error) {
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    sigset_t before;
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
-    std::ifstream file(path, std::ios::binary);
-    char piece[1 << 16];
-    bool written = static_cast<bool>(file);
-    while (written && file) {
-        file.read(piece, sizeof piece);
-        written = WriteFully(STDOUT_FILENO, piece, static_cast<std::size_t>(file.gcount()));
-    }
-    if (!written || file.bad()) {
-        const int failure = errno;
-        const timespec now{0, 0};
-        while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
-        }
-        *error = std::string("failed: the file could not be written to standard output: ") + std::strerror(failure);
-    }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    return written && !file.bad();
 }
 
 }  // namespace
@@ -154,7 +101,7 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     options.transcript = line.verbose;
     OutputName output;
     // Only the file for standard output needs a folder of its own.
-    std::optional<ScratchDirectory> scratch;
+    std::optional<ScratchFolder> scratch;
     if (toStandardOutput) {
         scratch.emplace();
         if (scratch->Path().empty() || !DirectoryForModule(scratch->Path(), &options.fileDirectory, &error)) {
@@ -226,7 +173,8 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
         }
     }
     if (report.status == STATUS_OK && toStandardOutput) {
-        if (!CopyToStandardOutput(*facts.filePath, &report.message)) {
+        if (!CopyFileToStandardOutput(*facts.filePath, &error)) {
+            report.message = "failed: the file could not be written to " + error;
             report.status = STATUS_FAILED;
             report.isResult = false;
         } else {

@@ -69,8 +69,8 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
         err << "tintorama: " << shown << ": " << description.columns << " x " << description.rows
             << " pixels at " << options.resolution << " pixels an inch, " << description.paths.size() << " paths\n";
     }
-    // The result line, on standard output when that does not hold the
-    // document itself (which is then the result).
+    // The result line: on standard output, or on standard error when
+    // standard output holds the document itself.
     const std::string result = "imported " + std::to_string(description.paths.size()) + " paths into ";
     std::string json = host::WriteDocumentJson(description);
     if (!toFile) {
@@ -80,6 +80,7 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
             err << "tintorama: standard output: cannot be written\n";
             return STATUS_FAILED;
         }
+        if (!line.quiet) err << "tintorama: " << result << "standard output\n";
         return STATUS_OK;
     }
     ClearPlatformLastError();

@@ -43,5 +43,9 @@ int main(int argc, char** argv) {
         std::cerr << UsageText();
         return STATUS_USAGE;
     }
-    return entry->run(line, std::cout, std::cerr);
+    // A value the command itself found unusable (a resolution, say) is a
+    // mistake on the command line like any other: its usage follows.
+    const int status = entry->run(line, std::cout, std::cerr);
+    if (status == STATUS_USAGE) std::cerr << UsageAfterMistake(line.command);
+    return status;
 }

@@ -10,8 +10,8 @@ namespace tintorama {
 
 class ScratchFolder {
 public:
-    // Makes the folder; Path() is empty when it could not be made (Error()
-    // says why). One folder at a time in a process.
+    // Makes the folder (MakeScratchFolder); Path() is empty when it could
+    // not be made (Error() says why).
     ScratchFolder();
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;

@@ -1,9 +1,10 @@
 // Drawings written for the tests, one per family of features, imported and
 // exported by tintorama, compared with what a real SVG renderer makes of
 // them: rsvg-convert renders the drawing, Ghostscript the export with the
-// filling procedure set, and the filled pixels of the two pictures at
-// 256 x 256 must agree (intersection over union at least 0.99; the figure
-// is printed). Each file's warnings are checked too. Not tested here: the
+// filling procedure set (each pixel whose centre is inside, as
+// rsvg-convert fills), and the filled pixels of the two pictures at
+// 512 x 512 must agree (intersection over union at least 0.995; the
+// figure is printed). Each file's warnings are checked too. Not tested here: the
 // exact numbers (the unit tests do that) and colours.
 #include <gtest/gtest.h>
 
@@ -74,10 +75,13 @@ TEST_P(DrawingRenderTest, TheExportFillsWhatTheRendererFills) {
     unsetenv("LC_MESSAGES");
     exporttest::ScratchDirectory scratch;
     const std::string file = std::string(PQ7_DRAWINGS_DIR) + "/" + drawing.file;
-    svgtest::Comparison comparison = svgtest::CompareDrawingWithExport(file, scratch.Path(), drawing.options);
+    svgtest::PictureOptions picture;
+    picture.size = 512;
+    picture.centreFill = true;
+    svgtest::Comparison comparison = svgtest::CompareDrawingWithExport(file, scratch.Path(), drawing.options, picture);
     ASSERT_EQ(comparison.error, "");
     std::printf("%-20s %3d paths  intersection over union %.4f\n", drawing.file, comparison.paths, comparison.iou);
-    EXPECT_GE(comparison.iou, 0.99) << drawing.file;
+    EXPECT_GE(comparison.iou, 0.995) << drawing.file;
     EXPECT_GT(comparison.paths, 0);
     for (const std::string& warning : drawing.warnings) {
         EXPECT_NE(comparison.warnings.find(warning), std::string::npos)

@@ -39,7 +39,8 @@ TEST_F(ImportCommandTest, TheDocumentGoesToStandardOutputAndTheWarningsToStandar
     EXPECT_EQ(document.rows, 16);
     EXPECT_EQ(document.hResolution, 96);
     ASSERT_EQ(document.paths.size(), 1u);
-    EXPECT_EQ(run.err, "tintorama: " + Path("square.svg") + ": warning: text elements not carried over: text 1\n");
+    EXPECT_EQ(run.err, "tintorama: " + Path("square.svg") + ": warning: text elements not carried over: text 1\n"
+                       "tintorama: imported 1 paths into standard output\n");
 }
 
 TEST_F(ImportCommandTest, OptionsNameTheDocumentSetItsResolutionAndWriteAFile) {

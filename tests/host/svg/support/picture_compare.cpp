@@ -97,7 +97,8 @@ Comparison CompareDrawingWithExport(const std::string& svg, const std::string& s
                                     const std::vector<std::string>& options, const PictureOptions& pictureOptions) {
     const int pictureSize = pictureOptions.size;
     Comparison result;
-    std::vector<std::string> importArgs{"import", svg};
+    // Quiet: standard error then holds the warnings alone.
+    std::vector<std::string> importArgs{"import", svg, "--quiet"};
     importArgs.insert(importArgs.end(), options.begin(), options.end());
     ProgramRun imported = RunProgram(TINTORAMA_PATH, importArgs);
     if (imported.status != 0) {
