@@ -48,6 +48,16 @@ std::string Indexed(const std::string& place, std::size_t index) {
     return place + "[" + std::to_string(index) + "]";
 }
 
+// Converts one point, or tells that it does not fit.
+bool ConvertPoint(PixelPoint point, std::int64_t rows, std::int64_t columns, RecordPoint* converted) {
+    std::optional<std::int32_t> h = PixelsToPathCoord(point.x, columns);
+    std::optional<std::int32_t> v = PixelsToPathCoord(point.y, rows);
+    if (!h || !v) return false;
+    converted->v = *v;
+    converted->h = *h;
+    return true;
+}
+
 // Converts one point; names the axis that does not fit.
 bool ConvertPoint(PixelPoint point, std::int64_t rows, std::int64_t columns, const std::string& place,
                   RecordPoint* converted, std::string* error) {
@@ -142,6 +152,21 @@ std::optional<std::int64_t> RoundScaledQuotient(double value, int shift, std::in
         if (2 * (remainder < 0 ? -remainder : remainder) >= divisor) quotient += numerator < 0 ? -1 : 1;
         return quotient;
     }
+    // Most other values round the same in doubles. scaled is exact (a
+    // power of two times value), so t = scaled / divisor carries one
+    // rounding: within 2^-53 |t| of the true quotient, which is within
+    // 2^-13 for |t| below 2^40. When t lies more than 2^-10 from the
+    // nearest half, the true quotient lies on the same side of it and
+    // rounds to the same integer. Near a half, the exact quotient below.
+    {
+        const double t = scaled / static_cast<double>(divisor);
+        if (std::fabs(t) < 0x1p40) {
+            // Truncating t + 1/2 (- 1/2 below zero) rounds halves away
+            // from zero, and anything far from a half correctly.
+            const auto nearest = static_cast<std::int64_t>(t < 0 ? t - 0.5 : t + 0.5);
+            if (0.5 - std::fabs(t - static_cast<double>(nearest)) > 0x1p-10) return nearest;
+        }
+    }
     // value = mantissa x 2^exponent exactly, with a 53-bit integer mantissa.
     int exponent = 0;
     double fraction = std::frexp(value, &exponent);
@@ -188,16 +213,21 @@ bool AppendSubpathRecords(const SubpathDescription& subpath, std::int64_t rows, 
         return false;
     }
     std::vector<RecordPoint> points(3 * subpath.knots.size());
+    // The place of a point is named only when it is refused.
+    auto place = [&](std::size_t i, const char* field) { return Indexed(subpathPlace + ".knots", i) + "." + field; };
     for (std::size_t i = 0; i < subpath.knots.size(); ++i) {
         const KnotDescription& knot = subpath.knots[i];
-        std::string place = Indexed(subpathPlace + ".knots", i);
         RecordPoint* knotPoints = &points[3 * i];
-        if (!ConvertPoint(knot.anchor, rows, columns, place + ".anchor", &knotPoints[1], error)) return false;
+        if (!ConvertPoint(knot.anchor, rows, columns, &knotPoints[1])) {
+            return ConvertPoint(knot.anchor, rows, columns, place(i, "anchor"), &knotPoints[1], error);
+        }
         knotPoints[0] = knotPoints[1];
         knotPoints[2] = knotPoints[1];
-        if (knot.in && !ConvertPoint(*knot.in, rows, columns, place + ".in", &knotPoints[0], error)) return false;
-        if (knot.out && !ConvertPoint(*knot.out, rows, columns, place + ".out", &knotPoints[2], error)) {
-            return false;
+        if (knot.in && !ConvertPoint(*knot.in, rows, columns, &knotPoints[0])) {
+            return ConvertPoint(*knot.in, rows, columns, place(i, "in"), &knotPoints[0], error);
+        }
+        if (knot.out && !ConvertPoint(*knot.out, rows, columns, &knotPoints[2])) {
+            return ConvertPoint(*knot.out, rows, columns, place(i, "out"), &knotPoints[2], error);
         }
     }
     std::uint8_t* length = AppendRecord(records, subpath.closed ? RECORD_CLOSED_LENGTH : RECORD_OPEN_LENGTH);

@@ -56,6 +56,17 @@ inline std::optional<std::int32_t> PixelsToPathCoord(double pixels, std::int64_t
             if (q >= -(std::int64_t{1} << 31) && q < (std::int64_t{1} << 31)) return static_cast<std::int32_t>(q);
             return std::nullopt;
         }
+        // Other values: t = scaled / size has one rounding, within 2^-13 of
+        // the true quotient for |t| below 2^40; when t lies more than 2^-10
+        // from the nearest half, truncating t + 1/2 (- 1/2 below zero)
+        // rounds it as the true quotient rounds.
+        const double t = scaled / static_cast<double>(size);
+        if (t > -2147483000.0 && t < 2147483000.0) {
+            const auto nearest = static_cast<std::int64_t>(t < 0 ? t - 0.5 : t + 0.5);
+            const double fromHalf = 0.5 - (t < static_cast<double>(nearest) ? static_cast<double>(nearest) - t
+                                                                             : t - static_cast<double>(nearest));
+            if (fromHalf > 0x1p-10) return static_cast<std::int32_t>(nearest);
+        }
     }
     return PixelsToPathCoordExactly(pixels, size);
 }

@@ -35,14 +35,14 @@ public:
     }
 
     // [x, y], each the shortest text of its record's coordinate.
-    void Point(PixelPoint point, std::int64_t columns, std::int64_t rows) {
+    void Point(PixelPoint point, const PathCoordWriter& columns, const PathCoordWriter& rows) {
         char digits[2 * NUMBER_TEXT_MAX + 4];
         char* at = digits;
         *at++ = '[';
-        at = WritePathCoordText(point.x, columns, at);
+        at = columns.Write(point.x, at);
         *at++ = ',';
         *at++ = ' ';
-        at = WritePathCoordText(point.y, rows, at);
+        at = rows.Write(point.y, at);
         *at++ = ']';
         text_.append(digits, static_cast<std::size_t>(at - digits));
     }
@@ -95,7 +95,7 @@ private:
     std::string text_;
 };
 
-void WriteKnot(const KnotDescription& knot, std::int64_t columns, std::int64_t rows, JsonText* json) {
+void WriteKnot(const KnotDescription& knot, const PathCoordWriter& columns, const PathCoordWriter& rows, JsonText* json) {
     json->Literal("        {\"anchor\": ");
     json->Point(knot.anchor, columns, rows);
     if (knot.in) {
@@ -110,7 +110,7 @@ void WriteKnot(const KnotDescription& knot, std::int64_t columns, std::int64_t r
     json->Literal("}");
 }
 
-void WritePath(const PathDescription& path, std::int64_t columns, std::int64_t rows, JsonText* json) {
+void WritePath(const PathDescription& path, const PathCoordWriter& columns, const PathCoordWriter& rows, JsonText* json) {
     json->Literal("    {\"name\": ");
     json->Quoted(path.name);
     switch (path.form) {
@@ -180,10 +180,11 @@ std::string WriteDocumentJson(const DocumentDescription& description) {
         json.Literal(description.offersPathData ? "true" : "false");
         json.Literal("},\n");
     }
+    const PathCoordWriter columns(description.columns), rows(description.rows);
     json.Literal("  \"paths\": [");
     for (std::size_t i = 0; i < description.paths.size(); ++i) {
         json.Literal(i == 0 ? "\n" : ",\n");
-        WritePath(description.paths[i], description.columns, description.rows, &json);
+        WritePath(description.paths[i], columns, rows, &json);
     }
     json.Literal(description.paths.empty() ? "]\n" : "\n  ]\n");
     json.Literal("}\n");

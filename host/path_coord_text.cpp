@@ -18,7 +18,8 @@
 // 1 / (10^k x 2^25), is at least (2q + 1) x size x 10^k / 2^52, which is
 // at least U's unit in the last place (U x 2^-52) in those units.
 //
-// The interval is size / 2^24 >= 2^-24 wide, so at k = 8 (steps of 10^-8,
+// Most k have no candidate, which doubles tell before any of this (see
+// the loop). The interval is size / 2^24 >= 2^-24 wide, so at k = 8 (steps of 10^-8,
 // less than 2^-24 = 5.96 x 10^-8) there are always candidates, and at
 // least one of them lies clear of U.
 #include "host/path_coord_text.h"
@@ -45,6 +46,13 @@ constexpr char DIGIT_PAIRS[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
+
+// Floor and ceiling of a value from 0 to below 2^62, without a call.
+std::int64_t Floor(double value) { return static_cast<std::int64_t>(value); }
+std::int64_t Ceiling(double value) {
+    const auto whole = static_cast<std::int64_t>(value);
+    return static_cast<double>(whole) < value ? whole + 1 : whole;
+}
 
 // Writes value's decimal digits, the most significant first.
 char* WriteUnsigned(std::uint64_t value, char* out) {
@@ -99,25 +107,38 @@ char* WriteShortestDouble(double value, char* out) {
     return std::to_chars(out, out + NUMBER_TEXT_MAX, value).ptr;
 }
 
-// Found in doubles where that is certain: t = pixels x 2^24 / size is computed
-// within a relative 2^-52 (two roundings), so for |t| below 2^31 within
-// 2^-20 of the true quotient; when the nearest half lies farther than
-// 2^-19 from t, rounding t gives the same integer as rounding the true
-// quotient. Near a half, and out of that range, the exact conversion.
-std::optional<std::int32_t> PixelsToPathCoordQuickly(double pixels, std::int64_t size) {
-    if (size >= 1 && size <= DOCUMENT_MAX_PIXELS) {
-        const double t = pixels * 16777216.0 / static_cast<double>(size);
-        if (std::fabs(t) < 2147483000.0) {
-            const double nearest = std::round(t);  // halves away from zero
-            const double fromHalf = 0.5 - std::fabs(t - nearest);
-            if (fromHalf > 0x1p-19) return static_cast<std::int32_t>(nearest);
-        }
+namespace {
+
+// The PathCoord of pixels, exactly as PixelsToPathCoord gives it, found in
+// doubles where that is certain: t = pixels x (2^24 / size) carries two
+// roundings (the reciprocal's and the product's), within a relative 2^-52
+// of the true quotient, so for |t| below 2^31 within 2^-21 of it; when the
+// nearest half lies farther than 2^-19 from t, rounding t gives the same
+// integer as rounding the true quotient. Near a half, and out of that
+// range, the exact conversion.
+std::optional<std::int32_t> CoordOf(double pixels, std::int64_t size, double recordsPerPixel) {
+    const double t = pixels * recordsPerPixel;
+    if (std::fabs(t) < 2147483000.0) {
+        // Truncating t + 1/2 (- 1/2 below zero) rounds halves away from
+        // zero, and anything far from a half correctly.
+        const auto nearest = static_cast<std::int64_t>(t < 0 ? t - 0.5 : t + 0.5);
+        const double fromHalf = 0.5 - std::fabs(t - static_cast<double>(nearest));
+        if (fromHalf > 0x1p-19) return static_cast<std::int32_t>(nearest);
     }
     return PixelsToPathCoord(pixels, size);
 }
 
-char* WritePathCoordText(double pixels, std::int64_t size, char* out) {
-    std::optional<std::int32_t> coord = PixelsToPathCoordQuickly(pixels, size);
+}  // namespace
+
+PathCoordWriter::PathCoordWriter(std::int64_t size)
+    : size_(size), recordsPerPixel_(size >= 1 && size <= DOCUMENT_MAX_PIXELS ? 16777216.0 / static_cast<double>(size) : 0) {}
+
+char* WritePathCoordText(double pixels, std::int64_t size, char* out) { return PathCoordWriter(size).Write(pixels, out); }
+
+char* PathCoordWriter::Write(double pixels, char* out) const {
+    const std::int64_t size = size_;
+    if (recordsPerPixel_ == 0) return WriteShortestDouble(pixels, out);
+    std::optional<std::int32_t> coord = CoordOf(pixels, size, recordsPerPixel_);
     if (!coord) return WriteShortestDouble(pixels, out);
     if (*coord == 0) {
         *out = '0';
@@ -126,12 +147,21 @@ char* WritePathCoordText(double pixels, std::int64_t size, char* out) {
     const bool negative = *coord < 0;
     const double magnitude = std::fabs(pixels);
     const auto q = static_cast<std::uint64_t>(negative ? -static_cast<std::int64_t>(*coord) : *coord);
-    const Wide low = static_cast<Wide>(2 * q - 1) * static_cast<std::uint64_t>(size);
-    const Wide high = static_cast<Wide>(2 * q + 1) * static_cast<std::uint64_t>(size);
+    // Below 2^33 x 2^15: 64 bits hold them.
+    const std::uint64_t low = (2 * q - 1) * static_cast<std::uint64_t>(size);
+    const std::uint64_t high = (2 * q + 1) * static_cast<std::uint64_t>(size);
+    // L and U in doubles, for telling quickly which k have no candidate.
+    const double lowPixels = static_cast<double>(low) * 0x1p-25;
+    const double highPixels = static_cast<double>(high) * 0x1p-25;
     for (int k = 0; k <= MAX_FRACTION_DIGITS; ++k) {
+        // L x 10^k and U x 10^k carry one rounding each (a relative 2^-53):
+        // widened by 2^-50 they hold the true products, and when no
+        // integer lies between the widened ones there is no candidate.
+        const double tenth = static_cast<double>(POWERS_OF_TEN[k]);
+        if (Ceiling(lowPixels * tenth * (1 - 0x1p-50)) > Floor(highPixels * tenth * (1 + 0x1p-50))) continue;
         const Wide power = POWERS_OF_TEN[k];
-        const Wide lowScaled = low * power;
-        const Wide highScaled = high * power;
+        const Wide lowScaled = Wide{low} * power;
+        const Wide highScaled = Wide{high} * power;
         // The least m with m x 2^25 >= lowScaled, the greatest with
         // m x 2^25 < highScaled.
         const Wide first = (lowScaled + ((Wide{1} << 25) - 1)) >> 25;
@@ -142,7 +172,7 @@ char* WritePathCoordText(double pixels, std::int64_t size, char* out) {
         while (last >= first && highScaled - (last << 25) < margin) --last;
         if (first > last) continue;
         // The candidate nearest to the coordinate itself.
-        const double wanted = std::nearbyint(magnitude * static_cast<double>(POWERS_OF_TEN[k]));
+        const double wanted = static_cast<double>(Floor(magnitude * tenth + 0.5));
         Wide m = wanted <= static_cast<double>(first)  ? first
                  : wanted >= static_cast<double>(last) ? last
                                                        : static_cast<Wide>(wanted);

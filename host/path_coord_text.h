@@ -4,25 +4,32 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 namespace host {
-
-// The PathCoord of pixels on an axis of size pixels, exactly as
-// PixelsToPathCoord gives it, found in doubles where that is certain (for
-// all but coordinates within a hair of a rounding half).
-std::optional<std::int32_t> PixelsToPathCoordQuickly(double pixels, std::int64_t size);
 
 // Room for any number either writer writes.
 constexpr int NUMBER_TEXT_MAX = 32;
 
-// Writes the coordinate pixels, on an axis of size pixels, at out and
-// returns the end of what it wrote. The text has the fewest digits after
-// the point (none for a whole number) of all decimals whose nearest double
-// (as a correctly rounding reader such as strtod reads it) converts to
-// the PathCoord that pixels converts to (PixelsToPathCoord); among those
-// the one nearest pixels. A point outside what a PathCoord holds, or a size
-// outside 1 to 32767, is written as WriteShortestDouble writes it.
+// Writes coordinates of one axis of a document (its columns or its rows).
+class PathCoordWriter {
+public:
+    explicit PathCoordWriter(std::int64_t size);
+
+    // Writes the coordinate pixels at out and returns the end of what it
+    // wrote. The text has the fewest digits after the point (none for a
+    // whole number) of all decimals whose nearest double (as a correctly
+    // rounding reader such as strtod reads it) converts to the PathCoord
+    // that pixels converts to (PixelsToPathCoord); among those the one
+    // nearest pixels. A point outside what a PathCoord holds, or a size
+    // outside 1 to 32767, is written as WriteShortestDouble writes it.
+    char* Write(double pixels, char* out) const;
+
+private:
+    std::int64_t size_;
+    double recordsPerPixel_;  // 2^24 / size, rounded
+};
+
+// The same, for one coordinate.
 char* WritePathCoordText(double pixels, std::int64_t size, char* out);
 
 // The shortest decimal that reads back to exactly value (finite values

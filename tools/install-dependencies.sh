@@ -13,7 +13,7 @@ packages=(
     tmux
     libncurses-dev
     groff-base
-    libpugixml-dev
+    libpugixml-dev zlib1g-dev
     lib2geom-dev libboost-dev
     librsvg2-bin libpng-dev
     clang libclang-rt-14-dev

@@ -37,6 +37,10 @@ public:
     // "r (lo to hi)": the ratio of the medians of CPU time, and how far it
     // could move with the two benchmarks' extremes.
     std::string Ratio(const std::string& a, const std::string& b) const { return RatioOf(times_, a, b); }
+    // The same of wall time (or of the manual time a benchmark sets).
+    double WallMedian(const std::string& name) const { return Pick(wallTimes_, name, 0.5); }
+    double WallSmallest(const std::string& name) const { return Pick(wallTimes_, name, 0.0); }
+    double WallLargest(const std::string& name) const { return Pick(wallTimes_, name, 1.0); }
     // The same of wall time: what a user waits for, sleeps in fsync included.
     std::string WallRatio(const std::string& a, const std::string& b) const { return RatioOf(wallTimes_, a, b); }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -55,7 +56,7 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
     }
     host::DocumentDescription description;
     if (!ReadInputFile(line.input, &text, &error) ||
-        !ImportDrawing(shown, text, options, &description, err, &error)) {
+        !ImportDrawing(shown, std::move(text), options, &description, err, &error)) {
         err << "tintorama: " << error << "\n";
         return STATUS_BAD_INPUT;
     }

@@ -12,6 +12,7 @@
 #include "host/cli/drawing_input.h"
 #include "host/document_build.h"
 #include "host/document_json.h"
+#include "host/svg/gzip_text.h"
 
 namespace tintorama {
 
@@ -68,11 +69,11 @@ bool ReadDocumentInput(const std::string& path, const DrawingChoices& drawing,
     }
     if (!fromInput) close(fd);
     if (checking) checking();
-    if (host::svg::LooksLikeSvg(text)) {
+    if (host::svg::LooksLikeSvg(text) || host::svg::IsGzip(text)) {
         host::svg::ImportOptions options = drawing.options;
         options.name = host::svg::BaseName(fromInput ? std::string("stdin.svg") : path);
         host::DocumentDescription description;
-        if (!ImportDrawing(shown, text, options, &description, err, error)) return false;
+        if (!ImportDrawing(shown, std::move(text), options, &description, err, error)) return false;
         if (!host::BuildDocument(description, document, error)) {
             *error = shown + ": the imported document is refused: " + *error;
             return false;

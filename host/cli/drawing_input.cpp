@@ -5,14 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "host/document_build.h"
 #include "host/document_json.h"
+#include "host/svg/gzip_text.h"
 
 namespace tintorama {
 
@@ -77,40 +76,62 @@ bool DrawingChoicesOf(const CommandLine& line, DrawingChoices* choices, std::str
 
 bool ReadInputFile(const std::string& path, std::string* text, std::string* error) {
     if (path == "-") return ReadStandardInput(text, error);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = path + ": cannot be read: " + std::strerror(errno);
+        return false;
+    }
+    auto fail = [&](const std::string& reason) {
+        close(fd);
+        *error = path + ": " + reason;
+        return false;
+    };
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        *error = path + ": cannot be read: " + std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        *error = path + ": cannot be read: not a regular file";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = path + ": cannot be read: " + std::strerror(errno);
-        return false;
-    }
-    std::streamoff size = info.st_size;
+    if (fstat(fd, &info) != 0) return fail(std::string("cannot be read: ") + std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return fail("cannot be read: not a regular file");
+    const std::streamoff size = info.st_size;
     if (size > INPUT_MAX_BYTES) {
-        *error = path + ": " + std::to_string(size) + " bytes; at most " + std::to_string(INPUT_MAX_BYTES) +
-                 " are read";
-        return false;
+        return fail(std::to_string(size) + " bytes; at most " + std::to_string(INPUT_MAX_BYTES) + " are read");
     }
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    if (file.bad()) {
-        *error = path + ": cannot be read";
-        return false;
+    // The file's size as it stands, read straight into place; a file that
+    // grows meanwhile is read to its end all the same.
+    std::string contents(static_cast<std::size_t>(size), '\0');
+    std::size_t done = 0;
+    for (;;) {
+        if (done == contents.size()) {
+            if (static_cast<std::streamoff>(contents.size()) >= INPUT_MAX_BYTES + 1) {
+                return fail("more than " + std::to_string(INPUT_MAX_BYTES) + " bytes; at most that many are read");
+            }
+            contents.resize(contents.size() + (1 << 16));
+        }
+        const ssize_t n = read(fd, contents.data() + done, contents.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(std::string("cannot be read: ") + std::strerror(errno));
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
     }
-    *text = std::move(contents).str();
+    close(fd);
+    contents.resize(done);
+    *text = std::move(contents);
     return true;
 }
 
-bool ImportDrawing(const std::string& path, const std::string& text, const host::svg::ImportOptions& options,
+bool ImportDrawing(const std::string& path, std::string text, const host::svg::ImportOptions& options,
                    host::DocumentDescription* description, std::ostream& err, std::string* error) {
+    if (host::svg::IsGzip(text)) {
+        std::string inflated;
+        if (!host::svg::Gunzip(text, static_cast<std::size_t>(INPUT_MAX_BYTES), &inflated, error)) {
+            *error = path + ": " + *error;
+            return false;
+        }
+        if (!host::svg::LooksLikeSvg(inflated)) {
+            *error = path + ": compressed (gzip), but what it holds is no SVG drawing";
+            return false;
+        }
+        text = std::move(inflated);
+    }
     host::svg::ImportResult result;
-    if (!host::svg::ImportSvg(text, options, &result, error)) {
+    if (!host::svg::ImportSvgInPlace(&text, options, &result, error)) {
         *error = path + ": " + *error;
         return false;
     }

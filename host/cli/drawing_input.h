@@ -26,10 +26,11 @@ bool DrawingChoicesOf(const CommandLine& line, DrawingChoices* choices, std::str
 // *error, when it cannot be read or is beyond any drawing's size.
 bool ReadInputFile(const std::string& path, std::string* text, std::string* error);
 
-// Imports the drawing in text, read from path; each warning goes to err as
+// Imports the drawing in text, read from path (gzip data, by their magic
+// number, inflated first: a .svgz file); each warning goes to err as
 // "tintorama: <path>: warning: ...". False, with "<path>: <reason>" in
 // *error, when it is refused.
-bool ImportDrawing(const std::string& path, const std::string& text, const host::svg::ImportOptions& options,
+bool ImportDrawing(const std::string& path, std::string text, const host::svg::ImportOptions& options,
                    host::DocumentDescription* description, std::ostream& err, std::string* error);
 
 }  // namespace tintorama

@@ -122,7 +122,7 @@ std::string HostPathName(const std::string& name) {
     return cleaned.substr(0, cut);
 }
 
-bool BuildDrawingDocument(const std::vector<DrawnElement>& drawn, double width, double height,
+bool BuildDrawingDocument(std::vector<DrawnElement> drawn, double width, double height,
                           const DrawingDocumentOptions& options, DocumentDescription* document,
                           std::vector<std::string>* notes, std::string* error) {
     DocumentDescription built;
@@ -137,12 +137,13 @@ bool BuildDrawingDocument(const std::vector<DrawnElement>& drawn, double width, 
     built.hResolution = built.vResolution = options.resolution;
     PointCheck check(built.rows, built.columns, options.resolution);
 
-    for (const DrawnElement& element : drawn) {
+    for (DrawnElement& element : drawn) {
         // Subpaths packed into as few paths as hold them.
         std::vector<std::vector<SubpathDescription>> parts(1);
         std::size_t records = 0;
-        for (const Subpath& subpath : element.outline) {
+        for (Subpath& subpath : element.outline) {
             SubpathDescription knots = SubpathKnots(subpath);
+            std::vector<Segment>().swap(subpath.segments);
             if (!check.Check(knots, element.name, error)) return false;
             std::vector<SubpathDescription> pieces;
             if (knots.knots.size() + 1 > PATH_MAX_RECORDS) {

@@ -39,7 +39,9 @@ std::vector<SubpathDescription> SplitSubpath(SubpathDescription subpath, std::si
 // whole pixels. False, with the reason in *error, when the drawing does
 // not fit the document or the export. Notes on split elements go to
 // *notes.
-bool BuildDrawingDocument(const std::vector<DrawnElement>& drawn, double width, double height,
+// The outlines are given up subpath by subpath as they become knots, so
+// that the memory of one holds the next's.
+bool BuildDrawingDocument(std::vector<DrawnElement> drawn, double width, double height,
                           const DrawingDocumentOptions& options, DocumentDescription* document,
                           std::vector<std::string>* notes, std::string* error);
 

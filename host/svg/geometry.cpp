@@ -30,6 +30,8 @@ double StretchOf(const Matrix& m) {
 }
 
 void TransformOutline(const Matrix& m, Outline* outline) {
+    // The identity, which most drawings without a view box have, moves nothing.
+    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.e == 0 && m.f == 0) return;
     for (Subpath& subpath : *outline) {
         subpath.start = Apply(m, subpath.start);
         for (Segment& segment : subpath.segments) {

@@ -24,11 +24,16 @@ std::string BaseName(const std::string& path) {
 }
 
 bool ImportSvg(std::string_view text, const ImportOptions& options, ImportResult* result, std::string* error) {
+    std::string copy(text);
+    return ImportSvgInPlace(&copy, options, result, error);
+}
+
+bool ImportSvgInPlace(std::string* text, const ImportOptions& options, ImportResult* result, std::string* error) {
     pugi::xml_document xml;
     // Entities and character references expanded, end of lines as line
     // feeds; no DOCTYPE entity definitions are read (pugixml has none).
     pugi::xml_parse_result parsed =
-        xml.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+        xml.load_buffer_inplace(text->data(), text->size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!parsed) {
         *error = std::string("not well-formed XML: ") + parsed.description() + " at byte " +
                  std::to_string(parsed.offset);
@@ -63,7 +68,7 @@ bool ImportSvg(std::string_view text, const ImportOptions& options, ImportResult
     for (std::string& problem : walk.problems) imported.warnings.push_back(std::move(problem));
     for (std::string& line : walk.leftOut.Lines()) imported.warnings.push_back(std::move(line));
     DrawingDocumentOptions documentOptions{options.name, options.resolution};
-    if (!BuildDrawingDocument(walk.drawn, frame.width, frame.height, documentOptions, &imported.document,
+    if (!BuildDrawingDocument(std::move(walk.drawn), frame.width, frame.height, documentOptions, &imported.document,
                               &imported.warnings, error)) {
         return false;
     }

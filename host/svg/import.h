@@ -39,6 +39,9 @@ bool LooksLikeSvg(std::string_view text);
 // False, with the reason in *error, when the text is no well-formed XML,
 // its root is no svg element, or the drawing does not fit a document.
 bool ImportSvg(std::string_view text, const ImportOptions& options, ImportResult* result, std::string* error);
+// The same, the XML read in the text's own memory (which it changes)
+// rather than in a copy.
+bool ImportSvgInPlace(std::string* text, const ImportOptions& options, ImportResult* result, std::string* error);
 
 // The part of a file name after its last "/", the name a host reports.
 std::string BaseName(const std::string& path);

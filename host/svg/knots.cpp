@@ -66,6 +66,7 @@ SubpathDescription SubpathKnots(const Subpath& subpath) {
     // Knot i sits where segment i starts; the knot after the last segment
     // is its own knot unless the subpath closes onto its start.
     const std::size_t count = joined ? n : n + 1;
+    knots.knots.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         Point anchor = startOf(i);
         KnotDescription knot;

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace host::svg {
@@ -10,6 +11,9 @@ namespace host::svg {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr double EXACT_POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 }  // namespace
 
@@ -38,37 +42,64 @@ bool NumberScanner::ReadNumber(double* value) {
     bool negative = false;
     if (i < n && (text_[i] == '+' || text_[i] == '-')) negative = text_[i++] == '-';
     std::size_t mantissa = i;
+    // The digits as one integer while they fit, for the quick conversion
+    // below; how many come after the point.
+    // Leading zeros add nothing; the digits after them are counted.
+    std::uint64_t whole = 0;
+    std::size_t first = i;
+    while (i < n && text_[i] == '0') ++i;
+    std::size_t significant = i;
+    while (i < n && IsDigit(text_[i]) && i - significant < 19) whole = whole * 10 + static_cast<unsigned>(text_[i++] - '0');
     while (i < n && IsDigit(text_[i])) ++i;
-    bool digits = i > mantissa;
+    std::size_t counted = i - significant;
+    bool digits = i > first;
+    std::size_t fractionDigits = 0;
     if (i < n && text_[i] == '.') {
         std::size_t point = ++i;
+        if (counted == 0) {
+            while (i < n && text_[i] == '0') ++i;
+        }
+        std::size_t start = i;
+        while (i < n && IsDigit(text_[i]) && counted + (i - start) < 19) {
+            whole = whole * 10 + static_cast<unsigned>(text_[i++] - '0');
+        }
+        fractionDigits = i - point;
         while (i < n && IsDigit(text_[i])) ++i;
+        counted += i - start;
         digits = digits || i > point;
     }
     if (!digits) return false;
     // An exponent only when a digit follows: "1em" is the number 1.
+    bool exponent = false;
     if (i < n && (text_[i] == 'e' || text_[i] == 'E')) {
         std::size_t e = i + 1;
         if (e < n && (text_[e] == '+' || text_[e] == '-')) ++e;
         if (e < n && IsDigit(text_[e])) {
             i = e;
             while (i < n && IsDigit(text_[i])) ++i;
+            exponent = true;
         }
     }
-    // from_chars takes no leading "+" and reads the rest correctly rounded.
     double parsed = 0;
-    auto [end, code] = std::from_chars(text_.data() + mantissa, text_.data() + i, parsed,
-                                       std::chars_format::general);
-    if (code == std::errc::result_out_of_range) {
-        // Too small underflows to zero harmlessly; too big is refused.
-        std::string_view digitsText(text_.data() + mantissa, i - mantissa);
-        std::size_t exponent = digitsText.find_first_of("eE");
-        bool tiny = exponent != std::string_view::npos && exponent + 1 < digitsText.size() &&
-                    digitsText[exponent + 1] == '-';
-        if (!tiny) return false;
-        parsed = 0;
-    } else if (code != std::errc() || end != text_.data() + i || !std::isfinite(parsed)) {
-        return false;
+    if (!exponent && counted <= 15 && fractionDigits <= 15) {
+        // At most 15 digits are an integer below 2^53 and 10^15 is a
+        // double: both exact, their quotient is correctly rounded, as
+        // from_chars would round it.
+        parsed = static_cast<double>(whole) / EXACT_POWERS_OF_TEN[fractionDigits];
+    } else {
+        // from_chars takes no leading "+" and reads the rest correctly rounded.
+        auto [end, code] = std::from_chars(text_.data() + mantissa, text_.data() + i, parsed,
+                                           std::chars_format::general);
+        if (code == std::errc::result_out_of_range) {
+            // Too small underflows to zero harmlessly; too big is refused.
+            std::string_view digitsText(text_.data() + mantissa, i - mantissa);
+            std::size_t e = digitsText.find_first_of("eE");
+            bool tiny = e != std::string_view::npos && e + 1 < digitsText.size() && digitsText[e + 1] == '-';
+            if (!tiny) return false;
+            parsed = 0;
+        } else if (code != std::errc() || end != text_.data() + i || !std::isfinite(parsed)) {
+            return false;
+        }
     }
     at_ = i;
     *value = negative ? -parsed : parsed;

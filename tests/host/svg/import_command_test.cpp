@@ -113,6 +113,29 @@ TEST_F(ImportCommandTest, ExportReadsADrawingByItsContentWhateverItsName) {
     EXPECT_EQ(exporttest::ReadFile(Path("bad.eps")), "<missing>");
 }
 
+TEST_F(ImportCommandTest, ACompressedDrawingIsReadByItsMagicNumber) {
+    ProgramRun packed = RunProgram("/bin/sh", {"-c", "gzip -c '" + Path("square.svg") + "' > '" + Path("square.svgz") + "'"});
+    ASSERT_EQ(packed.status, 0) << packed.err;
+    ProgramRun plain = Run({"import", Path("square.svg")});
+    ProgramRun compressed = Run({"import", Path("square.svgz"), "--name", "square.svg"});
+    ASSERT_EQ(compressed.status, 0) << compressed.err;
+    EXPECT_EQ(compressed.out, plain.out);
+    ProgramRun exported = Run({"export", Path("square.svgz"), "--output", Path("out.eps"), "--batch", "--plugins",
+                               PQ7_PLUGIN_DIR});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    // Compressed data that hold no drawing, or end too soon, are refused.
+    RunProgram("/bin/sh", {"-c", "echo '{}' | gzip -c > '" + Path("doc.svgz") + "'; head -c 20 '" +
+                                     Path("square.svgz") + "' > '" + Path("cut.svgz") + "'"});
+    ProgramRun notDrawing = Run({"import", Path("doc.svgz")});
+    EXPECT_EQ(notDrawing.status, 5);
+    EXPECT_NE(notDrawing.err.find("compressed (gzip), but what it holds is no SVG drawing"), std::string::npos)
+        << notDrawing.err;
+    ProgramRun cut = Run({"export", Path("cut.svgz"), "--output", Path("cut.eps"), "--batch", "--plugins",
+                          PQ7_PLUGIN_DIR});
+    EXPECT_EQ(cut.status, 5);
+    EXPECT_NE(cut.err.find("the data end before the compressed stream does"), std::string::npos) << cut.err;
+}
+
 TEST_F(ImportCommandTest, ExportTakesTheDrawingsStrokesAndResolution) {
     exporttest::WriteFile(Path("line.svg"),
                           "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
