@@ -116,6 +116,10 @@ std::string Folded(std::string text) {
 std::optional<std::string> DocumentNameOf(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return std::nullopt;
+    return DocumentNameIn(file, path);
+}
+
+std::optional<std::string> DocumentNameIn(std::istream& file, const std::string& path) {
     char start[512];
     file.read(start, sizeof start);
     const std::string_view head(start, static_cast<std::size_t>(file.gcount()));

@@ -4,6 +4,7 @@
 // batch is refused before anything is written.
 #pragma once
 
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ namespace tintorama {
 // import names it). None when the file cannot be read or holds no usable
 // name (its export then refuses it, and so writes nothing).
 std::optional<std::string> DocumentNameOf(const std::string& path);
+// The same from a stream that can seek back to its start; path names the
+// file, for a drawing's name.
+std::optional<std::string> DocumentNameIn(std::istream& file, const std::string& path);
 
 // The file name the module proposes for a document's name: the name up to
 // its first point, cut to fit the save dialog's 254 characters with the

@@ -71,6 +71,17 @@ UserInput WatchingDriver::NextInput(const DialogView& dialog) {
     return user_->NextInput(dialog);
 }
 
+bool WatchingDriver::WantsLists() const {
+    if (typedName_) {
+        // A dialog about to open, or one whose name is still being typed.
+        if (open_.empty()) return false;
+        for (const OpenDialog& open : open_) {
+            if (open.typedSteps < 2) return false;
+        }
+    }
+    return user_ != nullptr && user_->WantsLists();
+}
+
 void WatchingDriver::DialogEnded(const DialogView& dialog, int result) {
     if (const ControlView* name = FindControl(dialog, FILEDLG_EDT1)) {
         fileDialogName_ = PosixPathOfDosName(name->text);

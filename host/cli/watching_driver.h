@@ -44,6 +44,9 @@ public:
     void ShowDialog(const DialogView& dialog) override;
     UserInput NextInput(const DialogView& dialog) override;
     void DialogEnded(const DialogView& dialog, int result) override;
+    // Not while the name given is still to be typed into a file dialog
+    // (nobody looks at its list then); otherwise as the user driver says.
+    bool WantsLists() const override;
 
 private:
     struct OpenDialog {

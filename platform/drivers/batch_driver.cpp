@@ -117,6 +117,8 @@ public:
         LogEvent(drivers::DialogEndLogLine(result));
     }
 
+    bool WantsLists() const override { return options_.transcript; }
+
 private:
     void Print(const std::string& line) {
         if (options_.transcript) std::fprintf(options_.stream, "%s\n", line.c_str());

@@ -168,7 +168,7 @@ int RunDialog(RunningDialog& dialog, LPARAM initParam) {
     // answer.
     if (driver == nullptr || window == nullptr) return RESULT_FAILED;
     unsigned shown = window->revision;
-    DialogView view = user::ViewOfDialog(dialog.handle);
+    DialogView view = user::ViewOfDialog(dialog.handle, driver->WantsLists());
     driver->ShowDialog(view);
     for (int inputs = 0; !dialog.ending; ++inputs) {
         if (inputs == MAX_DIALOG_INPUTS) {
@@ -183,7 +183,9 @@ int RunDialog(RunningDialog& dialog, LPARAM initParam) {
             if (!dialog.ending) dialog.result = RESULT_FAILED;
             break;
         }
-        view = user::ViewOfDialog(dialog.handle);
+        // A dialog that is ending is not looked at again: its lists stay
+        // unmade.
+        view = user::ViewOfDialog(dialog.handle, !dialog.ending && driver->WantsLists());
         if (!dialog.ending && window->revision != shown) {
             shown = window->revision;
             driver->ShowDialog(view);
@@ -211,8 +213,18 @@ bool IsDialogEnding(HWND dialog, int* result) {
 
 void SetListItems(HWND control, std::vector<std::string> items) {
     Window* window = FindWindow(control);
-    if (window == nullptr || window->items == items) return;
+    if (window == nullptr || (!window->itemSource && window->items == items)) return;
+    window->itemSource = nullptr;
     window->items = std::move(items);
+    window->selection = -1;
+    NoteWindowChanged(control);
+}
+
+void SetListSource(HWND control, std::function<std::vector<std::string>()> source) {
+    Window* window = FindWindow(control);
+    if (window == nullptr) return;
+    window->itemSource = std::move(source);
+    window->items.clear();
     window->selection = -1;
     NoteWindowChanged(control);
 }
@@ -225,7 +237,7 @@ std::string ListSelection(HWND control) {
     return window->items[static_cast<std::size_t>(window->selection)];
 }
 
-DialogView ViewOfDialog(HWND dialog) {
+DialogView ViewOfDialog(HWND dialog, bool withLists) {
     DialogView view{};
     const Window* window = FindWindow(dialog);
     if (window == nullptr) return view;
@@ -247,6 +259,11 @@ DialogView ViewOfDialog(HWND dialog) {
         view.controls.push_back(std::move(c));
         // The items of the dialog's (first) list box.
         if (!listSeen && control->className == "LISTBOX") {
+            Window* list = FindWindow(handle);
+            if (withLists && list->itemSource) {
+                list->items = list->itemSource();
+                list->itemSource = nullptr;
+            }
             view.listItems = control->items;
             listSeen = true;
         }

@@ -84,14 +84,15 @@ std::string CurrentDirectory() {
 }
 
 // The directory text and the list, for the current directory: the parent
-// (but at the root), the subdirectories, then the files that match.
+// (but at the root), the subdirectories, then the files that match. The
+// folder is read only when someone looks at the list (not when the name is
+// typed for the user and nobody sees it).
 void ShowDirectory(HWND dialog, const FileDialog& state) {
     SetDlgItemText(dialog, FILEDLG_STC1, GetCurrentDosDirectory().c_str());
-    std::vector<std::string> items;
-    if (CurrentDirectory() != "/") items.push_back(user::PARENT_ITEM);
-    for (const std::string& folder : user::ListFolders(".")) items.push_back(user::FolderItem(folder));
-    for (std::string& file : user::ListMatchingFiles(".", state.pattern)) items.push_back(std::move(file));
-    user::SetListItems(GetDlgItem(dialog, FILEDLG_LST1), std::move(items));
+    user::SetListSource(GetDlgItem(dialog, FILEDLG_LST1),
+                        [directory = CurrentDirectory(), pattern = state.pattern] {
+                            return user::FolderListing(directory, pattern);
+                        });
 }
 
 // The extension a name typed without one gets (without its point), or "".

@@ -10,15 +10,29 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+// Case is told apart in ASCII only, as DOS names have it.
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Iterative wildcard match with one point of return for the last "*".
-bool MatchOne(const std::string& pattern, const std::string& name) {
+bool MatchOne(std::string_view pattern, std::string_view name) {
     if (pattern == "*.*") return true;
+    // "*" and a tail without wildcards (the usual "*.EPS"): the name ends
+    // with the tail.
+    if (pattern.size() > 1 && pattern[0] == '*' && pattern.find_first_of("*?", 1) == std::string_view::npos) {
+        const std::string_view tail = pattern.substr(1);
+        if (name.size() < tail.size()) return false;
+        const std::string_view end = name.substr(name.size() - tail.size());
+        for (std::size_t i = 0; i < tail.size(); ++i) {
+            if (Lower(tail[i]) != Lower(end[i])) return false;
+        }
+        return true;
+    }
     std::size_t p = 0;
     std::size_t n = 0;
     std::size_t starAt = std::string::npos;
@@ -41,7 +55,7 @@ bool MatchOne(const std::string& pattern, const std::string& name) {
     return p == pattern.size();
 }
 
-bool HasControlCharacter(const std::string& name) {
+bool HasControlCharacter(std::string_view name) {
     return std::any_of(name.begin(), name.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
         return u < 0x20 || u == 0x7F;
@@ -78,58 +92,121 @@ std::vector<FilterPair> ParseFilter(LPCSTR filter) {
 
 bool HasWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
-bool MatchesPattern(const std::string& pattern, const std::string& name) {
+namespace {
+
+// The parts of "*.EPS; *.AI", without the blanks around them.
+std::vector<std::string> PatternParts(const std::string& pattern) {
+    std::vector<std::string> parts;
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = pattern.find(';', start);
         std::string one = pattern.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        // Blanks around the parts of "*.EPS; *.AI" are no part of them.
         one.erase(0, one.find_first_not_of(' '));
         one.erase(one.find_last_not_of(' ') + 1);
-        if (!one.empty() && MatchOne(one, name)) return true;
-        if (end == std::string::npos) return false;
+        if (!one.empty()) parts.push_back(std::move(one));
+        if (end == std::string::npos) return parts;
         start = end + 1;
     }
 }
 
-namespace {
-
-// The entries of a POSIX directory that keep says to keep, sorted without
-// regard to case; names with control characters are left out.
-template <typename Keep>
-std::vector<std::string> ListEntries(const std::string& directory, Keep keep) {
-    std::vector<std::string> names;
-    DIR* listing = opendir(directory.c_str());
-    if (listing == nullptr) return names;
-    while (const dirent* entry = readdir(listing)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == ".." || HasControlCharacter(name)) continue;
-        if (!keep(name)) continue;
-        names.push_back(name);
-        if (names.size() == MAX_LISTED_FILES) break;
-    }
-    closedir(listing);
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                            [](char x, char y) { return Lower(x) < Lower(y); });
-    });
-    return names;
+bool MatchesAny(const std::vector<std::string>& parts, std::string_view name) {
+    return std::any_of(parts.begin(), parts.end(), [&](const std::string& one) { return MatchOne(one, name); });
 }
 
 }  // namespace
 
-std::vector<std::string> ListMatchingFiles(const std::string& directory, const std::string& pattern) {
-    return ListEntries(directory, [&](const std::string& name) {
-        return MatchesPattern(pattern, name) && IsRegularFile(directory + "/" + name);
-    });
+bool MatchesPattern(const std::string& pattern, const std::string& name) {
+    return MatchesAny(PatternParts(pattern), name);
 }
+
+namespace {
+
+// The folded bytes [from, from + 8) of a name as one number, the first
+// byte highest, zeros past the end: numbers in the order of the bytes.
+std::uint64_t FoldedWord(const std::string& name, std::size_t from) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const std::size_t at = from + i;
+        const auto byte = static_cast<unsigned char>(at < name.size() ? Lower(name[at]) : '\0');
+        word = (word << 8) | byte;
+    }
+    return word;
+}
+
+// Names sorted without regard to case (and, between names that differ
+// only in case, by their bytes). Each name's first 16 folded bytes are
+// made into two numbers once, which decide most comparisons; only names
+// alike in those are compared further, byte by byte.
+void SortWithoutCase(std::vector<std::string>& names) {
+    struct Key {
+        std::uint64_t first;
+        std::uint64_t second;
+        std::size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) keys.push_back(Key{FoldedWord(names[i], 0), FoldedWord(names[i], 8), i});
+    const auto rest = [&](const std::string& a, const std::string& b) {
+        for (std::size_t at = 16;; ++at) {
+            const int x = at < a.size() ? static_cast<unsigned char>(Lower(a[at])) : -1;
+            const int y = at < b.size() ? static_cast<unsigned char>(Lower(b[at])) : -1;
+            if (x != y || x < 0) return x - y;
+        }
+    };
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.first != b.first) return a.first < b.first;
+        if (a.second != b.second) return a.second < b.second;
+        const std::string& x = names[a.index];
+        const std::string& y = names[b.index];
+        const int order = rest(x, y);
+        return order != 0 ? order < 0 : x < y;
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (const Key& key : keys) sorted.push_back(std::move(names[key.index]));
+    names = std::move(sorted);
+}
+
+}  // namespace
 
 std::string FolderItem(const std::string& name) { return "[" + name + "]"; }
 
 bool IsFolderItem(const std::string& item) { return item.size() > 2 && item.front() == '[' && item.back() == ']'; }
 
-std::vector<std::string> ListFolders(const std::string& directory) {
-    return ListEntries(directory, [&](const std::string& name) { return IsDirectory(directory + "/" + name); });
+std::vector<std::string> FolderListing(const std::string& directory, const std::string& pattern) {
+    std::vector<std::string> folders;
+    std::vector<std::string> files;
+    const std::vector<std::string> parts = PatternParts(pattern);
+    if (DIR* listing = opendir(directory.c_str())) {
+        const int fd = dirfd(listing);
+        while (const dirent* entry = readdir(listing)) {
+            const char* name = entry->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+            const std::string_view text = name;
+            if (HasControlCharacter(text)) continue;
+            // The entry's own type where the folder gives it; a link, or a
+            // file system that does not say, is asked what it is.
+            bool isFolder = entry->d_type == DT_DIR;
+            bool isFile = entry->d_type == DT_REG;
+            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+                struct stat info{};
+                if (fstatat(fd, name, &info, 0) != 0) continue;
+                isFolder = S_ISDIR(info.st_mode);
+                isFile = S_ISREG(info.st_mode);
+            }
+            if (isFolder && folders.size() < MAX_LISTED_NAMES) folders.emplace_back(text);
+            if (isFile && files.size() < MAX_LISTED_NAMES && MatchesAny(parts, text)) files.emplace_back(text);
+        }
+        closedir(listing);
+    }
+    SortWithoutCase(folders);
+    SortWithoutCase(files);
+    std::vector<std::string> items;
+    items.reserve(folders.size() + files.size() + 1);
+    if (AbsolutePath(directory) != "/") items.push_back(PARENT_ITEM);
+    for (std::string& folder : folders) items.push_back(FolderItem(folder));
+    for (std::string& file : files) items.push_back(std::move(file));
+    return items;
 }
 
 std::string AbsolutePath(const std::string& path) {

@@ -28,11 +28,6 @@ bool HasWildcard(const std::string& text);
 // matches every name, with or without a point, as on the platform.
 bool MatchesPattern(const std::string& pattern, const std::string& name);
 
-// The regular files of a POSIX directory whose names match pattern, sorted
-// without regard to case; names with control characters are left out,
-// since no DOS name can name them. At most MAX_LISTED_FILES.
-constexpr std::size_t MAX_LISTED_FILES = 4096;
-std::vector<std::string> ListMatchingFiles(const std::string& directory, const std::string& pattern);
 // How the file dialog's list shows a directory: "[name]", the parent as
 // "[..]". (A file that is itself called "[name]" and matches the pattern
 // reads as a folder; opening it then fails with a message, and its name
@@ -40,9 +35,15 @@ std::vector<std::string> ListMatchingFiles(const std::string& directory, const s
 constexpr char PARENT_ITEM[] = "[..]";
 std::string FolderItem(const std::string& name);
 bool IsFolderItem(const std::string& item);
-// The subdirectories of a POSIX directory, in the same order and with the
-// same limits.
-std::vector<std::string> ListFolders(const std::string& directory);
+
+// The file dialog's list of a POSIX directory, read in one pass: the parent
+// "[..]" (but at the root), then the subdirectories as "[name]", then the
+// regular files whose names match pattern, each group sorted without
+// regard to case. A link counts as what it leads to. Names with control
+// characters are left out, since no DOS name can name them. At most
+// MAX_LISTED_NAMES folders and as many files, of the first entries read.
+constexpr std::size_t MAX_LISTED_NAMES = 65536;
+std::vector<std::string> FolderListing(const std::string& directory, const std::string& pattern);
 
 // A POSIX path made absolute (from the current directory) and cleaned of
 // ".", ".." and repeated separators, without following links.

@@ -2,6 +2,7 @@
 // dialog.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct Window {
     HWND parent = 0;
     WORD id = 0;                     // a child's control id
     std::vector<std::string> items;  // the contents of a list or combo box
+    // A list whose contents are made only when someone looks at them (see
+    // SetListSource); empty once they are made.
+    std::function<std::vector<std::string>()> itemSource;
     int selection = -1;              // a list's chosen item, -1 for none
     // The top-level window whose look this window is part of counts its
     // changes here (see NoteWindowChanged).

@@ -70,6 +70,10 @@ public:
     virtual UserInput NextInput(const DialogView& dialog) = 0;
     // The dialog has ended with result.
     virtual void DialogEnded(const DialogView& dialog, int result) = 0;
+    // Whether the user looks at the lists of the dialogs now: when not, the
+    // layer need not make them (the file dialog then lists no folder), and
+    // the views show them empty.
+    virtual bool WantsLists() const { return true; }
 };
 
 // The driver the layer asks; the layer does not own it. With none set, boxes
@@ -156,6 +160,8 @@ private:
 //                                    > Enter
 // A box whose buttons do not include boxAnswer is answered with its Cancel
 // (or No) button, a box with one button with that button.
+// The lists of the dialogs are made only for the transcript (it gives their
+// numbers of items).
 // With fileDirectory set (and no fileName to type) the name in the name
 // control when the dialog opens, the one the module proposes, is typed
 // again with that directory in front (its own directory part, if any,

@@ -7,14 +7,17 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sys/stat.h>
 #include <vector>
 
 #include "platform/commdlg.h"
+#include "platform/user/file_names.h"
 #include "platform/driver.h"
 #include "platform/farptr.h"
 #include "platform/host_calls.h"
@@ -508,6 +511,83 @@ TEST_F(FileDialogTest, EnteringAFolderKeepsTheProposedNameInTheField) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"PHOTO.eps", "..", "PHOTO.eps"}));
     EXPECT_EQ(Cwd(), root_);
+}
+
+}  // namespace
+
+namespace {
+
+// A scripted user who does not look at the lists until told to.
+class UserLookingAway : public ScriptedDriver {
+public:
+    bool WantsLists() const override { return looking; }
+    void ShowDialog(const DialogView& dialog) override {
+        ScriptedDriver::ShowDialog(dialog);
+        seen.push_back(dialog.listItems);
+        // The folder changes while nobody looks.
+        if (onFirstShow) {
+            onFirstShow();
+            onFirstShow = nullptr;
+        }
+    }
+    // Looks from the second input on.
+    UserInput NextInput(const DialogView& dialog) override {
+        seen.push_back(dialog.listItems);
+        if (++inputs == 2) looking = true;
+        return ScriptedDriver::NextInput(dialog);
+    }
+    int inputs = 0;
+    bool looking = false;
+    std::function<void()> onFirstShow;
+    std::vector<std::vector<std::string>> seen;
+};
+
+// The folder is read when someone looks at the list, not when the dialog
+// opens: a name typed for a user who does not look costs no listing.
+TEST_F(FileDialogTest, TheFolderIsReadOnlyWhenSomeoneLooksAtTheList) {
+    UserLookingAway user;
+    SetUserDriver(&user);
+    user.onFirstShow = [this] { Touch(root_ + "/LATE.EPS"); };
+    user.Type(FILEDLG_EDT1, "NEW");
+    user.Type(FILEDLG_EDT1, "NEWER");
+    user.Type(FILEDLG_EDT1, "NEW.EPS");
+    user.PressEnter();
+    EXPECT_EQ(GetOpenFileName(&request_), 1);
+    ASSERT_GE(user.seen.size(), 5u);
+    // Shown, then the first input and the view after it, without a look:
+    // no list. Then the look: the folder as it is by then, with the file
+    // made after the dialog opened.
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(user.seen[i].empty()) << i;
+    EXPECT_EQ(user.seen.back(),
+              (std::vector<std::string>{"[..]", "[dir.eps]", "[sub]", "LATE.EPS", "round.eps", "SQUARE.EPS"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The list of a folder in one reading: links count as what they lead to
+// (a dangling one is left out), names sort without regard to case however
+// long their common start, and names differing in case only by their
+// bytes.
+TEST_F(FileDialogTest, AFolderIsListedInOneReadingInTheOrderPeopleExpect) {
+    const std::string folder = root_ + "/many";
+    fs::create_directory(folder);
+    for (const char* name : {"drawing-number-0010.eps", "DRAWING-NUMBER-0002.EPS", "drawing-number-0002.eps",
+                             "Drawing-Number-0002b.EPS", "b.EPS", "a.txt", "x\ty.EPS"}) {
+        Touch(folder + "/" + name);
+    }
+    fs::create_directory(folder + "/Zeta");
+    fs::create_directory(folder + "/alpha");
+    fs::create_symlink(folder + "/alpha", folder + "/link-to-folder");
+    fs::create_symlink(folder + "/b.EPS", folder + "/link.EPS");
+    fs::create_symlink(folder + "/nowhere", folder + "/dangling.EPS");
+    EXPECT_EQ(user::FolderListing(folder, "*.EPS"),
+              (std::vector<std::string>{"[..]", "[alpha]", "[link-to-folder]", "[Zeta]", "b.EPS",
+                                        "DRAWING-NUMBER-0002.EPS", "drawing-number-0002.eps",
+                                        "Drawing-Number-0002b.EPS", "drawing-number-0010.eps", "link.EPS"}));
+    const std::vector<std::string> root = user::FolderListing("/", "*.NONE");
+    EXPECT_EQ(std::find(root.begin(), root.end(), "[..]"), root.end()) << "no parent at the root";
 }
 
 }  // namespace

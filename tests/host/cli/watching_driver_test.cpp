@@ -1,0 +1,83 @@
+// The driver in front of the user's: a name given on the command line is
+// typed into the file dialog before the user is asked, and nobody's look at
+// the dialog's list is asked for meanwhile, so the folder is not read. Not
+// tested here: the module's dialog (tests/output) and the terminal
+// (terminal_run_test).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "host/cli/watching_driver.h"
+#include "platform/commdlg.h"
+#include "platform/driver.h"
+#include "platform/host_calls.h"
+#include "platform/kernel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tintorama::WatchingDriver;
+
+class WatchingDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char here[PATH_MAX];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        start_ = here;
+        std::string pattern = (fs::temp_directory_path() / "pq7-watching-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = fs::canonical(pattern).string();
+        std::ofstream(root_ + "/OLD.EPS") << "x";
+        ASSERT_EQ(chdir(root_.c_str()), 0);
+    }
+    void TearDown() override {
+        SetUserDriver(nullptr);
+        EXPECT_EQ(chdir(start_.c_str()), 0);
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    // The file dialog as the module opens it; its result.
+    BOOL AskForName() {
+        std::strcpy(file_, "PHOTO.eps");
+        OPENFILENAME request{};
+        request.lStructSize = OPENFILENAME_PLATFORM_SIZE;
+        request.lpstrFilter = "EPS (*.EPS)\0*.EPS\0";
+        request.lpstrFile = file_;
+        request.nMaxFile = sizeof file_;
+        request.Flags = OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN;
+        return GetOpenFileName(&request);
+    }
+    std::string start_;
+    std::string root_;
+    char file_[256] = {};
+};
+
+TEST_F(WatchingDriverTest, ANameGivenIsTypedAndTheFolderIsNotRead) {
+    ScriptedDriver user;
+    WatchingDriver watcher(&user, false);
+    watcher.TypeFileName(PosixToDosName(root_ + "/NEW.EPS"));
+    SetUserDriver(&watcher);
+    EXPECT_EQ(AskForName(), 1);
+    EXPECT_EQ(std::string(file_), PosixToDosName(root_ + "/NEW.EPS"));
+    ASSERT_EQ(user.Dialogs().size(), 1u);
+    EXPECT_TRUE(user.Dialogs()[0].listItems.empty());
+    EXPECT_EQ(watcher.FileDialogName(), root_ + "/NEW.EPS");
+}
+
+TEST_F(WatchingDriverTest, WithoutANameTheUserSeesTheList) {
+    ScriptedDriver user;
+    user.Type(FILEDLG_EDT1, "NEW.EPS");
+    user.PressEnter();
+    WatchingDriver watcher(&user, false);
+    SetUserDriver(&watcher);
+    EXPECT_EQ(AskForName(), 1);
+    ASSERT_EQ(user.Dialogs().size(), 1u);
+    EXPECT_EQ(user.Dialogs()[0].listItems, (std::vector<std::string>{"[..]", "OLD.EPS"}));
+}
+
+}  // namespace
