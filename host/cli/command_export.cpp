@@ -17,6 +17,8 @@
 #include "host/cli/export_farm.h"
 #include "host/cli/export_report.h"
 #include "host/cli/host_session.h"
+#include "host/cli/made_formats.h"
+#include "host/cli/output_format.h"
 #include "host/cli/output_name.h"
 #include "host/cli/preview.h"
 #include "host/cli/progress_meter.h"
@@ -50,11 +52,41 @@ bool DirectoryForModule(const std::string& directory, std::string* dosName, std:
     return true;
 }
 
+// The file of another format made from the exported file eps and saved
+// as target (the --output name made absolute, or "-"), as the report of
+// the export; a picture's files go in the export's scratch folder.
+ExportReport SaveMadeFormat(const CommandLine& line, OutputFormat format, const std::string& eps,
+                            const std::string& target, const std::string& scratch) {
+    FormatOptions options;
+    options.scratch = scratch;
+    options.format = format;
+    options.style.fill = line.fill;
+    options.lineWidthGiven = line.lineWidth.has_value();
+    if (line.lineWidth) options.style.lineWidth = *line.lineWidth;
+    std::string error;
+    switch (MakeFormatFile(eps, options, target, line.yes, &error)) {
+    case SaveOutcome::Saved:
+        if (*line.output == "-") return {STATUS_OK, "exported to standard output", false};
+        return {STATUS_OK, "exported to " + *line.output, true};
+    case SaveOutcome::Exists:
+        return {STATUS_CANCELLED, "cancelled: " + *line.output + " exists; use --yes to replace it", false};
+    case SaveOutcome::Failed: break;
+    }
+    return {STATUS_FAILED, "failed: " + error, false};
+}
+
 }  // namespace
 
 int ExportOneDocument(const CommandLine& line, const std::string& documentPath, std::ostream& out,
                       std::ostream& err) {
     const bool toStandardOutput = line.output == "-";
+    // Another format than the module's EPS is made from the file the module
+    // writes into the scratch directory, as for standard output.
+    const OutputFormat format = line.format  ? *ParseOutputFormat(*line.format)
+                                : line.output ? FormatOfName(*line.output, OutputFormat::Eps)
+                                              : OutputFormat::Eps;
+    const bool madeFormat = format != OutputFormat::Eps && line.output.has_value();
+    const bool viaScratch = toStandardOutput || madeFormat;
     ProgressMeter meter(ProgressMeter::ModeFor(line.quiet, line.progress));
     const std::string shownName = DocumentShownName(documentPath);
     // Escape is watched from the start: pressed while the document is read
@@ -62,6 +94,10 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     EscapeWatch escape;
     const bool watchEscape = !line.batch;
     const auto escapePressed = [&] { return watchEscape && escape.Pressed(); };
+    // A document typed or pasted at the terminal is the terminal's input:
+    // the watch waits until it has been read.
+    const bool documentFromTheTerminal = documentPath == "-" && isatty(STDIN_FILENO);
+    const auto escapePressedWhileReading = [&] { return !documentFromTheTerminal && escapePressed(); };
 
     // The document is checked before anything is loaded or called.
     host::Document document;
@@ -77,11 +113,11 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     const bool read = ReadDocumentInput(
         documentPath, drawing,
         [&](std::int64_t done, std::int64_t total) {
-            escapePressed();
+            escapePressedWhileReading();
             meter.Update(done, total);
         },
         [&] {
-            escapePressed();
+            escapePressedWhileReading();
             meter.Show("checking " + shownName + " ...");
         },
         &document, warnings, &error);
@@ -100,9 +136,26 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     options.boxAnswer = line.yes ? IDOK : IDCANCEL;
     options.transcript = line.verbose;
     OutputName output;
-    // Only the file for standard output needs a folder of its own.
+    // The made file's name, absolute: the save dialog moves the current
+    // directory.
+    std::string madeTarget = "-";
+    if (madeFormat && !toStandardOutput) {
+        OutputName target;
+        if (!CheckOutputName(*line.output, &target, &error)) {
+            err << "tintorama: " << error << "\n";
+            return STATUS_BAD_INPUT;
+        }
+        std::error_code failure;
+        if (!line.yes && std::filesystem::exists(target.posixPath, failure)) {
+            err << "tintorama: cancelled: " << *line.output << " exists; use --yes to replace it\n";
+            return STATUS_CANCELLED;
+        }
+        madeTarget = target.posixPath;
+    }
+    // Only the file for standard output, or for another format, needs a
+    // folder of its own.
     std::optional<ScratchFolder> scratch;
-    if (toStandardOutput) {
+    if (viaScratch) {
         scratch.emplace();
         if (scratch->Path().empty() || !DirectoryForModule(scratch->Path(), &options.fileDirectory, &error)) {
             err << "tintorama: no scratch directory for the file to standard output\n";
@@ -129,11 +182,11 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     // At a terminal the person answers what the name given with --output
     // leaves open (whether to replace a file); --yes answers it, so a name
     // with --yes needs no one, nor does a directory given (--output-dir,
-    // --output -).
-    const bool answered = line.outputDir.has_value() || toStandardOutput || (line.output.has_value() && line.yes);
+    // --output -, a scratch folder for another format).
+    const bool answered = line.outputDir.has_value() || viaScratch || (line.output.has_value() && line.yes);
     ChosenUser user = ChooseUser(line.batch || answered, options);
     WatchingDriver watcher(user.driver.get(), user.batch);
-    if (!user.batch && line.output && !toStandardOutput) watcher.TypeFileName(output.dosName);
+    if (!user.batch && line.output && !viaScratch) watcher.TypeFileName(output.dosName);
     // A dialog or a box takes the terminal from the watch; the watch takes
     // it back at the next look for Escape.
     watcher.BeforeAsking([&escape] { escape.Stop(); });
@@ -159,20 +212,24 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     // The file is named as the user gave it, unless the dialog took
     // another name for it.
     facts.filePath = watcher.FileDialogName();
-    if (!facts.filePath && line.output && !toStandardOutput) facts.filePath = output.posixPath;
+    if (!facts.filePath && line.output && !viaScratch) facts.filePath = output.posixPath;
     facts.fileName = facts.filePath;
-    if (line.output && !toStandardOutput && facts.filePath == output.posixPath) facts.fileName = output.given;
+    if (line.output && !viaScratch && facts.filePath == output.posixPath) facts.fileName = output.given;
     facts.platformError = GetPlatformLastError();
 
     if (line.log) PrintEventLog(err);
     ExportReport report = ReportExport(facts);
     if (report.status == STATUS_OK && line.preview) {
-        if (!RenderPreview(*facts.filePath, *line.preview, 0, &error)) {
+        if (!RenderPreview(*facts.filePath, *line.preview, 0, &error, {}, true, nullptr,
+                           scratch ? scratch->Path() : std::string())) {
             report = {STATUS_FAILED, "failed: the file was exported to " + *facts.fileName + ", but its preview: " +
                                          error, false};
         }
     }
-    if (report.status == STATUS_OK && toStandardOutput) {
+    if (report.status == STATUS_OK && madeFormat) {
+        report = SaveMadeFormat(line, format, *facts.filePath, madeTarget, scratch->Path());
+    }
+    if (report.status == STATUS_OK && toStandardOutput && !madeFormat) {
         if (!CopyFileToStandardOutput(*facts.filePath, &error)) {
             report.message = "failed: the file could not be written to " + error;
             report.status = STATUS_FAILED;

@@ -13,6 +13,7 @@
 
 #include "host/cli/commands.h"
 #include "host/cli/drawing_input.h"
+#include "host/cli/eps_input.h"
 #include "host/cli/exit_status.h"
 #include "host/cli/export_report.h"
 #include "host/cli/output_name.h"
@@ -55,8 +56,16 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
         return STATUS_BAD_INPUT;
     }
     host::DocumentDescription description;
-    if (!ReadInputFile(line.input, &text, &error) ||
-        !ImportDrawing(shown, std::move(text), options, &description, err, &error)) {
+    // An exported file is told from a drawing by its first bytes; it is
+    // read at a point a pixel unless --resolution says otherwise.
+    const bool read = ReadInputFile(line.input, &text, &error);
+    const bool exported = read && IsExportedFile(text);
+    if (exported) {
+        options.resolution = line.resolution ? options.resolution : 72;
+        if (fromInput && !line.name) options.name = "stdin.eps";
+    }
+    if (!read || !(exported ? ImportExportedFile(shown, text, options.name, options.resolution, &description, &error)
+                            : ImportDrawing(shown, std::move(text), options, &description, err, &error))) {
         err << "tintorama: " << error << "\n";
         return STATUS_BAD_INPUT;
     }

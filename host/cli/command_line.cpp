@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "host/cli/command_table.h"
+#include "host/cli/output_format.h"
 #include "host/cli/near_name.h"
 
 #ifndef TINTORAMA_VERSION
@@ -132,7 +133,21 @@ struct SeenOption {
 // What only makes sense together, or apart.
 std::string CheckCombinations(const CommandLine& line) {
     if (line.verbose && line.quiet) return "options --verbose and --quiet exclude each other";
+    if (line.command == Command::View && line.format && ParseOutputFormat(*line.format) == OutputFormat::Eps) {
+        return "view makes a pdf, svg or png file of an EPS file; --format eps is the file itself";
+    }
     if (line.command != Command::Export) return "";
+    // The format by --format, or by the --output name's extension.
+    const OutputFormat format = line.format  ? *ParseOutputFormat(*line.format)
+                                : line.output ? FormatOfName(*line.output, OutputFormat::Eps)
+                                              : OutputFormat::Eps;
+    if (format != OutputFormat::Eps && !line.output) {
+        return std::string("option --format ") + (FormatExtension(format) + 1) +
+               " needs --output FILE (- for standard output)";
+    }
+    if (format == OutputFormat::Eps && (line.fill || line.lineWidth)) {
+        return "options --fill and --line-width draw the pdf, svg and png formats; the EPS file is the module's own";
+    }
     if (line.output && line.outputDir) return "options --output and --output-dir exclude each other";
     const std::size_t documents = line.documents.size();
     if (line.output && documents > 1) return "option --output takes one DOCUMENT; use --output-dir for several";

@@ -21,6 +21,9 @@ struct CommandLine {
     std::optional<std::string> name;        // import --name NAME: the document's name
     std::optional<std::string> resolution;  // import, export --resolution R of a drawing, as given
     std::optional<std::string> strokes;     // import, export --strokes MODE of a drawing: centre, outline, none
+    std::optional<std::string> format;      // export, view --format eps|pdf|svg|png (checked, as given)
+    std::optional<double> lineWidth;        // export, view --line-width POINTS (more than 0, at most 100)
+    bool fill = false;                      // export, view --fill: the paths filled, not outlined
     int jobs = 1;                           // export --jobs N: exports run at once
     int size = 0;                           // view --size PIXELS; 0: the file's own size at 144 dpi
     bool yes = false;                       // export --yes: replace an existing file

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "host/cli/commands.h"
+#include "host/cli/output_format.h"
 #include "host/svg/stroke_mode.h"
 
 namespace tintorama {
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int MAXIMUM_JOBS = 256;
 constexpr int MAXIMUM_SIZE = 20000;
+constexpr double MAXIMUM_LINE_WIDTH = 100;  // points
 
 // A value option given once, not empty.
 bool StoreText(std::optional<std::string>* target, const OptionValue& option, std::string* error) {
@@ -83,6 +85,30 @@ bool StoreStrokes(CommandLine* line, const OptionValue& option, std::string* err
     *error = "option " + option.shownAs + " takes centre, outline or none, not \"" + option.text + "\"";
     return false;
 }
+bool StoreFormat(CommandLine* line, const OptionValue& option, std::string* error) {
+    if (!StoreText(&line->format, option, error)) return false;
+    if (ParseOutputFormat(*line->format)) return true;
+    *error = "option " + option.shownAs + " takes eps, pdf, svg or png, not \"" + option.text + "\"";
+    return false;
+}
+bool StoreLineWidth(CommandLine* line, const OptionValue& option, std::string* error) {
+    if (line->lineWidth) {
+        *error = "option " + option.shownAs + " given twice";
+        return false;
+    }
+    double value = 0;
+    const char* first = option.text.data();
+    const char* last = first + option.text.size();
+    auto [end, failure] = std::from_chars(first, last, value, std::chars_format::fixed);
+    if (failure != std::errc{} || end != last || !(value > 0) || value > MAXIMUM_LINE_WIDTH) {
+        *error = "option " + option.shownAs + " needs a width in points, more than 0 and at most 100, not \"" +
+                 option.text + "\"";
+        return false;
+    }
+    line->lineWidth = value;
+    return true;
+}
+bool StoreFill(CommandLine* line, const OptionValue&, std::string*) { return line->fill = true; }
 bool StoreYes(CommandLine* line, const OptionValue&, std::string*) { return line->yes = true; }
 bool StoreBatch(CommandLine* line, const OptionValue&, std::string*) { return line->batch = true; }
 bool StoreLog(CommandLine* line, const OptionValue&, std::string*) { return line->log = true; }
@@ -95,14 +121,22 @@ constexpr OptionDefinition OPTIONS[] = {
     {"version", 'V', nullptr, FOR_EVERY_COMMAND, nullptr, "the program's version and the module it finds"},
     {"output", 'o', "FILE", FOR_EXPORT, StoreOutput,
      "save to FILE without asking (one DOCUMENT only);\n- writes the file to standard output"},
-    {"output", 'o', "FILE.png", FOR_VIEW, StoreOutput,
-     "the picture (default: FILE.eps with .png in place of its\nextension; -: standard output)"},
+    {"output", 'o', "FILE", FOR_VIEW, StoreOutput,
+     "the file made (default: FILE.eps with the format's\nextension in place of its own; -: standard output)"},
     {"output", 'o', "DOC.json", FOR_IMPORT, StoreOutput, "the document's file (default, or -: standard output)"},
     {"output-dir", 0, "DIR", FOR_EXPORT, StoreOutputDir, "save each file under its proposed name in DIR"},
     {"yes", 'y', nullptr, FOR_EXPORT, StoreYes, "replace an existing file"},
     {"jobs", 'j', "N", FOR_EXPORT, StoreJobs, "run up to N exports at once, each in its own process"},
     {"preview", 0, "FILE", FOR_EXPORT, StorePreview, "render the exported file to the PNG picture FILE"},
-    {"size", 0, "PIXELS", FOR_VIEW, StoreSize, "the picture's longer side in pixels (1 to 20000)"},
+    {"format", 0, "FORMAT", FOR_EXPORT, StoreFormat,
+     "eps, pdf, svg or png (default: by the --output name's\nextension; eps for any other): the module writes its\n"
+     "EPS, and the others are made from that file"},
+    {"format", 0, "FORMAT", FOR_VIEW, StoreFormat,
+     "png, pdf or svg (default: by the --output name's\nextension; png for any other)"},
+    {"line-width", 0, "W", FOR_EXPORT | FOR_VIEW, StoreLineWidth,
+     "pdf, svg, png: the outlines' width in points (default 1,\nas the file sets)"},
+    {"fill", 0, nullptr, FOR_EXPORT | FOR_VIEW, StoreFill, "pdf, svg, png: the paths filled (nonzero), not outlined"},
+    {"size", 0, "PIXELS", FOR_VIEW, StoreSize, "png: the picture's longer side in pixels (1 to 20000)"},
     {"strokes", 0, "MODE", FOR_IMPORT, StoreStrokes,
      "centre (default): a stroke is its pen path, the line\nit is drawn along; outline: the outline of the area\n"
      "it paints; none: strokes are left out"},
@@ -151,16 +185,22 @@ constexpr CommandEntry COMMANDS[] = {
      "(DOCUMENTS) or the README's \"Documents\"; an SVG drawing is imported on the\n"
      "way, as \"tintorama import\" does.\n",
      RunExportCommand},
-    {Command::View, "view", "FILE.eps", 1, 1, "render an exported file to a PNG picture with Ghostscript",
+    {Command::View, "view", "FILE.eps", 1, 1,
+     "render an exported file to a PNG picture, or make a PDF or SVG file of it",
      "Renders an exported file (-: standard input) to a PNG picture through\n"
      "Ghostscript and the viewer procedure set, at the file's own size at 144\n"
-     "pixels an inch.\n",
+     "pixels an inch; or writes it as a PDF page or an SVG drawing of its bounding\n"
+     "box (these read the file as the module writes it and run no PostScript).\n",
      "", RunViewCommand},
-    {Command::Import, "import", "FILE.svg", 1, 1, "turn an SVG drawing's outlines and strokes into a JSON document",
+    {Command::Import, "import", "FILE.svg|FILE.eps", 1, 1,
+     "turn an SVG drawing's outlines and strokes, or an exported EPS file, into a JSON document",
      "Turns an SVG drawing's filled outlines and strokes (-: a drawing on standard\n"
      "input) into a JSON document of the host's format, checked as every document\n"
      "is, on standard output or in a file written in one step. (export also reads\n"
-     "a drawing, imported on the way.)\n",
+     "a drawing, imported on the way.) An EPS file (told by its first bytes, %!)\n"
+     "that the module wrote is read back into the document it came from, at\n"
+     "--resolution (default 72 for these, a pixel a point): its export is the\n"
+     "same file. Any other EPS file is refused with its line.\n",
      "", RunImportCommand},
 };
 

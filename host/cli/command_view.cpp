@@ -1,6 +1,7 @@
-// tintorama view: the picture of an exported file. "-" reads the file from
-// standard input, "-o -" writes the picture to standard output; either goes
-// through the scratch folder, since Ghostscript reads and writes files.
+// tintorama view: a picture of an exported file, or a PDF or SVG file of
+// it. "-" reads the file from standard input (through the scratch folder,
+// since Ghostscript reads files), "-o -" writes what is made to standard
+// output.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -8,6 +9,8 @@
 
 #include "host/cli/commands.h"
 #include "host/cli/exit_status.h"
+#include "host/cli/made_formats.h"
+#include "host/cli/output_format.h"
 #include "host/cli/preview.h"
 #include "host/cli/scratch_folder.h"
 
@@ -16,13 +19,20 @@ namespace tintorama {
 int RunViewCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     const bool fromInput = line.input == "-";
     const bool toOutput = line.output == "-";
+    FormatOptions options;
+    options.format = line.format ? *ParseOutputFormat(*line.format)
+                                 : FormatOfName(line.output.value_or(""), OutputFormat::Png);
+    options.style.fill = line.fill;
+    options.lineWidthGiven = line.lineWidth.has_value();
+    if (line.lineWidth) options.style.lineWidth = *line.lineWidth;
+    options.size = line.size;
+    // A scratch folder where Ghostscript needs files: the file read from
+    // standard input, the picture and its procedures.
     std::optional<ScratchFolder> scratch;
-    if (fromInput || toOutput) {
-        scratch.emplace();
-        if (scratch->Path().empty()) {
-            err << "tintorama: " << scratch->Error() << "\n";
-            return STATUS_FAILED;
-        }
+    if (fromInput || options.format == OutputFormat::Png) scratch.emplace();
+    if (scratch && scratch->Path().empty()) {
+        err << "tintorama: " << scratch->Error() << "\n";
+        return STATUS_FAILED;
     }
     std::string error;
     std::string eps = line.input;
@@ -33,8 +43,8 @@ int RunViewCommand(const CommandLine& line, std::ostream& out, std::ostream& err
             return STATUS_BAD_INPUT;
         }
     }
-    // The file is checked before Ghostscript is run: what is no exported
-    // file is the input refused, as for every command.
+    // The file is checked before anything is made of it: what is no
+    // exported file is the input refused, as for every command.
     int width = 0;
     int height = 0;
     if (!ReadBoundingBox(eps, &width, &height, &error)) {
@@ -42,41 +52,46 @@ int RunViewCommand(const CommandLine& line, std::ostream& out, std::ostream& err
         err << "tintorama: " << error << "\n";
         return STATUS_BAD_INPUT;
     }
-    std::string picture;
-    if (toOutput) {
-        picture = scratch->File("picture.png");
-    } else if (line.output) {
-        picture = *line.output;
+    std::string target;
+    if (line.output) {
+        target = *line.output;
     } else if (fromInput) {
-        err << "tintorama: a file read from standard input needs --output for its picture\n";
+        err << "tintorama: a file read from standard input needs --output for what is made of it\n";
         return STATUS_USAGE;
     } else {
-        picture = std::filesystem::path(line.input).replace_extension(".png").string();
+        target = std::filesystem::path(line.input).replace_extension(FormatExtension(options.format)).string();
     }
-    // The picture must not take the place of the file it shows.
-    struct stat shown {}, target {};
-    if (!toOutput && stat(eps.c_str(), &shown) == 0 && stat(picture.c_str(), &target) == 0 &&
-        shown.st_dev == target.st_dev && shown.st_ino == target.st_ino) {
-        err << "tintorama: " << picture << ": is the file to view itself; choose another --output\n";
+    // What is made must not take the place of the file it shows.
+    struct stat shown {}, made {};
+    if (!toOutput && stat(eps.c_str(), &shown) == 0 && stat(target.c_str(), &made) == 0 &&
+        shown.st_dev == made.st_dev && shown.st_ino == made.st_ino) {
+        err << "tintorama: " << target << ": is the file to view itself; choose another --output\n";
         return STATUS_BAD_INPUT;
     }
     if (line.verbose) {
         err << "tintorama: " << (fromInput ? "standard input" : line.input) << ": " << width << " x " << height
-            << " points, rendered at " << PreviewResolution(width, height, line.size) << " pixels an inch\n";
+            << " points";
+        if (options.format == OutputFormat::Png) {
+            err << ", rendered at " << PreviewResolution(width, height, line.size) << " pixels an inch";
+        }
+        err << "\n";
     }
-    if (!RenderPreview(eps, picture, line.size, &error)) {
+    if (scratch) options.scratch = scratch->Path();
+    if (MakeFormatFile(eps, options, target, true, &error) != SaveOutcome::Saved) {
+        if (fromInput) {
+            for (std::size_t at = error.find(eps); at != std::string::npos; at = error.find(eps)) {
+                error.replace(at, eps.size(), "standard input");
+            }
+        }
         err << "tintorama: " << error << "\n";
         return STATUS_FAILED;
     }
     if (toOutput) {
-        if (!CopyFileToStandardOutput(picture, &error)) {
-            err << "tintorama: failed: the picture could not be written to standard output: " << error << "\n";
-            return STATUS_FAILED;
-        }
-        if (!line.quiet) err << "tintorama: rendered to standard output\n";
+        if (!line.quiet) err << "tintorama: " << (options.format == OutputFormat::Png ? "rendered" : "written")
+                             << " to standard output\n";
         return STATUS_OK;
     }
-    if (!line.quiet) out << picture << "\n";
+    if (!line.quiet) out << target << "\n";
     return STATUS_OK;
 }
 

@@ -1,6 +1,9 @@
 // Runs Ghostscript on an exported file to make its picture.
 #include "host/cli/preview.h"
 
+#include "host/cli/made_file_save.h"
+#include "host/cli/scratch_folder.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,9 +12,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 extern char** environ;
@@ -68,7 +75,55 @@ double PreviewResolution(int width, int height, int longestSide) {
     return 72.0 * longestSide / longer;
 }
 
-bool RenderPreview(const std::string& eps, const std::string& png, int longestSide, std::string* error) {
+namespace {
+
+// Ghostscript reads "%" in an output file's name as a page number's
+// format: "%%" is one "%".
+std::string OutputFileArgument(const std::string& path) {
+    std::string escaped;
+    for (char c : path) escaped += c == '%' ? std::string("%%") : std::string(1, c);
+    return "-sOutputFile=" + escaped;
+}
+
+// Procedures that follow the viewer procedure set's and change how it
+// draws: the line's width kept whatever the file sets, and each path
+// filled when its last subpath ends (the setup's "n" comes before any
+// path, with no current point, and does nothing).
+std::string StyleProcedures(const PictureStyle& style) {
+    std::string text = "Zorvi_Vectorsmith_1.1 begin\n";
+    if (style.lineWidth) {
+        char width[64];
+        std::snprintf(width, sizeof width, "%.6f", *style.lineWidth);
+        for (char* c = width; *c != 0; ++c) {
+            if (*c == ',') *c = '.';
+        }
+        text += std::string("/w { pop ") + width + " setlinewidth } bind def\n";
+    }
+    if (style.fillGroups) {
+        text += "/pq7Groups [";
+        for (std::size_t count : *style.fillGroups) text += " " + std::to_string(count);
+        text += " ] def\n"
+                "/pq7Group 0 def\n"
+                "/pq7Left pq7Groups length 0 gt { pq7Groups 0 get } { 0 } ifelse def\n"
+                "/pq7Ends { /pq7Left pq7Left 1 sub def pq7Left 0 le { fill /pq7Group pq7Group 1 add def\n"
+                "  /pq7Left pq7Group pq7Groups length lt { pq7Groups pq7Group get } { 0 } ifelse def } if } bind def\n"
+                "/n { { currentpoint } stopped { } { pop pop closepath pq7Ends } ifelse } bind def\n"
+                "/N { pq7Ends } bind def\n";
+    }
+    return text + "end\n";
+}
+
+bool ReadWhole(const std::string& path, std::string* bytes) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+}  // namespace
+
+bool RenderPreview(const std::string& eps, const std::string& png, int longestSide, std::string* error,
+                   const PictureStyle& style, bool replace, bool* exists, const std::string& scratch) {
     int width = 0;
     int height = 0;
     if (!ReadBoundingBox(eps, &width, &height, error)) return false;
@@ -77,16 +132,37 @@ bool RenderPreview(const std::string& eps, const std::string& png, int longestSi
         *error = "the viewer procedure set " + procset + " is missing";
         return false;
     }
-    const fs::path target = fs::absolute(png);
-    const std::string partial = (target.parent_path() / ("." + target.filename().string() + ".part")).string();
+    std::optional<ScratchFolder> own;
+    std::string folder = scratch;
+    if (folder.empty()) {
+        own.emplace();
+        if (own->Path().empty()) {
+            *error = own->Error();
+            return false;
+        }
+        folder = own->Path();
+    }
+    const std::string picture = folder + "/picture.png";
+    const std::string styleFile = folder + "/style.ps";
+    {
+        std::ofstream file(styleFile, std::ios::binary);
+        file << StyleProcedures(style);
+        if (!file.flush()) {
+            *error = "cannot write the picture's procedures in " + folder;
+            return false;
+        }
+    }
     char resolution[32];
     std::snprintf(resolution, sizeof resolution, "-r%.6g", PreviewResolution(width, height, longestSide));
+    // Every file is named by its absolute name, which begins with "/", so
+    // that no name of the user's is taken for an option ("-dX.eps") or a
+    // file of arguments ("@x.eps").
     std::vector<std::string> args = {
-        "gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", resolution,
+        "gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-dGraphicsAlphaBits=4", resolution,
         "-dDEVICEWIDTHPOINTS=" + std::to_string(width), "-dDEVICEHEIGHTPOINTS=" + std::to_string(height),
-        "-dFIXEDMEDIA", "-sOutputFile=" + partial,
+        "-dFIXEDMEDIA", OutputFileArgument(picture),
         "-c", "<< /BeginPage { pop 1 1 1 setrgbcolor clippath fill 0 setgray } >> setpagedevice",
-        "-f", procset, eps, "-c", "showpage"};
+        "-f", fs::absolute(procset).string(), styleFile, fs::absolute(eps).string(), "-c", "showpage"};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -105,18 +181,17 @@ bool RenderPreview(const std::string& eps, const std::string& png, int longestSi
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    std::error_code ignored;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        fs::remove(partial, ignored);
+    std::string bytes;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !ReadWhole(picture, &bytes)) {
         *error = "Ghostscript could not render " + eps;
         return false;
     }
-    if (std::rename(partial.c_str(), target.c_str()) != 0) {
-        *error = target.string() + ": " + std::strerror(errno);
-        fs::remove(partial, ignored);
-        return false;
+    const SaveOutcome outcome = SaveMadeFile(png, bytes, replace, error);
+    if (outcome == SaveOutcome::Exists) {
+        if (exists != nullptr) *exists = true;
+        *error = png + " exists";
     }
-    return true;
+    return outcome == SaveOutcome::Saved;
 }
 
 }  // namespace tintorama

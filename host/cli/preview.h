@@ -3,7 +3,10 @@
 // file uses) onto a white page of the file's bounding box.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tintorama {
 
@@ -20,9 +23,23 @@ bool ReadBoundingBox(const std::string& path, int* width, int* height, std::stri
 // size) when longestSide is 0.
 double PreviewResolution(int width, int height, int longestSide);
 
-// Renders eps into the PNG file png (written beside it first and put in
-// its place when whole, so a failed render leaves png as it was). False,
-// with the reason, when Ghostscript is missing or fails.
-bool RenderPreview(const std::string& eps, const std::string& png, int longestSide, std::string* error);
+// How the picture draws the paths: the file's own line (1 point) or
+// another width, or filled, each path of fillGroups' subpath counts filled
+// by the nonzero rule when its last subpath ends.
+struct PictureStyle {
+    std::optional<double> lineWidth;
+    std::optional<std::vector<std::size_t>> fillGroups;
+};
+
+// Renders eps into the PNG file png ("-": standard output), saved as the
+// platform saves (made in a scratch directory, then put in place whole, so
+// a failed render leaves png as it was). False, with the reason, when
+// Ghostscript is missing or fails or the picture cannot be saved.
+// replace: whether an existing png is replaced (else the render fails,
+// *exists set). scratch: a scratch folder for Ghostscript's files; "": the
+// render makes one of its own.
+bool RenderPreview(const std::string& eps, const std::string& png, int longestSide, std::string* error,
+                   const PictureStyle& style = {}, bool replace = true, bool* exists = nullptr,
+                   const std::string& scratch = "");
 
 }  // namespace tintorama

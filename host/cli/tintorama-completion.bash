@@ -19,9 +19,9 @@ _tintorama() {
             return ;;
         -o|--output)
             case $command in
-                view) _filedir png ;;
+                view) _filedir '@(png|pdf|svg)' ;;
                 import) _filedir json ;;
-                *) _filedir '@(eps|EPS)' ;;
+                *) _filedir '@(eps|EPS|pdf|svg|png)' ;;
             esac
             return ;;
         --preview)
@@ -30,7 +30,13 @@ _tintorama() {
         -j|--jobs)
             COMPREPLY=($(compgen -W "1 2 4 8 $(nproc 2>/dev/null)" -- "$cur"))
             return ;;
-        --size|--resolution|--name)
+        --size|--resolution|--name|--line-width)
+            return ;;
+        --format)
+            case $command in
+                view) COMPREPLY=($(compgen -W "png pdf svg" -- "$cur")) ;;
+                *) COMPREPLY=($(compgen -W "eps pdf svg png" -- "$cur")) ;;
+            esac
             return ;;
         --strokes)
             COMPREPLY=($(compgen -W "centre outline none" -- "$cur"))
@@ -47,9 +53,9 @@ _tintorama() {
     case $command in
         modules) options="--plugins --quiet --verbose" ;;
         about) options="--batch --log --plugins --module --quiet --verbose" ;;
-        export) options="--output --output-dir --yes --jobs --preview --strokes --resolution --quiet --verbose
-                         --progress --batch --log --plugins --module" ;;
-        view) options="--output --size --quiet --verbose" ;;
+        export) options="--output --output-dir --yes --jobs --preview --strokes --resolution --format --line-width
+                         --fill --quiet --verbose --progress --batch --log --plugins --module" ;;
+        view) options="--output --format --line-width --fill --size --quiet --verbose" ;;
         import) options="--output --strokes --resolution --name --quiet --verbose" ;;
     esac
     if [[ $cur == -* ]]; then
@@ -58,7 +64,7 @@ _tintorama() {
     fi
     case $command in
         export) _filedir '@(json|svg)' ;;
-        import) _filedir svg ;;
+        import) _filedir '@(svg|eps|EPS)' ;;
         view) _filedir '@(eps|EPS)' ;;
     esac
 } && complete -F _tintorama tintorama

@@ -93,7 +93,7 @@ TEST_F(TintoramaRun, AMistakenCommandLineGivesUsageOnStandardErrorAndStatus2) {
         {{"frobnicate"}, "usage: tintorama modules [OPTION...]\n"},
         // The options, in lines of at most 79 characters.
         {{"export"}, "usage: tintorama export DOCUMENT... [-o FILE] [--output-dir DIR] [-y] [-j N]\n"
-                     "                        [--preview FILE] [--strokes MODE] [--resolution R] [-q]\n"},
+                     "                        [--preview FILE] [--format FORMAT] [--line-width W]\n"},
         {{"modules", "--yes"}, "usage: tintorama modules [-q] [-v] [--plugins DIR]\nTry \"tintorama modules --help\" for "
                                "what each does.\n"},
     };
@@ -195,6 +195,21 @@ TEST_F(TintoramaRun, AnExistingFileIsReplacedOnlyWithYes) {
     ProgramRun replaced = Run({"export", Example("square.json"), "--output", target.string(), "--yes"});
     EXPECT_EQ(replaced.status, 0) << replaced.err;
     EXPECT_EQ(ReadFile(target), workedexample::FILE_TEXT);
+}
+
+// A name given without an extension gets the file type's, as a name typed
+// in the dialog does, unless something of that name exists: that is
+// written as it is.
+TEST_F(TintoramaRun, ANameWithoutAnExtensionGetsTheFileTypesUnlessItExists) {
+    ProgramRun made = Run({"export", Example("square.json"), "--output", (dir_ / "drawing").string(), "--batch"});
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.out, "exported to " + (dir_ / "drawing.eps").string() + "\n");
+    WriteFile(dir_ / "plain", "KEEP");
+    ProgramRun existing =
+        Run({"export", Example("square.json"), "--output", (dir_ / "plain").string(), "--batch", "--yes"});
+    EXPECT_EQ(existing.status, 0) << existing.err;
+    EXPECT_TRUE(Contains(ReadFile(dir_ / "plain"), "%%Title: (plain)\r\n"));
+    EXPECT_EQ(FilesIn(dir_), (std::vector<std::string>{"drawing.eps", "plain"}));
 }
 
 // A document's name that would give a hidden, a pattern or a disguised

@@ -187,6 +187,31 @@ TEST_F(TintoramaAtATerminal, CtrlZSuspendsTheDialogAndFgDrawsItAgain) {
     EXPECT_TRUE(fs::exists(dir_ / "SQUARE.eps"));
 }
 
+// A dialog suspended and sent on in the background (bg) waits there
+// without stopping, and SIGTERM, sent to it alone (no SIGCONT with it),
+// ends it at once: 143, the shell's terminal as it was.
+TEST_F(TintoramaAtATerminal, ADialogInTheBackgroundEndsOnSigterm) {
+    TmuxSession tmux(100, 30);
+    ASSERT_TRUE(tmux.Start("cd " + dir_.string() + " && PS1='ready$ ' exec bash --norc --noprofile -i"));
+    ASSERT_TRUE(tmux.WaitFor("ready$")) << tmux.Screen();
+    tmux.Type(std::string(TINTORAMA_PATH) + " export " + PQ7_EXAMPLES_DIR + "/square.json");
+    tmux.SendKeys("Enter");
+    ASSERT_TRUE(tmux.WaitFor("Export paths to file:")) << tmux.Screen();
+    tmux.SendKeys("C-z");
+    ASSERT_TRUE(tmux.WaitFor("Stopped")) << tmux.Screen();
+    tmux.Type("bg; jobs -l > jobs; echo sent");
+    tmux.SendKeys("Enter");
+    ASSERT_TRUE(tmux.WaitFor("sent")) << tmux.Screen();
+    // Running in the background, not stopped again by the terminal.
+    const std::string jobs = ReadFile(dir_ / "jobs");
+    EXPECT_NE(jobs.find("Running"), std::string::npos) << jobs;
+    EXPECT_EQ(tmux.Screen().find("Export paths to file:"), std::string::npos) << tmux.Screen();
+    tmux.Type("p=$(jobs -p); kill -TERM $p; wait $p; echo status=$? > status");
+    tmux.SendKeys("Enter");
+    EXPECT_EQ(Status(), 143) << tmux.Screen();
+    EXPECT_FALSE(fs::exists(dir_ / "SQUARE.eps"));
+}
+
 TEST_F(TintoramaAtATerminal, EscapeStartsNoMoreExportsOfSeveralDocuments) {
     fs::create_directory(dir_ / "out");
     // Three documents of three names, so that their files do not clash.

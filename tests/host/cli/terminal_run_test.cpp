@@ -286,7 +286,8 @@ TEST_F(TerminalRunTest, NoDialogWhereThereIsNoOneToAnswerIt) {
     const Case cases[] = {
         {"TERM=dumb", RunAs{"dumb", false}},
         {"TERM unset", RunAs{"", false}},
-        {"a terminal without cursor addressing", RunAs{"lpr", false}},
+        {"a terminal without reverse video", RunAs{"vt52", false}},
+        {"a type terminfo does not know", RunAs{"no-such-terminal", false}},
         {"in the background", RunAs{"xterm", true}},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,20 @@
+// Saving a file that tintorama made itself (a PDF, SVG or PNG from an
+// exported file) as the module saves its own: through the platform's calls,
+// into a work file beside the target that is put in its place in one step,
+// synced, so the target is the old file or the whole new one.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tintorama {
+
+enum class SaveOutcome { Saved, Exists, Failed };
+
+// Saves bytes as the file given ("-": standard output). A file that exists
+// is replaced only with replace (else Exists, nothing touched); a link is
+// followed to the file it leads to; a device or a pipe is written directly.
+// Failed, with "cannot write GIVEN: <reason> (<step>)" in *error.
+SaveOutcome SaveMadeFile(const std::string& given, std::string_view bytes, bool replace, std::string* error);
+
+}  // namespace tintorama
