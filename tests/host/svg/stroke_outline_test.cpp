@@ -8,6 +8,7 @@
 // outlines become (the drawing tests do that).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -40,7 +41,10 @@ std::vector<std::pair<Point, Point>> Flattened(const Outline& outline) {
         Point at = subpath.start;
         for (const Segment& segment : subpath.segments) {
             Cubic c = AsCubic(at, segment);
-            const int pieces = segment.straight ? 1 : 64;
+            // Pieces short enough that the chords stray far less than
+            // the margin the comparisons keep from the edge.
+            const int pieces =
+                segment.straight ? 1 : std::clamp(static_cast<int>(2 * std::sqrt(Extent(c) / TOLERANCE)) + 1, 2, 64);
             Point previous = at;
             for (int i = 1; i <= pieces; ++i) {
                 Point next = At(c, static_cast<double>(i) / pieces);
@@ -170,6 +174,42 @@ TEST(StrokeOutline, RoundJoinsAndCapsPaintWhatIsWithinHalfTheWidth) {
         return false;
     };
     ExpectPaints(stroke.outline, near, {-5, -5}, {36, 35}, 120, "a polyline with round joins");
+}
+
+// A polyline whose stroke is far too long for one of the host's subpaths,
+// open and closed: it comes in spans that are each small enough and
+// together paint what one would.
+TEST(StrokeOutline, AStrokeTooLongForOneSubpathIsCutIntoSpansThatPaintTheSame) {
+    std::vector<Point> points;
+    for (int i = 0; i <= 600; ++i) points.push_back({i * 0.05, (i % 2) * 1.5 + (i % 7) * 0.2});
+    for (bool closed : {false, true}) {
+        std::string data = "M0 0";
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            data += " L" + std::to_string(points[i].x) + " " + std::to_string(points[i].y);
+        }
+        if (closed) data += " Z";
+        StrokeStyle style;
+        style.width = 0.6;
+        style.join = LineJoin::Round;
+        style.cap = LineCap::Round;
+        StrokedOutline stroke = StrokeOutlineInPlace(Parse(data.c_str()), style, TOLERANCE);
+        EXPECT_GT(stroke.outline.size(), 2u);
+        for (const Subpath& subpath : stroke.outline) {
+            EXPECT_LE(subpath.segments.size(), STROKE_MAX_SUBPATH_SEGMENTS + 1);
+        }
+        std::vector<Point> path = points;
+        if (closed) path.push_back(points.front());
+        auto near = [&](Point p) {
+            for (std::size_t i = 1; i < path.size(); ++i) {
+                Point a = path[i - 1], d = path[i] - a;
+                double t = std::clamp(Dot(p - a, d) / Dot(d, d), 0.0, 1.0);
+                if (Distance(p, a + t * d) <= 0.3) return true;
+            }
+            return false;
+        };
+        ExpectPaints(stroke.outline, near, {-0.5, -0.5}, {30.5, 3}, 150,
+                     closed ? "a long closed polyline" : "a long open polyline");
+    }
 }
 
 TEST(StrokeOutline, AClosedSubpathsStrokeIsARingWithItsMiddleOpen) {
