@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <locale>
 
 #include <nlohmann/json.hpp>
 
@@ -106,9 +107,58 @@ std::string FinalPath(const std::string& path) {
     return current;
 }
 
-std::string Folded(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+// The text with every letter in its small form, as a file system that
+// folds case compares names: the letters of every script the C.UTF-8
+// locale knows (É and é, Σ and σ), ASCII alone where that locale is
+// missing. Bytes that are no UTF-8 stay as they are.
+std::string Folded(const std::string& text) {
+    static const std::optional<std::locale> unicode = []() -> std::optional<std::locale> {
+        try {
+            return std::locale("C.UTF-8");
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }();
+    std::string folded;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        bool whole = length != 0 && i + length <= text.size();
+        char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        for (std::size_t k = 1; whole && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (!whole) {
+            folded += text[i++];
+            continue;
+        }
+        if (code < 0x80) {
+            code = static_cast<char32_t>(std::tolower(static_cast<int>(code)));
+        } else if (unicode) {
+            code = static_cast<char32_t>(
+                std::use_facet<std::ctype<wchar_t>>(*unicode).tolower(static_cast<wchar_t>(code)));
+        }
+        // Back to UTF-8.
+        if (code < 0x80) {
+            folded += static_cast<char>(code);
+        } else if (code < 0x800) {
+            folded += static_cast<char>(0xC0 | (code >> 6));
+            folded += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            folded += static_cast<char>(0xE0 | (code >> 12));
+            folded += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            folded += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            folded += static_cast<char>(0xF0 | (code >> 18));
+            folded += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            folded += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            folded += static_cast<char>(0x80 | (code & 0x3F));
+        }
+        i += length;
+    }
+    return folded;
 }
 
 }  // namespace

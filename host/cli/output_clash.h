@@ -44,7 +44,8 @@ struct OutputClash {
 // Every pair of plans whose files are one file: the same path (after the
 // folder's links are followed), names that differ only in case (the
 // module's names are DOS names, in which case does not count, and a file
-// system may fold case too), or one existing file reached by both (a
+// system may fold case too; letters of every script are folded, as the
+// C.UTF-8 locale folds them), or one existing file reached by both (a
 // symbolic or hard link), or a link that leads to the other's path.
 std::vector<OutputClash> FindOutputClashes(const std::vector<PlannedSave>& plans);
 

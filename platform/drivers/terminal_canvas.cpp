@@ -139,6 +139,20 @@ void Canvas::Detach(int column, int row) {
 void Canvas::Put(int column, int row, const std::string& text, unsigned char look, int width) {
     if (row < 0 || row >= rows_) return;
     const int limit = width < 0 ? columns_ : width;
+    // Printable ASCII, the most of what is drawn: a cell a byte.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+        const int count = std::min(limit, static_cast<int>(text.size()));
+        for (int i = 0; i < count; ++i) {
+            const int c = column + i;
+            if (c < 0) continue;
+            if (c >= columns_) break;
+            Detach(c, row);
+            Cell& cell = At(c, row);
+            cell.text.assign(1, text[static_cast<std::size_t>(i)]);
+            cell.look = look;
+        }
+        return;
+    }
     int used = 0;
     for (const Glyph& glyph : GlyphsOf(text)) {
         if (used + glyph.width > limit) {

@@ -44,7 +44,24 @@ std::size_t PreviousCharacter(const std::string& text, std::size_t offset) {
     return offset - 1;
 }
 
+// A character typed next to stray bytes may make a whole character of them
+// around the cursor: the cursor then goes to that character's end, so that
+// it always stands at a character's start.
+void SettleCursor(LineEdit& line) {
+    std::size_t at = 0;
+    while (at < line.cursor) at = NextCharacter(line.text, at);
+    line.cursor = at;
+}
+
+bool ApplyKey(LineEdit& line, const Key& key);
+
 bool EditLine(LineEdit& line, const Key& key) {
+    if (!ApplyKey(line, key)) return false;
+    SettleCursor(line);
+    return true;
+}
+
+bool ApplyKey(LineEdit& line, const Key& key) {
     std::string& text = line.text;
     std::size_t& cursor = line.cursor;
     if (cursor > text.size()) cursor = text.size();

@@ -11,8 +11,10 @@
 
 #include "entry/host_records.h"
 #include "host/cli/command_line.h"
+#include "host/cli/command_table.h"
 #include "host/cli/exit_status.h"
 #include "host/cli/export_report.h"
+#include "host/cli/near_name.h"
 #include "host/cli/output_name.h"
 #include "platform/user.h"
 
@@ -118,11 +120,64 @@ TEST(CommandLine, MistakesAreNamed) {
         {{"export", "a.json", "-o", "-", "--log"}, "option --log does not go with --output - (standard output)"},
         {{"export", ""}, "an empty argument is no file name"},
         {{"export", "a.json", "--out=x"}, "option --out is ambiguous (--output, --output-dir)"},
+        {{"export", "a.json", "--ouptut", "x"}, "unknown option --ouptut; did you mean --output?"},
+        {{"view", "a.eps", "--sizes", "9"}, "unknown option --sizes; did you mean --size?"},
+        // Only the options of the command are near: view takes no --yes.
+        {{"view", "a.eps", "--yess"}, "unknown option --yess"},
+        {{"exprot", "a.json"}, "unknown command \"exprot\"; did you mean \"export\"?"},
+        {{"x"}, "unknown command \"x\""},
+        {{"view", "a.eps", "--strokes", "none"}, "option --strokes does not apply to view"},
+        {{"import", "a.svg", "--size", "3"}, "option --size does not apply to import"},
+        {{"export", "a.json", "--strokes", "dotted"}, "option --strokes takes centre, outline or none, not \"dotted\""},
     };
     for (const Case& c : cases) {
         CommandLine line = ParseCommandLine(c.args);
         EXPECT_EQ(line.error, c.error) << (c.args.empty() ? "" : c.args[0]);
     }
+}
+
+// The option table's rows of one name are one option with several
+// meanings: the same letter and the same need of a value, never two
+// meanings for one command.
+TEST(CommandLine, TheOptionTablesRowsOfOneNameAgree) {
+    for (const OptionDefinition& row : Options()) {
+        const OptionDefinition* first = FindOption(row.name, Command::None);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(row.letter, first->letter) << row.name;
+        EXPECT_EQ(row.value == nullptr, first->value == nullptr) << row.name;
+        EXPECT_NE(row.help[0], 0) << row.name;
+        for (const CommandEntry& entry : Commands()) {
+            if ((row.commands & ForCommand(entry.command)) != 0) {
+                EXPECT_EQ(FindOption(row.name, entry.command), &row) << row.name << " for " << entry.name;
+            }
+        }
+    }
+    // Every command takes these.
+    for (const CommandEntry& entry : Commands()) {
+        for (const char* name : {"help", "quiet", "verbose"}) {
+            EXPECT_NE(FindOption(name, entry.command), nullptr) << name << " for " << entry.name;
+        }
+    }
+}
+
+TEST(CommandLine, ANearNameIsAtMostTwoEditsAway) {
+    struct Case {
+        const char* a;
+        const char* b;
+        std::size_t distance;
+    };
+    const Case cases[] = {
+        {"output", "output", 0}, {"ouptut", "output", 1}, {"outpt", "output", 1}, {"outputt", "output", 1},
+        {"oitput", "output", 1}, {"", "yes", 3},          {"jbos", "jobs", 1},    {"strokes", "sizes", 4},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EditDistance(c.a, c.b), c.distance) << c.a << " " << c.b;
+        EXPECT_EQ(EditDistance(c.b, c.a), c.distance) << c.b << " " << c.a;
+    }
+    EXPECT_EQ(NearestName("ouptut", {"yes", "output", "output-dir"}), "output");
+    EXPECT_EQ(NearestName("x", {"yes", "v"}), "");  // one letter is no slip of a longer name
+    EXPECT_EQ(NearestName("verbos", {"verbose", "version"}), "verbose");
+    EXPECT_EQ(NearestName("frobnicate", {"export", "view"}), "");
 }
 
 TEST(OutputName, AUsableNameGetsItsDosForm) {

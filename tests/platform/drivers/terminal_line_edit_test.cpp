@@ -63,6 +63,9 @@ TEST(NameFieldEditing, EachKeyEditsAsALineEditorDoes) {
         {"caf\xE9|", Press(Key::Kind::Left), "caf|\xE9"},
         {"ab\xC3|", Press(Key::Kind::Backspace), "ab|"},
         {"\xC3|\xA9", Press(Key::Kind::Right), "\xC3\xA9|"},
+        // A lead byte typed before a stray continuation byte makes a whole
+        // character: the cursor goes past it, never inside.
+        {"|\xA9", Press(Key::Kind::Character, "\xC3"), "\xC3\xA9|"},
     };
     for (const Case& c : cases) {
         LineEdit line = Parse(c.before);
