@@ -103,6 +103,22 @@ bool BuildPathRecords(const PathDescription& path, std::int64_t rows, std::int64
 
 }  // namespace
 
+std::string TooManyPathsRefusal() {
+    return "paths: more than " + std::to_string(DOCUMENT_MAX_PATHS) + " paths; the host counts at most " +
+           std::to_string(DOCUMENT_MAX_PATHS);
+}
+
+std::string TooManyRecordsRefusal(std::size_t path) {
+    return Indexed("paths", path) + ": more than " + std::to_string(PATH_MAX_RECORDS) +
+           " records; a path holds at most " + std::to_string(PATH_MAX_RECORDS) + " records (" +
+           std::to_string(PATH_MAX_BYTES) + " bytes)";
+}
+
+std::string TooLargeRefusal(std::uintmax_t size) {
+    return "the document: " + (size == 0 ? "more than " + std::to_string(MAX_DOCUMENT_BYTES) : std::to_string(size)) +
+           " bytes; the host reads documents of at most " + std::to_string(MAX_DOCUMENT_BYTES) + " bytes";
+}
+
 bool CheckName(const std::string& name, const std::string& place, std::string* error) {
     if (name.size() > DOCUMENT_MAX_NAME) {
         *error = place + ": " + std::to_string(name.size()) + " characters; at most " +

@@ -21,6 +21,14 @@ constexpr std::size_t DOCUMENT_MAX_PATHS = 32767;           // the path count: s
 constexpr std::size_t PATH_RECORD_SIZE = PathRecordLayout::size;
 constexpr std::size_t PATH_MAX_BYTES = 65535;               // records addressed by 16-bit offsets
 constexpr std::size_t PATH_MAX_RECORDS = PATH_MAX_BYTES / PATH_RECORD_SIZE;  // 2520
+// The largest document text the host reads (256 MiB).
+constexpr std::uintmax_t MAX_DOCUMENT_BYTES = std::uintmax_t{1} << 28;
+
+// The refusals of a text that goes beyond a limit, worded alike wherever
+// the limit is found before the whole text is read.
+std::string TooManyPathsRefusal();                    // a path after the 32767th
+std::string TooManyRecordsRefusal(std::size_t path);  // a record after a path's 2520th
+std::string TooLargeRefusal(std::uintmax_t size = 0);  // a text beyond 256 MiB (0: size not known)
 
 
 // value x 2^shift / divisor, rounded to the nearest integer, halves away

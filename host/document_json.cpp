@@ -2,17 +2,11 @@
 // presence and type checked, each problem reported with its place.
 #include "host/document_json.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -29,10 +23,6 @@ using Json = nlohmann::json;
 // Our documents nest eight levels deep (down to a knot's point); anything
 // much deeper is no document.
 constexpr int MAX_NESTING = 32;
-// The checking pass holds the document's whole tree, some nine times the
-// text; it reads refused documents up to this size to name the place of the
-// problem. Good documents of any size are read by the quick pass.
-constexpr std::uintmax_t MAX_CHECKED_BYTES = MAX_DOCUMENT_BYTES;
 // Whole numbers beyond this are not read as integers.
 constexpr double WHOLE_NUMBER_LIMIT = 4611686018427387904.0;  // 2^62
 
@@ -63,6 +53,7 @@ public:
         case E::object_start:
         case E::array_start:
             if (depth >= MAX_NESTING) Refuse(Current(), "nested more than " + std::to_string(MAX_NESTING) + " deep");
+            ElementStarts();
             frames_.push_back(Frame{event == E::array_start, 0, {}, {}});
             break;
         case E::key: {
@@ -82,6 +73,7 @@ public:
             CountElement();
             break;
         case E::value:
+            ElementStarts();
             CountElement();
             break;
         }
@@ -113,7 +105,29 @@ private:
         if (!frames_.empty() && frames_.back().array) ++frames_.back().count;
     }
 
+    // Whether frames_[at] is the array of the field `name` of the object
+    // before it.
+    bool IsArrayOf(std::size_t at, const char* name) const {
+        return frames_.size() > at && frames_[at].array && !frames_[at - 1].array && frames_[at - 1].key == name;
+    }
+
+    // The host's limits, told as soon as an element beyond one starts: the
+    // elements of "paths" are paths, and those of a path's "subpaths" and
+    // of their "knots" records of that path.
+    void ElementStarts() {
+        const std::size_t depth = frames_.size();
+        if (depth < 2 || !IsArrayOf(1, "paths")) return;
+        if (depth == 2) {
+            if (frames_[1].count >= DOCUMENT_MAX_PATHS) throw DocumentProblem{TooManyPathsRefusal()};
+            pathRecords_ = 0;
+        } else if ((depth == 4 && IsArrayOf(3, "subpaths")) ||
+                   (depth == 6 && IsArrayOf(3, "subpaths") && IsArrayOf(5, "knots"))) {
+            if (++pathRecords_ > PATH_MAX_RECORDS) throw DocumentProblem{TooManyRecordsRefusal(frames_[1].count)};
+        }
+    }
+
     std::vector<Frame> frames_;
+    std::size_t pathRecords_ = 0;  // records of the path being read so far
 };
 
 // "line L, column C" of the character at index `at` (counted from 1; a
@@ -386,80 +400,13 @@ bool ParseDocumentJson(std::string_view text, DocumentDescription* description, 
 }
 
 bool ParseDocument(std::string_view text, Document* document, std::string* error) {
-    if (StreamDocumentText(text, document)) return true;
+    switch (StreamDocumentText(text, document, error)) {
+    case StreamOutcome::Read: return true;
+    case StreamOutcome::Refused: return false;
+    case StreamOutcome::Left: break;
+    }
     DocumentDescription description;
     return ParseDocumentJson(text, &description, error) && BuildDocument(description, document, error);
-}
-
-namespace {
-
-std::string CannotRead(const std::string& path, const char* why) {
-    return path + ": cannot read the document: " + why;
-}
-
-}  // namespace
-
-bool ReadDocumentFile(const std::string& path, Document* document, std::string* error) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        *error = CannotRead(path, std::strerror(errno));
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        *error = CannotRead(path, "not a regular file");
-        return false;
-    }
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        *error = CannotRead(path, std::strerror(errno));
-        return false;
-    }
-    int readError = 0;
-    const bool read = StreamDocument(
-        [&](char* at, std::size_t room) -> long {
-            for (;;) {
-                const ssize_t n = ::read(descriptor, at, room);
-                if (n >= 0) return static_cast<long>(n);
-                if (errno != EINTR) {
-                    readError = errno;
-                    return -1;
-                }
-            }
-        },
-        document);
-    close(descriptor);
-    if (read) return true;
-    if (readError != 0) {
-        *error = CannotRead(path, std::strerror(readError));
-        return false;
-    }
-    // Not read by the quick pass: the checking pass reads it again and names
-    // the place of the problem (or, for a good document the quick pass leaves
-    // to it, reads it).
-    if (static_cast<std::uintmax_t>(info.st_size) > MAX_CHECKED_BYTES) {
-        *error = path + ": not read: the quick reading does not take it, and at " + std::to_string(info.st_size) +
-                 " bytes it is too large for the reading that names the place of a problem (at most " +
-                 std::to_string(MAX_CHECKED_BYTES) + ")";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = CannotRead(path, std::strerror(errno));
-        return false;
-    }
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (file.bad()) {
-        *error = CannotRead(path, std::strerror(errno));
-        return false;
-    }
-    std::string reason;
-    DocumentDescription description;
-    if (!ParseDocumentJson(content.str(), &description, &reason) || !BuildDocument(description, document, &reason)) {
-        *error = path + ": " + reason;
-        return false;
-    }
-    return true;
 }
 
 }  // namespace host

@@ -24,12 +24,11 @@
 #include <string_view>
 
 #include "host/document.h"
+#include "host/document_build.h"
+#include "host/document_file.h"
 #include "host/document_description.h"
 
 namespace host {
-
-// The largest document file the host reads (256 MiB).
-constexpr std::uintmax_t MAX_DOCUMENT_BYTES = std::uintmax_t{1} << 28;
 
 // Reads a description from JSON text. False, with "<place>: <reason>" (or
 // "not valid JSON: line L, column C: ...") in *error, when the text is not
@@ -43,13 +42,10 @@ bool ParseDocumentJson(std::string_view text, DocumentDescription* description, 
 // (so 8.599999999999994 is written 8.6 when both give one record).
 std::string WriteDocumentJson(const DocumentDescription& description);
 
-// Reads, parses and builds the document in file path. False, with
-// "<path>: <reason>" in *error, when the file cannot be read or the document
-// is refused.
-bool ReadDocumentFile(const std::string& path, Document* document, std::string* error);
-
-// Parses and builds a document from JSON text (errors as above, without the
-// file's name).
+// Parses and builds a document from JSON text: the quick pass, then the
+// checking pass for what it leaves (errors as above; a document beyond a
+// limit of the host refused as ParseDocumentJson and BuildDocument would
+// refuse it, as soon as the limit is passed).
 bool ParseDocument(std::string_view text, Document* document, std::string* error);
 
 }  // namespace host

@@ -4,7 +4,9 @@
 // the checking pass then says what and where.
 #include "host/document_stream.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -123,17 +125,26 @@ bool ReadKnot(od::value value, bool closed, ImageSize size, std::vector<std::uin
     return records->size() <= PATH_MAX_BYTES;
 }
 
-// The knots of a subpath: its length record, then one record per knot.
-bool ReadKnots(od::value value, bool closed, ImageSize size, std::vector<std::uint8_t>* records) {
+// Whether a path of these records has room for one more; *overLimit set
+// when it has not.
+bool RoomForOneMore(const std::vector<std::uint8_t>& records, bool* overLimit) {
+    *overLimit = records.size() + PATH_RECORD_SIZE > PATH_MAX_BYTES;
+    return !*overLimit;
+}
+
+// The knots of a subpath: its length record (room for which the caller
+// has found), then one record per knot.
+bool ReadKnots(od::value value, bool closed, ImageSize size, std::vector<std::uint8_t>* records, bool* overLimit) {
     od::array knots;
     if (value.get_array().get(knots)) return false;
     const std::size_t lengthAt = records->size();
     records->resize(lengthAt + PATH_RECORD_SIZE, 0);
-    if (records->size() > PATH_MAX_BYTES) return false;
     std::size_t count = 0;
     for (auto element : knots) {
         od::value knot;
-        if (element.get(knot) || !ReadKnot(knot, closed, size, records)) return false;
+        if (!RoomForOneMore(*records, overLimit) || element.get(knot) || !ReadKnot(knot, closed, size, records)) {
+            return false;
+        }
         ++count;
     }
     std::uint8_t* length = records->data() + lengthAt;
@@ -144,7 +155,7 @@ bool ReadKnots(od::value value, bool closed, ImageSize size, std::vector<std::ui
 
 // {"closed": ..., "knots": [...]}. "closed" decides the knots' types, so a
 // subpath that names its knots first is read twice.
-bool ReadSubpath(od::value value, ImageSize size, std::vector<std::uint8_t>* records) {
+bool ReadSubpath(od::value value, ImageSize size, std::vector<std::uint8_t>* records, bool* overLimit) {
     od::object subpath;
     if (value.get_object().get(subpath)) return false;
     bool closed = false;
@@ -158,7 +169,7 @@ bool ReadSubpath(od::value value, ImageSize size, std::vector<std::uint8_t>* rec
             if (!ReadBool(content, &closed)) return false;
             seenClosed = true;
         } else if (KeyIs(key, "knots") && !seenKnots && seenClosed) {
-            if (!ReadKnots(content, closed, size, records)) return false;
+            if (!ReadKnots(content, closed, size, records, overLimit)) return false;
             seenKnots = true;
         } else {
             return false;
@@ -209,9 +220,10 @@ bool ReadRecords(od::value value, std::vector<std::uint8_t>* bytes) {
     return pending < 0;
 }
 
-// One element of "paths", a JSON text of its own.
+// One element of "paths", a JSON text of its own. *overLimit is set when
+// the path has more records than a path holds.
 bool ReadPath(od::parser& parser, const char* text, std::size_t length, std::size_t room, ImageSize size,
-              DocumentPath* path) {
+              DocumentPath* path, bool* overLimit) {
     od::document document;
     od::object object;
     if (parser.iterate(text, length, room).get(document) || document.get_object().get(object)) return false;
@@ -236,10 +248,16 @@ bool ReadPath(od::parser& parser, const char* text, std::size_t length, std::siz
         if (KeyIs(key, "subpaths")) {
             od::array subpaths;
             if (content.get_array().get(subpaths)) return false;
-            records.reserve(PATH_MAX_BYTES);
+            // Room for as many records as the text can hold, at most a
+            // path's: a knot takes 16 characters or more ({"anchor":[0,0]}),
+            // so its records are built where they stay, with no copy.
+            records.reserve(std::min(PATH_MAX_BYTES, (length / 16 + 1) * PATH_RECORD_SIZE));
             for (auto element : subpaths) {
                 od::value subpath;
-                if (element.get(subpath) || !ReadSubpath(subpath, size, &records)) return false;
+                if (!RoomForOneMore(records, overLimit) || element.get(subpath) ||
+                    !ReadSubpath(subpath, size, &records, overLimit)) {
+                    return false;
+                }
             }
             form = KNOTS;
         } else if (KeyIs(key, "records")) {
@@ -257,7 +275,6 @@ bool ReadPath(od::parser& parser, const char* text, std::size_t length, std::siz
     if (form == NULL_HANDLE) {
         path->records.reset();
     } else {
-        records.shrink_to_fit();
         path->records = std::move(records);
     }
     return true;
@@ -401,6 +418,9 @@ public:
     }
     // After the last byte: the whole document was scanned and read.
     bool Finish();
+    // Why the scan stopped, when the text went beyond a limit ("" when the
+    // scan only left the text to the checking pass).
+    const std::string& Refusal() const { return refusal_; }
 
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
@@ -421,6 +441,21 @@ private:
         if (region_ == Region::SKELETON) skeleton_.push_back(c);
     }
     bool SizesKnown();
+    // Inside a path's text, an object opened as an element of an array at
+    // depth 4 is a subpath (the only array of objects in a path), one at
+    // depth 6 a knot: each is one record of the path. Counts c if it opens
+    // one; false, counting nothing, when the path has all its records
+    // already, for the character-by-character scan to refuse it.
+    bool CountRecord(char c) {
+        if (c != '{' || (depth_ != 4 && depth_ != 6)) return true;
+        if (elementRecords_ == PATH_MAX_RECORDS) return false;
+        ++elementRecords_;
+        return true;
+    }
+    bool Refuse(std::string reason) {
+        refusal_ = std::move(reason);
+        return false;
+    }
 
     od::parser& parser_;
     Document* document_;
@@ -440,6 +475,8 @@ private:
     std::string valueKey_;  // the key whose value comes next ("" when none)
     std::string skeleton_;
     ImageSize size_;
+    std::string refusal_;
+    std::size_t elementRecords_ = 0;  // records of the path being scanned so far
 };
 
 // The characters that matter inside a path's text outside its strings:
@@ -514,7 +551,7 @@ std::size_t PathScan::SkipInsideElement(const unsigned char* bytes, std::size_t 
             if (close == end || bytes[close] != '"') return at;  // an escape, or the window ends
             at = close + 1;
         } else if (c == '{' || c == '[') {
-            if (depth_ == DOCUMENT_DEPTH) return at;
+            if (depth_ == DOCUMENT_DEPTH || !CountRecord(c)) return at;
             stack_[depth_++] = static_cast<char>(c);
             ++at;
         } else if ((c == '}' || c == ']') && depth_ > 3 && stack_[depth_ - 1] == (c == '}' ? '{' : '[')) {
@@ -566,7 +603,7 @@ std::size_t PathScan::SkipBlocksInsideElement(const unsigned char* bytes, std::s
             const std::size_t here = at + static_cast<std::size_t>(__builtin_ctzll(left));
             const unsigned char c = bytes[here];
             if (c == '{' || c == '[') {
-                if (depth_ == DOCUMENT_DEPTH) return here;
+                if (depth_ == DOCUMENT_DEPTH || !CountRecord(c)) return here;
                 stack_[depth_++] = static_cast<char>(c);
             } else if (depth_ > 3 && stack_[depth_ - 1] == (c == '}' ? '{' : '[')) {
                 --depth_;
@@ -697,10 +734,15 @@ bool PathScan::Code(char* window, std::size_t at) {
 
 bool PathScan::Open(std::size_t at, char c) {
     if (depth_ == DOCUMENT_DEPTH) return false;
+    if (region_ == Region::ELEMENT && !CountRecord(c)) {
+        return Refuse(TooManyRecordsRefusal(document_->paths.size()));
+    }
     stack_[depth_++] = c;
     if (region_ == Region::BETWEEN) {
+        if (document_->paths.size() >= DOCUMENT_MAX_PATHS) return Refuse(TooManyPathsRefusal());
         region_ = Region::ELEMENT;
         elementStart_ = at;
+        elementRecords_ = 0;
         return true;
     }
     Keep(c);
@@ -722,10 +764,11 @@ bool PathScan::Close(char* window, std::size_t at, char c) {
         if (depth_ > 2) return true;
         // The element is whole: read it.
         const std::size_t length = at + 1 - elementStart_;
-        if (document_->paths.size() >= DOCUMENT_MAX_PATHS) return false;
         DocumentPath& path = document_->paths.emplace_back();
-        if (!ReadPath(parser_, window + elementStart_, length, length + simdjson::SIMDJSON_PADDING, size_, &path)) {
-            return false;
+        bool overLimit = false;
+        if (!ReadPath(parser_, window + elementStart_, length, length + simdjson::SIMDJSON_PADDING, size_, &path,
+                      &overLimit)) {
+            return overLimit ? Refuse(TooManyRecordsRefusal(document_->paths.size() - 1)) : false;
         }
         region_ = Region::BETWEEN;
         next_ = Next::COMMA_OR_END;
@@ -772,38 +815,55 @@ bool PathScan::Finish() {
 
 }  // namespace
 
-bool StreamDocument(const DocumentSource& source, Document* document) {
+StreamOutcome StreamDocument(const DocumentSource& source, Document* document, std::string* refusal) {
     Document built;
     od::parser parser;
     PathScan scan(parser, &built);
-    std::vector<char> window(READ_SIZE + simdjson::SIMDJSON_PADDING);
+    auto stopped = [&] {
+        if (scan.Refusal().empty()) return StreamOutcome::Left;
+        *refusal = scan.Refusal();
+        return StreamOutcome::Refused;
+    };
+    // The window is filled by reading, never zeroed first.
+    std::unique_ptr<char[]> window(new char[READ_SIZE + simdjson::SIMDJSON_PADDING]);
+    std::size_t windowSize = READ_SIZE + simdjson::SIMDJSON_PADDING;
     std::size_t end = 0;
+    std::uintmax_t total = 0;
     for (;;) {
         // Room for one more read, with the parser's padding behind it.
-        if (window.size() < end + READ_SIZE + simdjson::SIMDJSON_PADDING) {
-            if (end > PATH_TEXT_LIMIT) return false;
-            window.resize(end + READ_SIZE + simdjson::SIMDJSON_PADDING);
+        if (windowSize < end + READ_SIZE + simdjson::SIMDJSON_PADDING) {
+            if (end > PATH_TEXT_LIMIT) return StreamOutcome::Left;
+            const std::size_t larger = end + READ_SIZE + simdjson::SIMDJSON_PADDING;
+            std::unique_ptr<char[]> grown(new char[larger]);
+            std::memcpy(grown.get(), window.get(), end);
+            window = std::move(grown);
+            windowSize = larger;
         }
-        const long got = source(window.data() + end, READ_SIZE);
-        if (got < 0) return false;
+        const long got = source(window.get() + end, READ_SIZE);
+        if (got < 0) return StreamOutcome::Left;
         if (got == 0) break;
+        total += static_cast<std::uintmax_t>(got);
+        if (total > MAX_DOCUMENT_BYTES) {
+            *refusal = TooLargeRefusal();
+            return StreamOutcome::Refused;
+        }
         const std::size_t from = end;
         end += static_cast<std::size_t>(got);
-        std::memset(window.data() + end, ' ', simdjson::SIMDJSON_PADDING);
-        if (!scan.Scan(window.data(), from, end)) return false;
+        std::memset(window.get() + end, ' ', simdjson::SIMDJSON_PADDING);
+        if (!scan.Scan(window.get(), from, end)) return stopped();
         // Only the element being read stays in the window.
         std::size_t keep = scan.ElementStart();
         if (keep == PathScan::npos) keep = end;
-        std::memmove(window.data(), window.data() + keep, end - keep);
+        std::memmove(window.get(), window.get() + keep, end - keep);
         scan.Shift(keep);
         end -= keep;
     }
-    if (!scan.Finish()) return false;
+    if (!scan.Finish()) return StreamOutcome::Left;
     *document = std::move(built);
-    return true;
+    return StreamOutcome::Read;
 }
 
-bool StreamDocumentText(std::string_view text, Document* document) {
+StreamOutcome StreamDocumentText(std::string_view text, Document* document, std::string* refusal) {
     std::size_t at = 0;
     return StreamDocument(
         [&](char* into, std::size_t room) {
@@ -812,7 +872,17 @@ bool StreamDocumentText(std::string_view text, Document* document) {
             at += n;
             return static_cast<long>(n);
         },
-        document);
+        document, refusal);
+}
+
+bool StreamDocument(const DocumentSource& source, Document* document) {
+    std::string refusal;
+    return StreamDocument(source, document, &refusal) == StreamOutcome::Read;
+}
+
+bool StreamDocumentText(std::string_view text, Document* document) {
+    std::string refusal;
+    return StreamDocumentText(text, document, &refusal) == StreamOutcome::Read;
 }
 
 }  // namespace host

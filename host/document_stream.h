@@ -7,10 +7,12 @@
 // the window (at least the text of the longest path) and the parser's index
 // of one path. Nothing is kept per knot but its 26-byte record.
 //
-// This pass only accepts: it says yes for a document the checking pass
+// This pass accepts: it says yes for a document the checking pass
 // (ParseDocumentJson, then BuildDocument) accepts, with the same Document,
-// and no for every other one, without saying why. The checking pass then
-// reads the document again to name the place of the problem.
+// and no for every other one, without saying why; the checking pass then
+// reads the document again to name the place of the problem. It refuses
+// on its own only a document beyond one of the host's limits, as soon as
+// the limit is passed, so that such a document is never read whole.
 #pragma once
 
 #include <cstddef>
@@ -25,13 +27,27 @@ namespace host {
 // the text), or -1 when the text cannot be read.
 using DocumentSource = std::function<long(char* at, std::size_t room)>;
 
-// True, with *document built, when the text from source is a good document
-// that needs nothing but this pass. False says only "not here": the document
-// may be bad, or good in a way this pass leaves to the checking pass (its
-// "paths" before its "rows" or "columns", say).
-bool StreamDocument(const DocumentSource& source, Document* document);
+enum class StreamOutcome {
+    // *document is built: the text is a good document that needs nothing
+    // but this pass.
+    Read,
+    // "Not here": the document may be bad, or good in a way this pass
+    // leaves to the checking pass (its "paths" before its "rows" or
+    // "columns", say).
+    Left,
+    // The document goes beyond a limit of the host (its size, its number
+    // of paths, a path's records), found as soon as the text shows it,
+    // before the rest is read: refused, with "<place>: <reason>" naming
+    // the limit in *refusal, as the checking pass names it.
+    Refused,
+};
 
-// The same for a text in memory.
+// Reads the text from source.
+StreamOutcome StreamDocument(const DocumentSource& source, Document* document, std::string* refusal);
+StreamOutcome StreamDocumentText(std::string_view text, Document* document, std::string* refusal);
+
+// The same, true only for Read.
+bool StreamDocument(const DocumentSource& source, Document* document);
 bool StreamDocumentText(std::string_view text, Document* document);
 
 }  // namespace host

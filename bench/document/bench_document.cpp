@@ -1,8 +1,15 @@
 // Reading a document of 100 paths of 2520 records (some 22 MB of JSON), in
 // MB/s of its text, each figure the median of repetitions run in random
 // order, with its spread:
-//   ReadDocument    tintorama's reader (ReadDocumentFile): the file read,
-//                   parsed and its records built;
+//   CommandReading  what `tintorama export` runs to read its document
+//                   (ReadDocumentInput): the first bytes looked at, then the
+//                   file read, parsed and its records built as it arrives;
+//   ReadDocument    the host's own call for a file (ReadDocumentFile), the
+//                   same reader without the command's look at the start;
+//   LeanOnDemand    what a lean program would do: the whole file loaded,
+//                   simdjson's on-demand parser over it, each knot's points
+//                   converted into its record (no comments, no checks
+//                   beyond the parser's);
 //   CheckingPass    the slower pass that names the place of a problem
 //                   (the whole tree, then the records), on the same file;
 //   NlohmannSax     nlohmann's SAX parser over the text with a handler that
@@ -10,9 +17,12 @@
 //                   beat;
 //   SimdjsonDom     simdjson's own tree of the same file (load and parse);
 //   PlainRead       the file read into memory, 1 MiB at a time.
-// PeakMemory/N reads a document of N such paths in a process of its own
-// and reports the rise of its peak resident size while reading, beside the
-// size of the file.
+// PeakMemory/N reads a document of N such paths as the command reads it, in
+// a process of its own, and reports the rise of its peak resident size
+// while reading, beside the size of the file.
+//
+// After the table: the ratios of the medians of CPU time, with their spread
+// (the ratio of the extremes either way).
 //
 // PQ7_WRITE_DOCUMENT=N:FILE writes a document of N paths to FILE and exits
 // (for timing whole commands on it).
@@ -31,6 +41,10 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include "support/median_reporter.h"
+#include "entry/host_records.h"
+#include "host/cli/document_input.h"
+#include "host/cli/drawing_input.h"
 #include "host/document_build.h"
 #include "host/document_generate.h"
 #include "host/document_json.h"
@@ -89,6 +103,127 @@ void ReadDocument(benchmark::State& state) {
         std::string error;
         if (!host::ReadDocumentFile(file, &document, &error)) {
             state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(document.paths.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(file)));
+}
+
+void CommandReading(benchmark::State& state) {
+    const std::string& file = DocumentFile();
+    const tintorama::DrawingChoices drawing;
+    std::ostringstream err;
+    for (auto _ : state) {
+        host::Document document;
+        std::string error;
+        if (!tintorama::ReadDocumentInput(file, drawing, nullptr, nullptr, &document, err, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(document.paths.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(file)));
+}
+
+// ---- The lean reader ---------------------------------------------------------
+
+namespace od = simdjson::ondemand;
+
+void PutPoint(std::uint8_t* at, std::int32_t v, std::int32_t h) {
+    host::PutRecordLong(at, v);
+    host::PutRecordLong(at + 4, h);
+}
+
+// One knot into its record: its points by name, in and out defaulting to
+// the anchor.
+void LeanKnot(od::object knot, bool closed, std::int64_t rows, std::int64_t columns,
+              std::vector<std::uint8_t>* records) {
+    std::uint8_t record[host::PATH_RECORD_SIZE] = {};
+    bool in = false;
+    bool out = false;
+    bool smooth = false;
+    for (auto field : knot) {
+        const std::string_view key = field.unescaped_key();
+        od::value value = field.value();
+        if (key == "smooth") {
+            smooth = value.get_bool();
+            continue;
+        }
+        double xy[2] = {0, 0};
+        int i = 0;
+        for (auto coordinate : value.get_array()) xy[i++ & 1] = coordinate.get_double();
+        const unsigned offset = key == "anchor" ? PathRecordLayout::anchor
+                                : key == "in"   ? PathRecordLayout::precedingControl
+                                                : PathRecordLayout::leavingControl;
+        in = in || key == "in";
+        out = out || key == "out";
+        PutPoint(record + offset, host::PixelsToPathCoord(xy[1], rows).value_or(0),
+                 host::PixelsToPathCoord(xy[0], columns).value_or(0));
+    }
+    if (!in) std::memcpy(record + PathRecordLayout::precedingControl, record + PathRecordLayout::anchor, 8);
+    if (!out) std::memcpy(record + PathRecordLayout::leavingControl, record + PathRecordLayout::anchor, 8);
+    host::PutRecordWord(record + PathRecordLayout::recordType, host::KnotRecordType(closed, smooth));
+    records->insert(records->end(), record, record + host::PATH_RECORD_SIZE);
+}
+
+bool LeanRead(const std::string& file, host::Document* document) {
+    simdjson::padded_string text;
+    if (simdjson::padded_string::load(file).get(text)) return false;
+    od::parser parser;
+    od::document root = parser.iterate(text);
+    document->name = std::string_view(root["name"]);
+    const auto rows = static_cast<std::int64_t>(root["rows"].get_int64());
+    const auto columns = static_cast<std::int64_t>(root["columns"].get_int64());
+    document->rows = static_cast<std::int16_t>(rows);
+    document->columns = static_cast<std::int16_t>(columns);
+    document->hResolution = document->vResolution = host::ResolutionToFix(root["resolution"].get_double()).value_or(0);
+    for (auto pathValue : root["paths"]) {
+        od::object path = pathValue.get_object();
+        host::DocumentPath& target = document->paths.emplace_back();
+        target.name = std::string_view(path["name"]);
+        std::vector<std::uint8_t> records;
+        records.reserve(host::PATH_MAX_BYTES);
+        for (auto subpathValue : path["subpaths"]) {
+            od::object subpath = subpathValue.get_object();
+            const bool closed = subpath["closed"].get_bool();
+            const std::size_t lengthAt = records.size();
+            records.resize(lengthAt + host::PATH_RECORD_SIZE, 0);
+            std::int16_t count = 0;
+            for (auto knot : subpath["knots"]) {
+                LeanKnot(knot.get_object(), closed, rows, columns, &records);
+                ++count;
+            }
+            host::PutRecordWord(records.data() + lengthAt,
+                                closed ? RECORD_CLOSED_LENGTH : RECORD_OPEN_LENGTH);
+            host::PutRecordWord(records.data() + lengthAt + PathRecordLayout::knotCount, count);
+        }
+        target.records = std::move(records);
+    }
+    return true;
+}
+
+void LeanOnDemand(benchmark::State& state) {
+    const std::string& file = DocumentFile();
+    // Once, outside the timing: the lean reader builds the same records.
+    host::Document lean;
+    host::Document ours;
+    std::string error;
+    if (!LeanRead(file, &lean) || !host::ReadDocumentFile(file, &ours, &error) ||
+        lean.paths.size() != ours.paths.size()) {
+        state.SkipWithError("the lean reader does not read the document");
+        return;
+    }
+    for (std::size_t i = 0; i < lean.paths.size(); ++i) {
+        if (lean.paths[i].records != ours.paths[i].records) {
+            state.SkipWithError("the lean reader builds other records");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        host::Document document;
+        if (!LeanRead(file, &document)) {
+            state.SkipWithError("not read");
             return;
         }
         benchmark::DoNotOptimize(document.paths.data());
@@ -205,7 +340,8 @@ int PeakChild(const char* file) {
     const long before = StatusKiB("VmRSS");
     host::Document document;
     std::string error;
-    if (!host::ReadDocumentFile(file, &document, &error)) {
+    std::ostringstream err;
+    if (!tintorama::ReadDocumentInput(file, tintorama::DrawingChoices{}, nullptr, nullptr, &document, err, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
@@ -250,7 +386,9 @@ double Smallest(const std::vector<double>& v) { return *std::min_element(v.begin
 double Largest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 void Register() {
-    for (auto* b : {benchmark::RegisterBenchmark("ReadDocument", ReadDocument),
+    for (auto* b : {benchmark::RegisterBenchmark("CommandReading", CommandReading),
+                    benchmark::RegisterBenchmark("ReadDocument", ReadDocument),
+                    benchmark::RegisterBenchmark("LeanOnDemand", LeanOnDemand),
                     benchmark::RegisterBenchmark("CheckingPass", CheckingPass),
                     benchmark::RegisterBenchmark("NlohmannSax", NlohmannSax),
                     benchmark::RegisterBenchmark("SimdjsonDom", SimdjsonDom),
@@ -279,14 +417,12 @@ int main(int argc, char** argv) {
     Register();
     // Repetitions in random order, so that no benchmark always runs first
     // or after the same one; only the statistics are shown.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, {interleave.data(), aggregates.data()});
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunWithMedians(argc, argv, 9,
+                                        [](const benchsupport::MedianReporter& r) {
+        std::printf("CPU time, ratio of medians (spread):\n");
+        std::printf("  CommandReading / LeanOnDemand  %s\n", r.Ratio("CommandReading", "LeanOnDemand").c_str());
+        std::printf("  CommandReading / PlainRead     %s\n", r.Ratio("CommandReading", "PlainRead").c_str());
+        std::printf("  CommandReading / ReadDocument  %s\n", r.Ratio("CommandReading", "ReadDocument").c_str());
+        std::printf("  CheckingPass / CommandReading  %s\n", r.Ratio("CheckingPass", "CommandReading").c_str());
+    });
 }

@@ -1,5 +1,6 @@
-// Reads a document file or standard input a piece at a time, then hands
-// the text to the document reader.
+// Reads a document file or standard input: its first bytes tell a drawing
+// from a document; a document then goes to the streaming reader as the
+// bytes arrive, a drawing is read whole and imported.
 #include "host/cli/document_input.h"
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 
 #include "host/cli/drawing_input.h"
 #include "host/document_build.h"
+#include "host/document_file.h"
 #include "host/document_json.h"
 #include "host/svg/gzip_text.h"
 
@@ -19,6 +21,8 @@ namespace tintorama {
 namespace {
 
 constexpr std::size_t PIECE_BYTES = 1 << 20;
+// The first read: enough to tell a drawing from a document.
+constexpr std::size_t HEAD_BYTES = 4096;
 
 }  // namespace
 
@@ -44,32 +48,51 @@ bool ReadDocumentInput(const std::string& path, const DrawingChoices& drawing,
     if (fstat(fd, &info) != 0) return fail(std::string("cannot read the document: ") + std::strerror(errno));
     if (!fromInput && !S_ISREG(info.st_mode)) return fail("cannot read the document: not a regular file");
     const std::int64_t total = S_ISREG(info.st_mode) ? static_cast<std::int64_t>(info.st_size) : 0;
-    const std::string tooLarge = "too large for a document (at most " + std::to_string(host::MAX_DOCUMENT_BYTES) +
-                                 " bytes)";
     if (static_cast<std::uintmax_t>(total) > host::MAX_DOCUMENT_BYTES) {
-        return fail(std::to_string(total) + " bytes is " + tooLarge);
+        return fail(host::TooLargeRefusal(static_cast<std::uintmax_t>(total)));
     }
-    std::string text;
-    // Room for the whole file and the last piece's read beyond it, so that
-    // the text is never moved to a larger copy while it grows.
-    if (total > 0) text.reserve(static_cast<std::size_t>(total) + PIECE_BYTES);
+
+    // The first characters tell a drawing from a document: read until one
+    // that is not blank (or the end).
+    std::string head;
     for (;;) {
-        const std::size_t before = text.size();
-        text.resize(before + PIECE_BYTES);
-        const ssize_t n = read(fd, text.data() + before, PIECE_BYTES);
+        const std::size_t before = head.size();
+        head.resize(before + HEAD_BYTES);
+        const ssize_t n = read(fd, head.data() + before, HEAD_BYTES);
         if (n < 0 && errno == EINTR) {
-            text.resize(before);
+            head.resize(before);
             continue;
         }
         if (n < 0) return fail(std::string("cannot read the document: ") + std::strerror(errno));
-        text.resize(before + static_cast<std::size_t>(n));
+        head.resize(before + static_cast<std::size_t>(n));
         if (n == 0) break;
-        if (text.size() > host::MAX_DOCUMENT_BYTES) return fail(tooLarge);
-        if (progress) progress(static_cast<std::int64_t>(text.size()), total);
+        if (head.size() > host::MAX_DOCUMENT_BYTES) return fail(host::TooLargeRefusal());
+        if (progress) progress(static_cast<std::int64_t>(head.size()), total);
+        std::string_view text = head;
+        if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+        if (text.find_first_not_of(" \t\r\n") != std::string_view::npos) break;
     }
-    if (!fromInput) close(fd);
-    if (checking) checking();
-    if (host::svg::LooksLikeSvg(text) || host::svg::IsGzip(text)) {
+
+    if (host::svg::LooksLikeSvg(head) || host::svg::IsGzip(head)) {
+        // A drawing (or a compressed one) is imported from its whole text.
+        std::string text = std::move(head);
+        if (total > 0) text.reserve(static_cast<std::size_t>(total) + PIECE_BYTES);
+        for (;;) {
+            const std::size_t before = text.size();
+            text.resize(before + PIECE_BYTES);
+            const ssize_t n = read(fd, text.data() + before, PIECE_BYTES);
+            if (n < 0 && errno == EINTR) {
+                text.resize(before);
+                continue;
+            }
+            if (n < 0) return fail(std::string("cannot read the document: ") + std::strerror(errno));
+            text.resize(before + static_cast<std::size_t>(n));
+            if (n == 0) break;
+            if (text.size() > host::MAX_DOCUMENT_BYTES) return fail(host::TooLargeRefusal());
+            if (progress) progress(static_cast<std::int64_t>(text.size()), total);
+        }
+        if (!fromInput) close(fd);
+        if (checking) checking();
         host::svg::ImportOptions options = drawing.options;
         options.name = host::svg::BaseName(fromInput ? std::string("stdin.svg") : path);
         host::DocumentDescription description;
@@ -84,12 +107,17 @@ bool ReadDocumentInput(const std::string& path, const DrawingChoices& drawing,
         err << "tintorama: " << shown << ": warning: " << option
             << " applies to drawings; this is a document, which has its own paths and resolution\n";
     }
+    // A document is read as its bytes arrive, never whole in memory but
+    // when the checking pass needs it.
+    host::DescriptorReading how;
+    how.head = head;
+    how.progress = progress;
+    how.checking = checking;
     std::string reason;
-    if (!host::ParseDocument(text, document, &reason)) {
-        *error = shown + ": " + reason;
-        return false;
-    }
-    return true;
+    const bool read = host::ReadDocumentDescriptor(fd, how, document, &reason);
+    if (!fromInput) close(fd);
+    if (!read) *error = shown + ": " + reason;
+    return read;
 }
 
 }  // namespace tintorama

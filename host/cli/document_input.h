@@ -19,8 +19,10 @@ std::string DocumentShownName(const std::string& path);
 // Reads and builds the document; a drawing is imported as drawing says
 // (a JSON document with drawing options given gets a warning that they do
 // nothing to it). progress(done, total) is told after each
-// piece read (total 0 when unknown, as for a pipe); checking() once the
-// text is read, before it is checked and built. A drawing's import warnings
+// piece read (total 0 when unknown, as for a pipe). A document is read and
+// built as its pieces arrive; checking() is told once the text must be
+// read again to name a problem (or, for a drawing, once it is read, before
+// it is imported). A drawing's import warnings
 // go to err. False, with "<name>: <reason>" in *error, when the input
 // cannot be read, is larger than the host reads, or the document is
 // refused.

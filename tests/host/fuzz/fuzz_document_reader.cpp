@@ -1,6 +1,7 @@
 // The document reader under the fuzzer: both passes on every input. The
 // quick pass may accept only what the checking pass accepts, and must then
-// give the same Document; every refusal names something. Any other outcome,
+// give the same Document; it may refuse (a limit passed) only what the
+// checking pass refuses; every refusal names something. Any other outcome,
 // or a fault the sanitizers see, stops the run.
 //
 // Each input also makes a document of its own whose numbers are long: the
@@ -99,20 +100,28 @@ std::string LongNumberDocument(const std::uint8_t* data, std::size_t size) {
 // reads itself, so it must accept whatever the checking pass accepts.
 void CheckBothPasses(std::string_view text, bool ownForm) {
     host::Document quick;
-    const bool quickRead = host::StreamDocumentText(text, &quick);
+    std::string refusal;
+    const host::StreamOutcome outcome = host::StreamDocumentText(text, &quick, &refusal);
+    const bool quickRead = outcome == host::StreamOutcome::Read;
+    const bool quickRefused = outcome == host::StreamOutcome::Refused;
     host::DocumentDescription description;
     host::Document checked;
     std::string error;
     const bool checkedRead =
         host::ParseDocumentJson(text, &description, &error) && host::BuildDocument(description, &checked, &error);
     if (quickRead && !checkedRead) Fail("the quick pass accepts a document the checking pass refuses");
+    if (quickRefused && checkedRead) Fail("the quick pass refuses a document the checking pass accepts");
+    if (quickRefused && refusal.empty()) Fail("a refusal of the quick pass without a reason");
     if (ownForm && checkedRead && !quickRead) Fail("the quick pass leaves a document of its own form unread");
     if (quickRead && !SameDocument(quick, checked)) Fail("the two passes read different documents");
     if (!checkedRead && error.empty()) Fail("a refusal without a reason");
     host::Document either;
     std::string parseError;
     if (host::ParseDocument(text, &either, &parseError) != checkedRead) Fail("ParseDocument disagrees");
-    if (!checkedRead && parseError != error) Fail("ParseDocument refuses with another reason");
+    // A limit passed is told as the quick pass finds it; the checking pass
+    // may name a problem before that place, which the quick pass had not
+    // looked at yet.
+    if (!checkedRead && parseError != (quickRefused ? refusal : error)) Fail("ParseDocument refuses with another reason");
 }
 
 }  // namespace
