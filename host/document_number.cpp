@@ -32,6 +32,31 @@ NumberResult ReadDocumentNumber(const char* at, const char* end, double* value) 
     if (negative) ++p;
     if (p == end || !IsDigit(*p)) return {NumberStatus::NotNumber, at};
 
+    // Most numbers of a document: at most 15 digits in all (so below 2^53),
+    // an integer part without a leading zero but for "0" itself, perhaps a
+    // fraction, no exponent. Their digits are taken in one plain loop; any
+    // other number is read again below. The mantissa may wrap while a long
+    // run of digits is taken; such a number is then read below.
+    {
+        const char* q = p;
+        std::uint64_t quick = 0;
+        while (q < end && IsDigit(*q)) quick = quick * 10 + static_cast<std::uint64_t>(*q++ - '0');
+        const auto integerDigits = q - p;
+        std::ptrdiff_t fractionDigits = 0;
+        bool plain = integerDigits == 1 || *p != '0';
+        if (plain && q < end && *q == '.') {
+            const char* fraction = ++q;
+            while (q < end && IsDigit(*q)) quick = quick * 10 + static_cast<std::uint64_t>(*q++ - '0');
+            fractionDigits = q - fraction;
+            plain = fractionDigits > 0;
+        }
+        if (plain && integerDigits + fractionDigits <= 15 && (q == end || (*q != 'e' && *q != 'E'))) {
+            const double number = static_cast<double>(quick) / EXACT_POWERS[fractionDigits];
+            *value = negative ? -number : number;
+            return {NumberStatus::Read, q};
+        }
+    }
+
     // The digits as mantissa x 10^scale, as long as the mantissa takes
     // them; `exact` stays true while it does.
     std::uint64_t mantissa = 0;

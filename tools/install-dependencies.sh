@@ -16,6 +16,7 @@ packages=(
     libpugixml-dev zlib1g-dev
     lib2geom-dev libboost-dev
     librsvg2-bin libpng-dev
+    poppler-utils
     clang libclang-rt-14-dev
     dpkg-dev lintian
 )

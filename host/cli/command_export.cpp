@@ -54,11 +54,14 @@ bool DirectoryForModule(const std::string& directory, std::string* dosName, std:
 
 // The file of another format made from the exported file eps and saved
 // as target (the --output name made absolute, or "-"), as the report of
-// the export; a picture's files go in the export's scratch folder.
+// the export; a picture's files go in the export's scratch folder, and
+// the document's plan of paths names and groups the paths.
 ExportReport SaveMadeFormat(const CommandLine& line, OutputFormat format, const std::string& eps,
-                            const std::string& target, const std::string& scratch) {
+                            const std::string& target, const std::string& scratch,
+                            const host::eps::PathPlan& plan) {
     FormatOptions options;
     options.scratch = scratch;
+    options.plan = &plan;
     options.format = format;
     options.style.fill = line.fill;
     options.lineWidthGiven = line.lineWidth.has_value();
@@ -70,7 +73,8 @@ ExportReport SaveMadeFormat(const CommandLine& line, OutputFormat format, const 
         return {STATUS_OK, "exported to " + *line.output, true};
     case SaveOutcome::Exists:
         return {STATUS_CANCELLED, "cancelled: " + *line.output + " exists; use --yes to replace it", false};
-    case SaveOutcome::Failed: break;
+    case SaveOutcome::Failed:
+    case SaveOutcome::Refused: break;  // the module's own file: refused only by a fault of ours
     }
     return {STATUS_FAILED, "failed: " + error, false};
 }
@@ -177,6 +181,9 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
 
     host::Host host;
     if (int status = LoadChosenModule(line, &host, err); status != STATUS_OK) return status;
+    // The document's paths, for the formats made from the file, which has
+    // no names and no mark between paths.
+    const host::eps::PathPlan plan = madeFormat ? host::eps::PlanOfDocument(document) : host::eps::PathPlan{};
     host.SetDocument(std::move(document));
 
     // At a terminal the person answers what the name given with --output
@@ -227,7 +234,7 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
         }
     }
     if (report.status == STATUS_OK && madeFormat) {
-        report = SaveMadeFormat(line, format, *facts.filePath, madeTarget, scratch->Path());
+        report = SaveMadeFormat(line, format, *facts.filePath, madeTarget, scratch->Path(), plan);
     }
     if (report.status == STATUS_OK && toStandardOutput && !madeFormat) {
         if (!CopyFileToStandardOutput(*facts.filePath, &error)) {

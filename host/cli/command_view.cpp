@@ -77,14 +77,15 @@ int RunViewCommand(const CommandLine& line, std::ostream& out, std::ostream& err
         err << "\n";
     }
     if (scratch) options.scratch = scratch->Path();
-    if (MakeFormatFile(eps, options, target, true, &error) != SaveOutcome::Saved) {
+    const SaveOutcome outcome = MakeFormatFile(eps, options, target, true, &error);
+    if (outcome != SaveOutcome::Saved) {
         if (fromInput) {
             for (std::size_t at = error.find(eps); at != std::string::npos; at = error.find(eps)) {
                 error.replace(at, eps.size(), "standard input");
             }
         }
         err << "tintorama: " << error << "\n";
-        return STATUS_FAILED;
+        return outcome == SaveOutcome::Refused ? STATUS_BAD_INPUT : STATUS_FAILED;
     }
     if (toOutput) {
         if (!line.quiet) err << "tintorama: " << (options.format == OutputFormat::Png ? "rendered" : "written")

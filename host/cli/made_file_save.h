@@ -9,7 +9,9 @@
 
 namespace tintorama {
 
-enum class SaveOutcome { Saved, Exists, Failed };
+// Refused: the input of what was to be saved was refused before anything
+// was written (made_formats.h).
+enum class SaveOutcome { Saved, Exists, Failed, Refused };
 
 // Saves bytes as the file given ("-": standard output). A file that exists
 // is replaced only with replace (else Exists, nothing touched); a link is

@@ -4,7 +4,6 @@
 #include "host/cli/drawing_input.h"
 #include "host/cli/eps_input.h"
 #include "host/cli/preview.h"
-#include "host/eps/path_groups.h"
 #include "host/eps/pdf_writer.h"
 #include "host/eps/svg_writer.h"
 
@@ -17,19 +16,19 @@ SaveOutcome MakeFormatFile(const std::string& eps, const FormatOptions& options,
     if (needsReader) {
         std::string text;
         if (!ReadInputFile(eps, &text, error) || !ReadExportedInput(eps, text, &file, error)) {
-            return SaveOutcome::Failed;
+            return SaveOutcome::Refused;
         }
     }
     if (options.format == OutputFormat::Png) {
         PictureStyle picture;
         if (options.lineWidthGiven) picture.lineWidth = options.style.lineWidth;
-        if (options.style.fill) picture.fillGroups = host::eps::PathGroups(file);
+        if (options.style.fill) picture.fillGroups = host::eps::GroupsOf(file, options.plan);
         bool exists = false;
         if (RenderPreview(eps, target, options.size, error, picture, replace, &exists, options.scratch)) return SaveOutcome::Saved;
         return exists ? SaveOutcome::Exists : SaveOutcome::Failed;
     }
-    const std::string bytes = options.format == OutputFormat::Pdf ? host::eps::WritePdf(file, options.style)
-                                                                  : host::eps::WriteSvg(file, options.style);
+    const std::string bytes = options.format == OutputFormat::Pdf ? host::eps::WritePdf(file, options.style, options.plan)
+                                                                  : host::eps::WriteSvg(file, options.style, options.plan);
     return SaveMadeFile(target, bytes, replace, error);
 }
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "host/eps/number_text.h"
-#include "host/eps/path_groups.h"
 #include "host/eps/style_numbers.h"
 
 namespace host::eps {
@@ -67,12 +66,12 @@ void AddSubpath(std::string* content, const Subpath& subpath) {
     if (subpath.closed) *content += "h\n";
 }
 
-std::string Content(const File& file, const DrawingStyle& style) {
+std::string Content(const File& file, const DrawingStyle& style, const PathPlan* plan) {
     // Black, and the line the file's setup sets (butt caps, mitred joins,
     // a miter limit of 4).
     std::string content = "0 g 0 G\n" + StyleNumber(style.lineWidth) + " w 0 J 0 j 4 M\n";
     std::size_t next = 0;
-    for (std::size_t count : PathGroups(file)) {
+    for (std::size_t count : GroupsOf(file, plan)) {
         for (std::size_t i = 0; i < count; ++i) {
             AddSubpath(&content, file.subpaths[next++]);
             if (!style.fill) content += "S\n";
@@ -84,8 +83,8 @@ std::string Content(const File& file, const DrawingStyle& style) {
 
 }  // namespace
 
-std::string WritePdf(const File& file, const DrawingStyle& style) {
-    const std::string content = Content(file, style);
+std::string WritePdf(const File& file, const DrawingStyle& style, const PathPlan* plan) {
+    const std::string content = Content(file, style, plan);
     const std::string objects[] = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",

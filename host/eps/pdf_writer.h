@@ -7,9 +7,11 @@
 
 #include "host/eps/drawing_style.h"
 #include "host/eps/eps_file.h"
+#include "host/eps/path_plan.h"
 
 namespace host::eps {
 
-std::string WritePdf(const File& file, const DrawingStyle& style);
+// Filled, each path of the plan (path_plan.h GroupsOf) is filled alone.
+std::string WritePdf(const File& file, const DrawingStyle& style, const PathPlan* plan = nullptr);
 
 }  // namespace host::eps

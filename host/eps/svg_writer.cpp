@@ -3,9 +3,10 @@
 #include "host/eps/svg_writer.h"
 
 #include <cstdint>
+#include <set>
+#include <vector>
 
 #include "host/eps/number_text.h"
-#include "host/eps/path_groups.h"
 #include "host/eps/style_numbers.h"
 
 namespace host::eps {
@@ -71,6 +72,27 @@ private:
     std::string text_;
 };
 
+// A path's name as an XML name.
+std::string IdOfName(const std::string& name) {
+    std::string id;
+    for (char c : name) {
+        const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '_' || c == '.';
+        id += kept ? c : '_';
+    }
+    if (id.empty() || !((id[0] >= 'A' && id[0] <= 'Z') || (id[0] >= 'a' && id[0] <= 'z') || id[0] == '_')) {
+        id.insert(0, "_");
+    }
+    return id;
+}
+
+// id, or id-2, id-3, ... when taken.
+std::string UniqueId(const std::string& id, std::set<std::string>* taken) {
+    std::string unique = id;
+    for (int n = 2; !taken->insert(unique).second; ++n) unique = id + "-" + std::to_string(n);
+    return unique;
+}
+
 void AddSubpath(const Subpath& subpath, PathData* data) {
     data->Command('M', subpath.start);
     Point current = subpath.start;
@@ -100,7 +122,7 @@ void AddSubpath(const Subpath& subpath, PathData* data) {
 
 }  // namespace
 
-std::string WriteSvg(const File& file, const DrawingStyle& style) {
+std::string WriteSvg(const File& file, const DrawingStyle& style, const PathPlan* plan) {
     const std::string width = std::to_string(file.width);
     const std::string height = std::to_string(file.height);
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -110,12 +132,16 @@ std::string WriteSvg(const File& file, const DrawingStyle& style) {
     svg += style.fill ? "<g fill=\"#000\" fill-rule=\"nonzero\" stroke=\"none\">\n"
                       : "<g fill=\"none\" stroke=\"#000\" stroke-width=\"" + StyleNumber(style.lineWidth) +
                             "\" stroke-linecap=\"butt\" stroke-linejoin=\"miter\" stroke-miterlimit=\"4\">\n";
+    const std::vector<std::size_t> groups = GroupsOf(file, plan);
+    const bool named = plan != nullptr && groups.size() == plan->size();
+    std::set<std::string> ids;
     std::size_t next = 0;
-    std::size_t number = 1;
-    for (std::size_t count : PathGroups(file)) {
+    for (std::size_t group = 0; group < groups.size(); ++group) {
         PathData data(file.height);
-        for (std::size_t i = 0; i < count; ++i) AddSubpath(file.subpaths[next++], &data);
-        svg += "<path id=\"path" + std::to_string(number++) + "\" d=\"" + data.Text() + "\"/>\n";
+        for (std::size_t i = 0; i < groups[group]; ++i) AddSubpath(file.subpaths[next++], &data);
+        const std::string id = named ? UniqueId(IdOfName((*plan)[group].name), &ids)
+                                     : "path" + std::to_string(group + 1);
+        svg += "<path id=\"" + id + "\" d=\"" + data.Text() + "\"/>\n";
     }
     svg += "</g>\n</svg>\n";
     return svg;

@@ -167,6 +167,14 @@ TEST(DocumentNumber, RandomNumbersOfEveryLengthReadAsStrtodReadsThem) {
         std::snprintf(text, sizeof text, "%.*e", static_cast<int>(next() % 800), value);
         ExpectAsStrtod(text);
     }
+    // Short numbers, as documents mostly hold them: up to 15 digits, with
+    // and without a fraction, of either sign.
+    for (int i = 0; i < 3000; ++i) {
+        const double value = static_cast<double>(static_cast<std::int64_t>(next() % 2000000000000001ull) - 1000000000000000ll) /
+                             static_cast<double>(1ull << (next() % 20));
+        std::snprintf(text, sizeof text, "%.*f", static_cast<int>(next() % 9), value);
+        ExpectAsStrtod(text);
+    }
     for (int i = 0; i < 3000; ++i) {
         const std::size_t length = 20 + next() % 781;
         std::string digits;

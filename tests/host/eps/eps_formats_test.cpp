@@ -148,6 +148,28 @@ TEST_F(EpsFormats, TheSvgHoldsOnePathElementPerPath) {
     EXPECT_EQ(xml.select_nodes("//*").size(), 4u);  // svg, title, g, path
 }
 
+// An export made straight into SVG knows its document: one path element
+// per path that writes a subpath (not the null "Hidden"), its id the
+// path's name as an XML name.
+TEST_F(EpsFormats, AnExportedSvgKeepsTheDocumentsPathsAndNames) {
+    const ProgramRun run = Tintorama(
+        {"export", std::string(PQ7_EXAMPLES_DIR) + "/paths.json", "-o", Path("P.svg")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_file(Path("P.svg").c_str()));
+    std::vector<std::string> ids;
+    for (const pugi::xpath_node& path : xml.select_nodes("//path")) ids.push_back(path.node().attribute("id").value());
+    EXPECT_EQ(ids, (std::vector<std::string>{"Shape", "Wave", "Dots", "Square_records"}));
+    // view of the same file has no document: the file's subpaths fill
+    // paths of 2520 records, here one.
+    ASSERT_EQ(Tintorama({"export", std::string(PQ7_EXAMPLES_DIR) + "/paths.json", "-o", Path("P.eps")}).status, 0);
+    ASSERT_EQ(Tintorama({"view", Path("P.eps"), "-o", Path("V.svg")}).status, 0);
+    pugi::xml_document viewed;
+    ASSERT_TRUE(viewed.load_file(Path("V.svg").c_str()));
+    ASSERT_EQ(viewed.select_nodes("//path").size(), 1u);
+    EXPECT_STREQ(viewed.select_node("//path").node().attribute("id").value(), "path1");
+}
+
 // The format by --format, else by the --output name's extension; an
 // unknown extension gets the module's EPS.
 TEST_F(EpsFormats, TheOutputNameNeverLiesAboutTheContent) {
@@ -196,6 +218,19 @@ TEST_F(EpsFormats, AnExistingFileIsReplacedOnlyWithYes) {
     EXPECT_EQ(scratch_.Files(), std::vector<std::string>{"old.svg"});
 }
 
+// A made file that cannot be saved is a failure that names the file and
+// leaves nothing behind: not the module's EPS, not a work file.
+TEST_F(EpsFormats, AFormatThatCannotBeSavedFailsAndLeavesNothing) {
+    const std::string document = std::string(PQ7_EXAMPLES_DIR) + "/square.json";
+    for (const char* name : {"nosuch/x.pdf", "nosuch/x.svg", "nosuch/x.png"}) {
+        const ProgramRun run = Tintorama({"export", document, "-o", Path(name), "-y"});
+        EXPECT_EQ(run.status, 1) << name << ": " << run.err;
+        EXPECT_NE(run.err.find("cannot write " + Path(name)), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_TRUE(scratch_.Files().empty());
+}
+
 // Names that begin with "-" or "@" are file names to Ghostscript too: the
 // picture is the file's, not a blank page or a list of arguments read.
 TEST_F(EpsFormats, ViewTakesNamesThatLookLikeOptionsAsFileNames) {
@@ -226,11 +261,11 @@ TEST_F(EpsFormats, ViewWritesToStandardOutput) {
 }
 
 // A file outside the module's dialect is refused for the formats written
-// from the file, with its line.
+// from the file, with its line, as input refused (5).
 TEST_F(EpsFormats, AFileTheModuleDidNotWriteIsRefusedForPdfAndSvg) {
     exporttest::WriteFile(Path("other.eps"), "%!PS-Adobe-3.0 EPSF-3.0\r\n%%BoundingBox: 0 0 10 10\r\n");
     const ProgramRun run = Tintorama({"view", Path("other.eps"), "-o", Path("other.pdf")});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 5);
     EXPECT_NE(run.err.find("line 1: expected \"%!PS-Zorvi-2.0 EPSF-1.2\""), std::string::npos) << run.err;
     EXPECT_EQ(scratch_.Files(), std::vector<std::string>{"other.eps"});
 }
