@@ -49,9 +49,17 @@ endfunction()
 # corpus of its own under the build tree, so the starting inputs in SEEDS
 # stay as they are. A crash leaves its input beside the corpus.
 function(pq7_add_fuzz_tests name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHORT_SECONDS;SEEDS" "OPTIONS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHORT_SECONDS;SEEDS;SOURCE" "OPTIONS;LIBRARIES")
     if(NOT arg_SHORT_SECONDS OR NOT arg_SEEDS OR arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "pq7_add_fuzz_tests(${name}): SHORT_SECONDS and SEEDS are required; unknown: ${arg_UNPARSED_ARGUMENTS}")
+    endif()
+    # With SOURCE, the harness ${name}_fuzzer is built here from it, linked
+    # with LIBRARIES and libFuzzer's driver.
+    if(arg_SOURCE)
+        add_executable(${name}_fuzzer ${arg_SOURCE})
+        target_include_directories(${name}_fuzzer PRIVATE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name}_fuzzer PRIVATE ${arg_LIBRARIES})
+        target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
     endif()
     set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
     file(MAKE_DIRECTORY ${corpus})

@@ -109,11 +109,55 @@ double DrawingMaxPixels(double resolution) {
     return std::min(static_cast<double>(DOCUMENT_MAX_PIXELS), EXPORT_MAX_POINTS * resolution / 72);
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at text[at], 0 when the
+// bytes there are none (a stray continuation byte, a lead byte without its
+// continuations, an overlong form, a surrogate, a code point past U+10FFFF).
+std::size_t Utf8SequenceAt(const std::string& text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) return 1;
+    std::size_t length;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    }
+    return length;
+}
+
+}  // namespace
+
 std::string HostPathName(const std::string& name) {
+    // Control characters and bytes that are no UTF-8 text become "?", one
+    // byte each, so that the name is written into a document as it is and
+    // reads back the same, within the same length.
     std::string cleaned = name;
-    for (char& c : cleaned) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) c = '?';
+    for (std::size_t at = 0; at < cleaned.size();) {
+        const auto byte = static_cast<unsigned char>(cleaned[at]);
+        const std::size_t length = Utf8SequenceAt(cleaned, at);
+        if (length == 0 || byte < 0x20 || byte == 0x7F) {
+            cleaned[at] = '?';
+            ++at;
+        } else {
+            at += length;
+        }
     }
     if (cleaned.size() <= DOCUMENT_MAX_NAME) return cleaned;
     std::size_t cut = DOCUMENT_MAX_NAME;

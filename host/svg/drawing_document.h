@@ -24,8 +24,9 @@ struct DrawingDocumentOptions {
     double resolution = 72;   // pixels per inch
 };
 
-// A path's name as the host takes it: control characters as "?", at most
-// 255 bytes (cut before a UTF-8 sequence that would not fit).
+// A path's name as the host takes it: control characters and bytes that
+// are not UTF-8 text as "?", at most 255 bytes (cut before a UTF-8 sequence
+// that would not fit).
 std::string HostPathName(const std::string& name);
 
 // A subpath of more knots than maxKnots (at least 2) as open subpaths of

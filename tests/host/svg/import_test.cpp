@@ -11,6 +11,7 @@
 
 #include "host/document.h"
 #include "host/document_build.h"
+#include "host/document_json.h"
 #include "host/svg/import.h"
 
 namespace {
@@ -71,6 +72,26 @@ TEST(Import, LongIdsAreCutToWholeCharactersWithinAPathsName) {
     Imported imported = Import("<rect id='" + id + "' width='5' height='5'/>");
     ASSERT_TRUE(imported.ok) << imported.error;
     EXPECT_EQ(imported.document.paths.at(0).name, id.substr(0, 254));
+}
+
+TEST(Import, BytesThatAreNoTextInAnIdBecomeOneMarkEachAndReadBackTheSame) {
+    // Stray bytes, an overlong form, a surrogate and a lead byte cut short,
+    // among whole characters: each bad byte is one "?", so that the name
+    // neither grows when the document is written nor changes when it is read.
+    const std::string id = "a\xFF\xFE" "b\xC0\xAF" "c\xED\xA0\x80" "d\xC3\xA9" "e\xE2\x82";
+    std::string longId;
+    for (int i = 0; i < 300; ++i) longId += '\xFF';
+    Imported imported =
+        Import("<rect id='" + id + "' width='5' height='5'/><rect id='" + longId + "' width='5' height='5'/>");
+    ASSERT_TRUE(imported.ok) << imported.error;
+    EXPECT_EQ(imported.document.paths.at(0).name, "a??b??c???d\xC3\xA9" "e??");
+    EXPECT_EQ(imported.document.paths.at(1).name, std::string(255, '?'));
+    host::Document read;
+    std::string error;
+    ASSERT_TRUE(host::ParseDocument(host::WriteDocumentJson(imported.document), &read, &error)) << error;
+    ASSERT_EQ(read.paths.size(), 2u);
+    EXPECT_EQ(read.paths[0].name, imported.document.paths[0].name);
+    EXPECT_EQ(read.paths[1].name, imported.document.paths[1].name);
 }
 
 TEST(Import, UsesAndSymbolsAreDrawnWhereTheUsePutsThem) {
