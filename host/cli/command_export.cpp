@@ -222,6 +222,8 @@ int ExportOneDocument(const CommandLine& line, const std::string& documentPath, 
     if (!facts.filePath && line.output && !viaScratch) facts.filePath = output.posixPath;
     facts.fileName = facts.filePath;
     if (line.output && !viaScratch && facts.filePath == output.posixPath) facts.fileName = output.given;
+    // The scratch folder is gone by the time the user reads the line.
+    if (toStandardOutput) facts.fileName = "the file for standard output";
     facts.platformError = GetPlatformLastError();
 
     if (line.log) PrintEventLog(err);

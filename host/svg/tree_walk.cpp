@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +16,8 @@
 #include "host/svg/css_cascade.h"
 #include "host/svg/css_transform.h"
 #include "host/svg/even_odd.h"
+#include "host/svg/marker_places.h"
+#include "host/svg/number_scan.h"
 #include "host/svg/path_data.h"
 #include "host/svg/properties.h"
 #include "host/svg/shapes.h"
@@ -45,6 +48,10 @@ struct WalkContext {
     StrokeStyle stroke;          // width, joins, caps and dashes (read for --strokes outline)
     bool hidden = false;         // visibility: hidden or collapse
     bool vanished = false;       // opacity 0 here or on a container
+    double strokeWidth = 1;      // user units, for markers sized by it
+    std::string markerStart;     // marker-start: the id its url names; empty: none
+    std::string markerMid;
+    std::string markerEnd;
     std::size_t depth = 0;
 };
 
@@ -114,6 +121,8 @@ public:
 
     // The root's own properties, then its children.
     void Root(const pugi::xml_node& root, WalkContext context) {
+        root_ = root;
+        rootContext_ = context;
         if (ApplyProperties(root, &context)) Children(root, context);
     }
 
@@ -265,6 +274,22 @@ private:
         if (std::optional<std::string> width = value("stroke-width"); width && *width != "inherit") {
             std::optional<Length> length = ParseLength(*width);
             context->strokeThin = length && length->value == 0;
+            if (length && length->value >= 0) {
+                double diagonal = std::sqrt((context->viewportWidth * context->viewportWidth +
+                                             context->viewportHeight * context->viewportHeight) / 2);
+                context->strokeWidth = Resolve(*length, diagonal);
+            }
+        }
+        // The shorthand first, the longhands over it.
+        if (std::optional<std::string> all = value("marker"); all && *all != "inherit") {
+            context->markerStart = context->markerMid = context->markerEnd = MarkerId(*all);
+        }
+        for (auto [name, slot] : {std::pair{"marker-start", &WalkContext::markerStart},
+                                  std::pair{"marker-mid", &WalkContext::markerMid},
+                                  std::pair{"marker-end", &WalkContext::markerEnd}}) {
+            if (std::optional<std::string> used = value(name); used && *used != "inherit") {
+                context->*slot = MarkerId(*used);
+            }
         }
         if (strokes_ == StrokeMode::Outlined) {
             std::vector<std::string> problems;
@@ -531,31 +556,33 @@ private:
         bool strokePainted = context.stroked;
         bool stroked = strokePainted && !context.strokeThin && !context.strokeUnseen && !context.strokeClear &&
                        !context.vanished;
+        // Markers stand on the vertices of paths, lines, polylines and
+        // polygons, whatever the element itself paints.
+        const bool markable = name == "path" || name == "line" || name == "polyline" || name == "polygon";
+        const bool marked = markable && (!context.markerStart.empty() || !context.markerMid.empty() ||
+                                         !context.markerEnd.empty());
+        bool drawn = true;
         if (!filled && !stroked) {
             if (fillPainted || strokePainted) {
                 result.leftOut.Add("paint that cannot be seen (transparent or of opacity 0; nothing drawn)", place);
             }
-            return;
-        }
-        if (!filled && strokes_ == StrokeMode::None) {
+            drawn = false;
+        } else if (!filled && strokes_ == StrokeMode::None) {
             result.leftOut.Add("strokes (of elements with fill=\"none\", left out)", place);
-            return;
+            drawn = false;
         }
-        if (filled) {
+        if (!drawn && !marked) return;
+        if (drawn && filled) {
             if (context.fillServer) result.leftOut.Add("gradient and pattern fills (drawn as plain outlines)", place);
             if (context.translucent) result.leftOut.Add("fill-opacity", place);
         }
-        if (stroked && strokes_ == StrokeMode::None) result.leftOut.Add("strokes", place);
-        if (stroked && strokes_ == StrokeMode::Centre) {
+        if (drawn && stroked && strokes_ == StrokeMode::None) result.leftOut.Add("strokes", place);
+        if (drawn && stroked && strokes_ == StrokeMode::Centre) {
             result.leftOut.Add("stroke widths, caps, joins and dashes (a stroke is carried as its pen path, the "
                                "line it is drawn along)",
                                place);
         }
         AttributeLookup attribute = Attributes(node);
-        for (const char* marker : {"marker-start", "marker-mid", "marker-end", "marker"}) {
-            std::optional<std::string> used = Property(node, marker);
-            if (used && *used != "none") result.leftOut.Add("markers", place);
-        }
         // The tolerance in user units that is arcTolerance in pixels.
         double stretch = StretchOf(context.ctm);
         double tolerance = stretch > 0 && std::isfinite(stretch) ? arcTolerance_ / stretch : arcTolerance_;
@@ -580,6 +607,8 @@ private:
             return;
         }
         if (outline.empty()) return;
+        if (marked) Markers(node, outline, context);
+        if (!drawn) return;
         if (stroked && strokes_ == StrokeMode::Outlined) {
             // The fill, then the area of the stroke over it (made from the
             // subpaths as drawn: turning them changes where dashes fall).
@@ -588,10 +617,10 @@ private:
             if (filled) {
                 if (context.evenOdd) EvenOdd(&outline, place);
                 TransformOutline(context.ctm, &outline);
-                result.drawn.push_back(DrawnElement{Name(node), std::move(outline)});
+                result.drawn.push_back(DrawnElement{DrawnName(node), std::move(outline)});
             }
             if (!stroke.outline.empty()) {
-                result.drawn.push_back(DrawnElement{filled ? Name(node) + " stroke" : Name(node),
+                result.drawn.push_back(DrawnElement{filled ? DrawnName(node) + " stroke" : DrawnName(node),
                                                     std::move(stroke.outline)});
             }
             return;
@@ -599,7 +628,8 @@ private:
         if (filled && context.evenOdd) EvenOdd(&outline, place);
         TransformOutline(context.ctm, &outline);
         // Unfilled in centre mode, the path stands for its stroke's centre line.
-        result.drawn.push_back(DrawnElement{Name(node), std::move(outline), !filled && strokes_ == StrokeMode::Centre});
+        result.drawn.push_back(
+            DrawnElement{DrawnName(node), std::move(outline), !filled && strokes_ == StrokeMode::Centre});
     }
 
     // An even-odd fill drawn with nonzero: its subpaths turned by how deep
@@ -621,8 +651,128 @@ private:
                            place + " (subpaths " + which + ")");
     }
 
+    // The id a marker property's url names ("url(#star)", quotes allowed);
+    // empty for none and for what names no element of this file.
+    static std::string MarkerId(std::string_view value) {
+        if (value.rfind("url(", 0) != 0 || value.back() != ')') return {};
+        std::string_view inside = value.substr(4, value.size() - 5);
+        while (!inside.empty() && IsSvgSpace(inside.front())) inside.remove_prefix(1);
+        while (!inside.empty() && IsSvgSpace(inside.back())) inside.remove_suffix(1);
+        if (inside.size() >= 2 && (inside.front() == '"' || inside.front() == '\'') && inside.back() == inside.front()) {
+            inside = inside.substr(1, inside.size() - 2);
+        }
+        if (inside.empty() || inside.front() != '#') return {};
+        return std::string(inside.substr(1));
+    }
+
+    // A drawn element's path name; inside a marker, after the marked
+    // element and the marker.
+    std::string DrawnName(const pugi::xml_node& node) const {
+        return markerName_.empty() ? Name(node) : markerName_ + " " + Name(node);
+    }
+
+    // The markers of one element, at its vertices (outline in its user
+    // space), each instance's content drawn as any other content.
+    void Markers(const pugi::xml_node& node, const Outline& outline, const WalkContext& context) {
+        std::vector<MarkerPlace> places = MarkerPlaces(outline);
+        std::size_t instance = 0;
+        for (const MarkerPlace& place : places) {
+            const std::string& id = place.slot == MarkerSlot::Start ? context.markerStart
+                                    : place.slot == MarkerSlot::End ? context.markerEnd
+                                                                    : context.markerMid;
+            if (id.empty()) continue;
+            auto found = ids_.find(id);
+            if (found == ids_.end() || LocalName(found->second) != "marker") {
+                Problem(node, "marker \"" + id + "\" names no marker element; not drawn");
+                continue;
+            }
+            ++instance;
+            Marker(node, found->second, place, context, instance);
+            if (!result.error.empty()) return;
+        }
+    }
+
+    void Marker(const pugi::xml_node& node, const pugi::xml_node& marker, const MarkerPlace& place,
+                const WalkContext& context, std::size_t instance) {
+        for (const void* active : using_) {
+            if (active == marker.internal_object()) {
+                Problem(node, "its marker " + Place(marker) + " leads back to itself; not drawn");
+                return;
+            }
+        }
+        AttributeLookup attribute = Attributes(marker);
+        auto number = [&](const char* name, double fallback) {
+            std::optional<std::string_view> text = attribute(name);
+            std::optional<Length> length = text ? ParseLength(*text) : std::nullopt;
+            return length && !length->percent ? length->value : fallback;
+        };
+        double width = number("markerWidth", 3), height = number("markerHeight", 3);
+        if (!(width > 0) || !(height > 0)) return;
+        std::optional<double> fixed = 0.0;
+        bool reverse = false;
+        if (std::optional<std::string_view> orient = attribute("orient")) {
+            if (!ParseMarkerOrient(*orient, &fixed, &reverse)) {
+                Problem(marker, "attribute orient is not auto, auto-start-reverse or an angle; 0 is used");
+                fixed = 0.0;
+            }
+        }
+        double angle = fixed ? *fixed : place.angle + (reverse && place.slot == MarkerSlot::Start ? 180 : 0);
+        bool userSpace = attribute("markerUnits").value_or("") == "userSpaceOnUse";
+        double scale = userSpace ? 1 : context.strokeWidth;
+        // The view box onto the marker's viewport; the reference point, in
+        // view box units, onto the vertex.
+        Matrix box;
+        double innerWidth = width, innerHeight = height;
+        if (std::optional<std::string_view> text = attribute("viewBox")) {
+            std::optional<ViewBox> parsed = ParseViewBox(*text);
+            if (!parsed) {
+                Problem(marker, "attribute viewBox is not four numbers with a size of 0 or more; ignored");
+            } else if (parsed->width == 0 || parsed->height == 0) {
+                return;
+            } else {
+                AspectRatio ratio;
+                if (std::optional<std::string_view> aspect = attribute("preserveAspectRatio")) {
+                    if (std::optional<AspectRatio> read = ParseAspectRatio(*aspect)) ratio = *read;
+                }
+                box = ViewBoxMatrix(*parsed, ratio, 0, 0, width, height);
+                innerWidth = parsed->width;
+                innerHeight = parsed->height;
+            }
+        }
+        Point reference = Apply(box, Point{number("refX", 0), number("refY", 0)});
+        double radians = angle * std::numbers::pi / 180;
+        Matrix rotation{std::cos(radians), std::sin(radians), -std::sin(radians), std::cos(radians), 0, 0};
+        Matrix placement = Multiply(Translation(place.at.x, place.at.y),
+                                    Multiply(rotation, Multiply(Scaling(scale, scale),
+                                                                Multiply(Translation(-reference.x, -reference.y), box))));
+        // The content inherits from the marker's own ancestors, not from
+        // the element it marks.
+        WalkContext inner = rootContext_;
+        std::vector<pugi::xml_node> chain;
+        for (pugi::xml_node up = marker; up && up != root_; up = up.parent()) chain.push_back(up);
+        // (display does not keep a marker from being drawn where it is used.)
+        ApplyProperties(root_, &inner);
+        for (std::size_t i = chain.size(); i-- > 0;) ApplyProperties(chain[i], &inner);
+        inner.ctm = Multiply(context.ctm, placement);
+        inner.viewportWidth = innerWidth;
+        inner.viewportHeight = innerHeight;
+        inner.depth = context.depth + 1;
+        inner.markerStart.clear();
+        inner.markerMid.clear();
+        inner.markerEnd.clear();
+        std::string saved = markerName_;
+        markerName_ = DrawnName(node) + " marker " + Name(marker) + " " + std::to_string(instance);
+        using_.push_back(marker.internal_object());
+        Children(marker, inner);
+        using_.pop_back();
+        markerName_ = saved;
+    }
+
     double arcTolerance_;
     StrokeMode strokes_;
+    pugi::xml_node root_;
+    WalkContext rootContext_;
+    std::string markerName_;  // inside a marker: the names its paths begin with
     StyleCascade styles_;
     std::vector<std::string> languages_ = UserLanguages(std::getenv("LANG"));
     ClipBuilder clips_{Sources()};

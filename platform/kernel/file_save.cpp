@@ -14,6 +14,9 @@ namespace {
 
 // What _lwrite takes at once.
 constexpr std::size_t PIECE = 0x8000;
+// The work files of a whole-file save are named as an export's are
+// (~PQ7XXXX.TMP), so that a user meets one kind of leftover after a crash.
+constexpr char WORK_FILE_PREFIX[] = "PQ7";
 
 // The directory part of a DOS name, up to its last "\", "/" or ":".
 std::string DirectoryOf(const std::string& name) {
@@ -74,7 +77,7 @@ bool SaveWholeFile(LPCSTR name, std::string_view bytes) {
     }
 
     char work[MAX_PATH];
-    if (GetTempFileName(DirectoryOf(target).c_str(), "PQ7", 0, work) != 0) {
+    if (GetTempFileName(DirectoryOf(target).c_str(), WORK_FILE_PREFIX, 0, work) != 0) {
         const HFILE file = OpenFile(work, &info, OF_WRITE);
         if (file != HFILE_ERROR && WriteAndClose(file, bytes, work, true) &&
             MoveFileEx(work, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

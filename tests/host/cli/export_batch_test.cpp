@@ -36,7 +36,7 @@ std::string Document(const std::string& name, int paths, int knots) {
 std::vector<std::string> FilesUnder(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        if (entry.is_regular_file()) names.push_back(fs::relative(entry.path(), dir).string());
+        if (entry.is_regular_file()) names.push_back(entry.path().lexically_relative(dir).string());
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -62,6 +62,11 @@ TEST_F(ExportBatch, DocumentsThatWouldShareAFileRefuseTheBatchBeforeAnythingIsWr
     WriteFile(dir_ / "CLASH.json", Document("CLASH.PSD", 1, 3));
     WriteFile(dir_ / "clash.json", Document("clash.TIF", 1, 3));
     WriteFile(dir_ / "OTHER.json", Document("OTHER.PSD", 1, 3));
+    // A.eps, in out, is a link to B.eps: documents A and B would meet there.
+    WriteFile(dir_ / "A.json", Document("A.PSD", 1, 3));
+    WriteFile(dir_ / "B.json", Document("B.PSD", 1, 3));
+    WriteFile(dir_ / "out" / "B.eps", "keep");
+    fs::create_symlink("B.eps", dir_ / "out" / "A.eps");
     const std::vector<std::string> before = FilesUnder(dir_);
     struct Case {
         std::vector<std::string> args;
@@ -75,6 +80,9 @@ TEST_F(ExportBatch, DocumentsThatWouldShareAFileRefuseTheBatchBeforeAnythingIsWr
         {{"export", "CLASH.json", "clash.json", "--output-dir", "out", "-y"},
          "tintorama: CLASH.json and clash.json would both be saved to out/CLASH.eps and out/clash.eps, one file "
          "for names in which case does not count; nothing exported\n"},
+        {{"export", "A.json", "B.json", "--output-dir", "out", "-y"},
+         "tintorama: A.json and B.json would both be saved to one file: out/A.eps and out/B.eps are the same file; "
+         "nothing exported\n"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = Run(c.args);
@@ -82,11 +90,14 @@ TEST_F(ExportBatch, DocumentsThatWouldShareAFileRefuseTheBatchBeforeAnythingIsWr
         EXPECT_EQ(run.err, c.message);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(FilesUnder(dir_), before) << c.message;
+        std::ifstream kept(dir_ / "out" / "B.eps");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep") << c.message;
     }
     // Documents that meet nowhere are all exported.
     const ProgramRun apart = Run({"export", "a/X.json", "CLASH.json", "OTHER.json", "--output-dir", "out"});
     EXPECT_EQ(apart.status, 0) << apart.err;
-    EXPECT_EQ(FilesUnder(dir_ / "out"), (std::vector<std::string>{"CLASH.eps", "OTHER.eps", "X.eps"}));
+    EXPECT_EQ(FilesUnder(dir_ / "out"), (std::vector<std::string>{"A.eps", "B.eps", "CLASH.eps", "OTHER.eps", "X.eps"}));
+    EXPECT_EQ(fs::read_symlink(dir_ / "out" / "A.eps"), "B.eps");
 }
 
 TEST_F(ExportBatch, EachDocumentsLinesComeInTheOrderOfTheDocuments) {

@@ -800,6 +800,17 @@ TEST_F(SaveFaults, AScratchFolderIsMadeOnlyForStandardOutputAndNeverLeft) {
     EXPECT_EQ(scratch.front().rfind("tintorama-", 0), 0u) << scratch.front();
     EXPECT_TRUE(fs::is_empty(temporary));
     close(watch);
+    // A write that fails there (a file size limit) is told as the failure
+    // of the file for standard output, and leaves nothing either.
+    RunOptions limited = options;
+    limited.fileSizeLimit = 600;
+    const ProgramRun failed = RunProgram(TINTORAMA_PATH, {"export", Example("paths.json"), "--output", "-"}, limited);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_TRUE(Contains(failed.err, "tintorama: failed: cannot write the file for standard output: File too large "
+                                     "(closing the work file " + temporary.string() + "/tintorama-"))
+        << failed.err;
+    EXPECT_TRUE(fs::is_empty(temporary));
 
     int interrupted = 0;
     for (int round = 0; round < 40; ++round) {

@@ -41,6 +41,7 @@ const DrawingCase CASES[] = {
     {"viewbox_slice.svg", {}},
     {"viewbox_none.svg", {}},
     {"even_odd.svg", {}},
+    {"markers.svg", {}},
     {"left_out.svg",
      {"style sheet rules @import not carried over: style 1", "text elements not carried over: text \"caption\"",
       "image elements not carried over: image 1",

@@ -7,6 +7,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "host/document_json.h"
@@ -111,6 +115,42 @@ TEST_F(ImportCommandTest, ExportReadsADrawingByItsContentWhateverItsName) {
                           PQ7_PLUGIN_DIR});
     EXPECT_EQ(bad.status, 5);
     EXPECT_EQ(exporttest::ReadFile(Path("bad.eps")), "<missing>");
+}
+
+// The README's example: a drawing 3 x 2 inches is an EPS file of 216 x
+// 144 points, and what it draws lies where rsvg-convert puts its ink.
+TEST_F(ImportCommandTest, ADrawingKeepsItsSizeAndItsInkLiesWhereTheRendererPutsIt) {
+    const std::string drawing = std::string(PQ7_EXAMPLES_DIR) + "/drawing.svg";
+    ProgramRun exported = Run({"export", drawing, "--output", Path("drawing.eps"), "--batch", "--plugins",
+                               PQ7_PLUGIN_DIR});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const std::string eps = exporttest::ReadFile(Path("drawing.eps"));
+    EXPECT_NE(eps.find("%%BoundingBox: 0 0 216 144\r\n"), std::string::npos);
+    // The extremes of the anchors (each line's last point) of every path,
+    // rounded outwards: the drawing's outer edges are lines and quarter
+    // circles, whose extremes are anchors.
+    double left = 1e9, bottom = 1e9, right = -1e9, top = -1e9;
+    std::istringstream lines(eps.substr(eps.find("%%EndSetup")));
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const char op = line.empty() ? ' ' : line.back();
+        if (std::string("mlLcC").find(op) == std::string::npos || line.size() < 2 || line[line.size() - 2] != ' ') {
+            continue;
+        }
+        std::istringstream numbers(line.substr(0, line.size() - 1));
+        double x = 0, y = 0;
+        for (double a, b; numbers >> a >> b;) x = a, y = b;
+        left = std::min(left, x), right = std::max(right, x);
+        bottom = std::min(bottom, y), top = std::max(top, y);
+    }
+    char ours[80];
+    std::snprintf(ours, sizeof ours, "%%%%BoundingBox: %d %d %d %d", static_cast<int>(std::floor(left)),
+                  static_cast<int>(std::floor(bottom)), static_cast<int>(std::ceil(right)),
+                  static_cast<int>(std::ceil(top)));
+    ProgramRun rendered = RunProgram(PQ7_RSVG_CONVERT, {"-f", "eps", drawing});
+    ASSERT_EQ(rendered.status, 0) << rendered.err;
+    EXPECT_NE(rendered.out.find(std::string(ours) + "\n"), std::string::npos)
+        << ours << " is not rsvg-convert's:\n" << rendered.out.substr(0, 400);
 }
 
 TEST_F(ImportCommandTest, ACompressedDrawingIsReadByItsMagicNumber) {

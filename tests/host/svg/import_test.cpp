@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,43 @@ TEST(Import, PaintThatCannotBeSeenDrawsNothingAndIsNamed) {
     // Nothing painted at all is no paint that cannot be seen.
     EXPECT_EQ(Import("<rect width='1' height='1' fill='none'/>").warnings,
               (std::vector<std::string>{"nothing is drawn: the document has no paths"}));
+}
+
+// Anchors as Anchors gives them, to a billionth of a pixel.
+std::string RoundedAnchors(host::PathDescription path) {
+    for (host::SubpathDescription& subpath : path.subpaths) {
+        for (host::KnotDescription& knot : subpath.knots) {
+            knot.anchor.x = std::round(knot.anchor.x * 1e9) / 1e9 + 0.0;
+            knot.anchor.y = std::round(knot.anchor.y * 1e9) / 1e9 + 0.0;
+        }
+    }
+    return Anchors(path);
+}
+
+TEST(Import, MarkersStandOnTheVerticesTurnedScaledAndNamedAfterTheElement) {
+    Imported imported = Import(
+        "<defs><marker id='m' markerWidth='4' markerHeight='4' refX='1' orient='auto'>"
+        "<rect width='2' height='1'/></marker>"
+        "<marker id='r' markerWidth='4' markerHeight='4' orient='auto-start-reverse' markerUnits='userSpaceOnUse'"
+        " viewBox='0 0 2 2' refX='2' refY='1'><rect width='2' height='2'/></marker></defs>"
+        "<path id='p' d='M10 10 L10 30' fill='none' stroke-width='2' marker-end='url(#m)' marker-start='url(#r)'/>"
+        "<path id='q' d='M0 0 L1 1 L2 0' fill='none' marker-mid='url(#nothing)'/>"
+        "<g style='marker-end: url(#m)'><polyline id='w' points='50,50 60,50' fill='none'/><circle r='5'/></g>");
+    ASSERT_TRUE(imported.ok) << imported.error;
+    ASSERT_EQ(Names(imported.document),
+              (std::vector<std::string>{"p marker r 1 rect 2", "p marker m 2 rect 1", "w marker m 1 rect 1",
+                                        "circle 1"}));
+    // Start, reversed: the path leaves downward, the marker points up; its
+    // view box of 2 fills 4 user units, the reference point (2, 1), its
+    // right edge's middle, on the vertex: it lies below it.
+    EXPECT_EQ(RoundedAnchors(imported.document.paths[0]), "closed 8,14 8,10 12,10 12,14");
+    // End: turned 90 degrees with the path, twice the size for a stroke
+    // width of 2, the reference point (1, 0) on the vertex.
+    EXPECT_EQ(RoundedAnchors(imported.document.paths[1]), "closed 10,28 10,32 8,32 8,28");
+    // An inherited marker, on a polyline but not on a circle.
+    EXPECT_EQ(RoundedAnchors(imported.document.paths[2]), "closed 59,50 61,50 61,51 59,51");
+    EXPECT_EQ(imported.warnings,
+              (std::vector<std::string>{"path \"q\": marker \"nothing\" names no marker element; not drawn"}));
 }
 
 TEST(Import, EachFeatureNotCarriedOverIsOneWarningNamingItsPlaces) {

@@ -161,7 +161,12 @@ Comparison CompareDrawingWithExport(const std::string& svg, const std::string& s
     ProgramRun filled = RunProgram(
         PQ7_GHOSTSCRIPT, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r" + std::to_string(72 * factor),
                           "-g" + fine + "x" + fine, factor > 1 ? "-dGraphicsAlphaBits=1" : "-dGraphicsAlphaBits=4",
-                          "-sOutputFile=" + picture, "-c", counts, "-f", PQ7_FILL_PROCSET, "-c", scale, "-f", eps,
+                          "-sOutputFile=" + picture, "-c",
+                          counts + (pictureOptions.strokePixels > 0
+                                        ? " /PQ7LineWidth " + Number(pictureOptions.strokePixels) + " def"
+                                        : ""),
+                          "-f", pictureOptions.strokePixels > 0 ? PQ7_STROKE_PROCSET : PQ7_FILL_PROCSET, "-c", scale,
+                          "-f", eps,
                           "-c", "showpage"});
     if (filled.status != 0) {
         result.error = Failed("Ghostscript", filled);

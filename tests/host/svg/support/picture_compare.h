@@ -48,6 +48,10 @@ struct PictureOptions {
     // for what rsvg-convert does not draw itself, the same picture drawn
     // another way.
     std::string reference;
+    // More than 0: each path is stroked by Ghostscript, this many picture
+    // pixels wide with round caps and joins, rather than filled (a pen
+    // path drawn as the drawing's stroke draws it).
+    double strokePixels = 0;
 };
 
 Comparison CompareDrawingWithExport(const std::string& svg, const std::string& scratch,
