@@ -256,8 +256,23 @@ void TimeCommand(benchmark::State& state, const std::vector<std::string>& args) 
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * SinglePath().size()));
 }
 
+// The document on standard output, a pipe this process reads.
 void CommandImportSinglePath(benchmark::State& state) {
     TimeCommand(state, {TINTORAMA_PATH, "import", SinglePathFile(), "--output", "-"});
+}
+
+// Another build of the command, named by PQ7_BENCH_BASELINE (an older
+// tintorama, for a before and after), on the same pipe.
+void BaselineCommandImportSinglePath(benchmark::State& state) {
+    TimeCommand(state, {std::getenv("PQ7_BENCH_BASELINE"), "import", SinglePathFile(), "--output", "-"});
+}
+
+// The document saved to a file beside the drawing, as the command saves:
+// written, flushed to the disk, renamed into place.
+void CommandImportSinglePathToFile(benchmark::State& state) {
+    const std::string document = SinglePathFile() + ".json";
+    TimeCommand(state, {TINTORAMA_PATH, "import", SinglePathFile(), "--output", document});
+    std::remove(document.c_str());
 }
 
 // svgelements reads the file and the script walks every segment of every
@@ -309,6 +324,17 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("CommandImportSinglePathToFile", CommandImportSinglePathToFile)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    const bool baseline = std::getenv("PQ7_BENCH_BASELINE") != nullptr;
+    if (baseline) {
+        benchmark::RegisterBenchmark("BaselineCommandImportSinglePath", BaselineCommandImportSinglePath)
+            ->UseManualTime()
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+    }
     const bool python = PythonHasSvgelements();
     if (python) {
         benchmark::RegisterBenchmark("PythonParseSinglePath", PythonParseSinglePath)
@@ -322,14 +348,19 @@ int main(int argc, char** argv) {
     }
     return benchsupport::RunWithMedians(argc, argv, REPETITIONS, [&](const benchsupport::MedianReporter& medians) {
         const double megabytes = static_cast<double>(SinglePath().size()) / 1e6;
-        const double command = medians.WallMedian("CommandImportSinglePath");
         std::printf("\nThe %.1f MB one-path drawing (medians of %d, CPU time; spread: extremes against extremes):\n",
                     megabytes, REPETITIONS);
-        if (command > 0) {
-            std::printf("  tintorama import, the whole command: %.1f MB/s of drawing (%.1f to %.1f)\n",
-                        megabytes / (command / 1e3),
-                        megabytes / (medians.WallLargest("CommandImportSinglePath") / 1e3),
-                        megabytes / (medians.WallSmallest("CommandImportSinglePath") / 1e3));
+        for (const char* name : {"CommandImportSinglePath", "CommandImportSinglePathToFile"}) {
+            const double median = medians.WallMedian(name);
+            if (median <= 0) continue;
+            std::printf("  tintorama import, the whole command (%s): %.1f MB/s of drawing (%.1f to %.1f)\n",
+                        std::string(name) == "CommandImportSinglePath" ? "to a pipe" : "to a file",
+                        megabytes / (median / 1e3), megabytes / (medians.WallLargest(name) / 1e3),
+                        megabytes / (medians.WallSmallest(name) / 1e3));
+        }
+        if (baseline) {
+            std::printf("  %s / tintorama import: %s\n", std::getenv("PQ7_BENCH_BASELINE"),
+                        medians.WallRatio("BaselineCommandImportSinglePath", "CommandImportSinglePath").c_str());
         }
         if (python) {
             std::printf("  Python svgelements, whole process / tintorama import: %s\n",

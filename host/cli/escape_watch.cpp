@@ -44,6 +44,10 @@ bool EscapeWatch::Pressed() {
     // Keys go to the foreground only; a process in the background neither
     // reads the terminal nor changes its settings (that would stop it).
     if (tcgetpgrp(fd_) != getpgrp()) return false;
+    // Suspended (Ctrl-Z) and brought back, the process finds the settings
+    // the shell left: the watch starts again.
+    termios now{};
+    if (watching_ && tcgetattr(fd_, &now) == 0 && (now.c_lflag & ICANON) != 0) watching_ = false;
     if (!watching_) {
         termios quiet = saved_;
         quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -103,6 +104,11 @@ struct EndlessText {
 
     long Fill(char* into, std::size_t room) {
         std::size_t n = 0;
+        if (given >= head.size() && element.size() == 1) {
+            std::memset(into, element[0], room);
+            given += room;
+            return static_cast<long>(room);
+        }
         while (n < room) {
             if (given < head.size()) {
                 into[n++] = head[given];
@@ -129,6 +135,9 @@ TEST(DocumentLimits, TheQuickPassRefusesAtTheLimitWithoutReadingTheRest) {
          "paths: more than 32767 paths; the host counts at most 32767"},
         {"knots", {knotHead, KNOT + ", "}, knotHead.size() + 2520 * (KNOT.size() + 2),
          "paths[0]: more than 2520 records; a path holds at most 2520 records (65535 bytes)"},
+        // Blanks between the paths, as a pipe might give them without end.
+        {"size", {HEAD, " "}, std::size_t{1} << 28,
+         "the document: more than 268435456 bytes; the host reads documents of at most 268435456 bytes"},
     };
     for (Case c : cases) {
         host::Document document;

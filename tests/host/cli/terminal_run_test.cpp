@@ -15,6 +15,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -50,6 +53,9 @@ struct RunAs {
     // As the user nobody (when the tests run as the superuser, whom
     // permissions do not hold back).
     bool asNobody = false;
+    // Standard input from this file (a pipe the test writes) instead of
+    // the terminal.
+    std::string input{};
 };
 
 // tintorama on a terminal of its own.
@@ -74,6 +80,11 @@ public:
             }
             if (as.inTheBackground) RunInTheBackground();
             if (as.asNobody && geteuid() == 0 && !BecomeNobody()) _exit(123);
+            if (!as.input.empty()) {
+                const int in = open(as.input.c_str(), O_RDONLY);
+                if (in < 0 || dup2(in, STDIN_FILENO) < 0) _exit(122);
+                close(in);
+            }
             execv(TINTORAMA_PATH, pointers.data());
             _exit(127);
         }
@@ -98,6 +109,8 @@ public:
         return true;
     }
     void Type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+    // The terminal's settings as they are now.
+    void SetSettings(const termios& settings) const { tcsetattr(master_, TCSANOW, &settings); }
     // The terminal's settings as the program left them.
     termios Settings() const {
         termios settings{};
@@ -284,11 +297,11 @@ TEST_F(TerminalRunTest, NoDialogWhereThereIsNoOneToAnswerIt) {
         RunAs as;
     };
     const Case cases[] = {
-        {"TERM=dumb", RunAs{"dumb", false}},
-        {"TERM unset", RunAs{"", false}},
-        {"a terminal without reverse video", RunAs{"vt52", false}},
-        {"a type terminfo does not know", RunAs{"no-such-terminal", false}},
-        {"in the background", RunAs{"xterm", true}},
+        {"TERM=dumb", RunAs{.term = "dumb"}},
+        {"TERM unset", RunAs{.term = ""}},
+        {"a terminal without reverse video", RunAs{.term = "vt52"}},
+        {"a type terminfo does not know", RunAs{.term = "no-such-terminal"}},
+        {"in the background", RunAs{.inTheBackground = true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -312,7 +325,7 @@ TEST_F(TerminalRunTest, AFolderThatCannotBeWrittenIsRefusedInTheDialog) {
     fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(dir_ / "rw", fs::perms::all);
-    TerminalRun run({"export", std::string(PQ7_EXAMPLES_DIR) + "/square.json"}, dir_, RunAs{"xterm", false, true});
+    TerminalRun run({"export", std::string(PQ7_EXAMPLES_DIR) + "/square.json"}, dir_, RunAs{.asNobody = true});
     ASSERT_TRUE(run.WaitFor("Export paths to file:")) << run.Seen();
     run.Type("\x15ro/X.eps\r");
     ASSERT_TRUE(run.WaitFor("This folder cannot be written: Permission denied.")) << run.Seen();
@@ -323,6 +336,39 @@ TEST_F(TerminalRunTest, AFolderThatCannotBeWrittenIsRefusedInTheDialog) {
     EXPECT_EQ(run.Wait(), 0) << run.Seen();
     EXPECT_TRUE(fs::exists(dir_ / "rw" / "X.eps"));
     EXPECT_TRUE(fs::is_empty(dir_ / "ro"));
+}
+
+// Stopped and continued while another program had the terminal in line
+// mode (as a shell leaves it after Ctrl-Z), the run watches for Escape
+// again: a lone Escape typed then while the document is read stops it
+// there, before the module is called (the host's log stays empty).
+TEST_F(TerminalRunTest, EscapeIsWatchedAgainAfterTheTerminalWasTakenMeanwhile) {
+    const fs::path pipe = dir_ / "document";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    RunAs as;
+    as.input = pipe.string();
+    TerminalRun run({"export", "-", "--output-dir", dir_.string(), "--yes", "--log"}, dir_, as);
+    const std::string text = ReadFile(std::string(PQ7_EXAMPLES_DIR) + "/square.json");
+    {
+        std::ofstream writer(pipe, std::ios::binary);
+        writer << text.substr(0, text.size() / 2) << std::flush;
+        ASSERT_TRUE(run.WaitFor("reading ")) << run.Seen();
+        // The watch has the terminal without lines or echo.
+        for (int i = 0; i < 200 && (run.Settings().c_lflag & ICANON) != 0; ++i) usleep(10000);
+        ASSERT_EQ(run.Settings().c_lflag & ICANON, 0u);
+        kill(run.Pid(), SIGSTOP);
+        termios lines = run.Settings();
+        lines.c_lflag |= ICANON | ECHO;
+        run.SetSettings(lines);
+        kill(run.Pid(), SIGCONT);
+        run.Type("\x1b");
+        writer << text.substr(text.size() / 2);
+    }
+    EXPECT_EQ(run.Wait(), 3) << run.Seen();
+    EXPECT_NE(run.Seen().find("tintorama: cancelled: stopped with Escape; nothing written"), std::string::npos)
+        << run.Seen();
+    EXPECT_EQ(run.Seen().find("log: "), std::string::npos) << run.Seen();
+    EXPECT_FALSE(fs::exists(dir_ / "SQUARE.eps"));
 }
 
 }  // namespace

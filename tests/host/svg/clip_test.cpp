@@ -117,6 +117,55 @@ TEST(ClipArea, ACurvedClipKeepsItsCurves) {
     EXPECT_LE(result[0].segments.size(), 4u);
 }
 
+// What the outline fills under a rule, counted on a grid of 400 x 400
+// points over its box, from the winding numbers of its flattened subpaths.
+double GridArea(const Outline& outline, bool evenOdd, const Bounds& box) {
+    std::vector<std::vector<Point>> polygons;
+    for (const Subpath& subpath : outline) {
+        std::vector<Point> points{subpath.start};
+        Point from = subpath.start;
+        for (const Segment& segment : subpath.segments) {
+            int steps = segment.straight ? 1 : 100;
+            for (int i = 1; i <= steps; ++i) points.push_back(At(from, segment, static_cast<double>(i) / steps));
+            from = segment.end;
+        }
+        polygons.push_back(std::move(points));
+    }
+    constexpr int N = 400;
+    double w = (box.right - box.left) / N, h = (box.bottom - box.top) / N;
+    int inside = 0;
+    for (int i = 0; i < N; ++i) {
+        for (int j = 0; j < N; ++j) {
+            Point p{box.left + (i + 0.5) * w, box.top + (j + 0.5) * h};
+            int winding = 0;
+            for (const std::vector<Point>& polygon : polygons) {
+                for (std::size_t k = 0; k < polygon.size(); ++k) {
+                    Point a = polygon[k], b = polygon[(k + 1) % polygon.size()];
+                    double cross = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+                    if (a.y <= p.y && b.y > p.y && cross > 0) ++winding;
+                    if (a.y > p.y && b.y <= p.y && cross < 0) --winding;
+                }
+            }
+            inside += evenOdd ? winding % 2 != 0 : winding != 0;
+        }
+    }
+    return inside * w * h;
+}
+
+TEST(ClipArea, ASubpathThatCrossesItselfFillsByItsRule) {
+    // A five-pointed star drawn in one stroke: nonzero fills its middle,
+    // even-odd leaves it open.
+    Outline star = Polygon({{50, 0}, {79.4, 90.5}, {2.4, 34.5}, {97.6, 34.5}, {20.6, 90.5}});
+    Bounds box{0, 0, 100, 100};
+    for (bool evenOdd : {false, true}) {
+        Outline area = AreaOf(star, evenOdd);
+        double expected = GridArea(star, evenOdd, box);
+        EXPECT_NEAR(PaintedArea(area), expected, expected * 0.01) << (evenOdd ? "even-odd" : "nonzero");
+        // And it is an area outline: the grid sees the same in it by both rules.
+        EXPECT_NEAR(GridArea(area, true, box), GridArea(area, false, box), 1e-9) << (evenOdd ? "even-odd" : "nonzero");
+    }
+}
+
 TEST(ClipArea, TheAreaOfAnOutlineFollowsItsFillRule) {
     // Two squares one inside the other, turned the same way: nonzero fills
     // the inner one, even-odd leaves it a hole. Two that cross: nonzero is

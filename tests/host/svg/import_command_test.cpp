@@ -176,6 +176,24 @@ TEST_F(ImportCommandTest, ACompressedDrawingIsReadByItsMagicNumber) {
     EXPECT_NE(cut.err.find("the data end before the compressed stream does"), std::string::npos) << cut.err;
 }
 
+TEST_F(ImportCommandTest, ExportAndImportReadADrawingFromStandardInputPlainOrCompressed) {
+    ProgramRun packed = RunProgram("/bin/sh", {"-c", "gzip -c '" + Path("square.svg") + "' > '" + Path("square.svgz") + "'"});
+    ASSERT_EQ(packed.status, 0) << packed.err;
+    const std::string expected = exporttest::ReadFile(Path("square.svg"));
+    for (const std::string& input : {SQUARE, exporttest::ReadFile(Path("square.svgz"))}) {
+        RunOptions piped;
+        piped.input = input;
+        ProgramRun exported = RunProgram(TINTORAMA_PATH, {"export", "-", "--output", Path("in.eps"), "--batch", "--yes",
+                                                          "--plugins", PQ7_PLUGIN_DIR, "--resolution", "72"},
+                                         piped);
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        EXPECT_NE(exporttest::ReadFile(Path("in.eps")).find("\r\n4 14 m\r\n8 14 L\r\n"), std::string::npos);
+        ProgramRun imported = RunProgram(TINTORAMA_PATH, {"import", "-"}, piped);
+        ASSERT_EQ(imported.status, 0) << imported.err;
+        EXPECT_NE(imported.out.find("\"anchor\": [4, 2]"), std::string::npos) << imported.out;
+    }
+}
+
 TEST_F(ImportCommandTest, ExportTakesTheDrawingsStrokesAndResolution) {
     exporttest::WriteFile(Path("line.svg"),
                           "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
