@@ -12,6 +12,7 @@
 #include "host/cli/export_report.h"
 #include "platform/host_calls.h"
 #include "platform/kernel.h"
+#include "platform/write_fully.h"
 
 namespace tintorama {
 
@@ -33,18 +34,8 @@ bool WriteStandardOutput(std::string_view bytes, std::string* error) {
     sigaddset(&pipeSignal, SIGPIPE);
     sigset_t before;
     pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
-    bool written = true;
-    int failure = 0;
-    while (!bytes.empty()) {
-        const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            failure = errno;
-            written = false;
-            break;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+    const bool written = WriteFully(STDOUT_FILENO, bytes.data(), bytes.size());
+    const int failure = errno;
     if (!written) {
         const timespec now{0, 0};
         while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
@@ -121,7 +112,9 @@ SaveOutcome SaveMadeFile(const std::string& given, std::string_view bytes, bool 
     const UINT flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
     if (written && closed && MoveFileEx(work, target, flags)) return SaveOutcome::Saved;
     const PlatformError kept = GetPlatformLastError();
-    OpenFile(work, &info, OF_DELETE);
+    // Moved but the folder not synced: the work file's name is free again,
+    // and what another writer made under it since is theirs.
+    if (!kept.inPlace) OpenFile(work, &info, OF_DELETE);
     if (kept.errorNumber == EEXIST && !replace) return SaveOutcome::Exists;
     const std::string step = !written ? "writing the work file" : !closed ? "closing the work file"
                                                                           : "putting the work file in its place";

@@ -136,7 +136,10 @@ DashedOutline DashOutline(const Outline& outline, const std::vector<double>& pat
         // Each round of the pattern makes a dash or dot, so that rounds
         // beyond the limit (or lengths too small to move along) stop here.
         std::size_t steps = 0;
-        while (s <= total) {
+        // Lengths summed two ways meet to a rounding: the end is within a
+        // billionth of the length.
+        const double end = total * (1 - 1e-9);
+        while (s <= total * (1 + 1e-9)) {
             if (made + ranges.size() > maxDashes || ++steps > 2 * (maxDashes + 1) * pattern.size()) {
                 result.tooMany = true;
                 result.dashes.clear();
@@ -144,8 +147,11 @@ DashedOutline DashOutline(const Outline& outline, const std::vector<double>& pat
                 return result;
             }
             if (index % 2 == 0) {
-                if (left > 0 && s < total) ranges.emplace_back(s, std::min(total, s + left));
-                else if (pattern[index] == 0 && !(s == total && subpath.closed)) ranges.emplace_back(s, s);
+                if (left > 0 && s < end) {
+                    ranges.emplace_back(s, s + left >= end ? total : s + left);
+                } else if (pattern[index] == 0 && !(s >= end && subpath.closed)) {
+                    ranges.emplace_back(std::min(s, total), std::min(s, total));
+                }
             }
             s += left;
             index = (index + 1) % pattern.size();

@@ -20,6 +20,10 @@ namespace {
 // meet within a billionth of the width.
 constexpr double SMOOTH_TURN = 1e-9;
 
+// Segments a span's closing takes beside its runs' and vertices' edges:
+// two caps of at most 64 arcs each, or the lines across the path.
+constexpr std::size_t SPAN_ENDS = 140;
+
 // A piece of the subpath whose edges are offset as one: a line, or a part
 // of a cubic from SplitForStroke; a point where a part has no length.
 struct Run {
@@ -63,22 +67,120 @@ public:
             return;
         }
         if (subpath.closed) vertices_.push_back(Vertex{runs_.front().curve.p0, false, true, 0});
-        Chain left = Side(1);
-        Chain right = Side(-1);
-        if (subpath.closed) {
-            out->push_back(left.Closed());
-            out->push_back(right.Reversed().Closed());
-            return;
+        Pieces left = SidePieces(1);
+        Pieces right = SidePieces(-1);
+        std::size_t total = 0;
+        for (const Pieces* pieces : {&left, &right}) {
+            for (const Chain& chain : pieces->runs) total += chain.Segments().size();
+            for (const Chain& chain : pieces->vertices) total += chain.Segments().size();
         }
-        const Run& first = runs_.front();
-        const Run& last = runs_.back();
-        Cap(&left, last.curve.p3, last.out, halfWidth_, style_.cap, tolerance_);
-        left.Append(right.Reversed());
-        Cap(&left, first.curve.p0, -first.in, halfWidth_, style_.cap, tolerance_);
-        out->push_back(left.Closed());
+        if (total <= STROKE_MAX_SUBPATH_SEGMENTS) {
+            Whole(left, right, subpath.closed, out);
+        } else {
+            Spans(left, right, subpath.closed, out);
+        }
     }
 
 private:
+    // The edge of each run and of each vertex after it on one side, in the
+    // path's direction, each a chain of its own.
+    struct Pieces {
+        std::vector<Chain> runs;
+        std::vector<Chain> vertices;
+    };
+
+    Pieces SidePieces(int side) {
+        double offset = side * halfWidth_;
+        Pieces pieces;
+        for (std::size_t i = 0; i < runs_.size(); ++i) {
+            const Run& run = runs_[i];
+            Chain edge(run.curve.p0 + offset * QuarterTurn(run.in));
+            RunEdge(run, side, &edge);
+            pieces.runs.push_back(edge);
+            if (i < vertices_.size()) {
+                const Run& next = runs_[(i + 1) % runs_.size()];
+                Chain turn(run.curve.p3 + offset * QuarterTurn(run.out));
+                VertexEdge(vertices_[i], run.out, next.in, side, &turn);
+                pieces.vertices.push_back(turn);
+            }
+        }
+        return pieces;
+    }
+
+    // The edge on one side from run first to run last and the vertices
+    // between them.
+    static Chain Edge(const Pieces& pieces, std::size_t first, std::size_t last) {
+        Chain chain(pieces.runs[first].Start());
+        for (std::size_t i = first; i <= last; ++i) {
+            chain.Append(pieces.runs[i]);
+            if (i < last) chain.Append(pieces.vertices[i]);
+        }
+        return chain;
+    }
+
+    // One closed subpath along the left and back along the right (two, one
+    // per edge, for a closed subpath).
+    void Whole(const Pieces& left, const Pieces& right, bool closed, Outline* out) const {
+        const std::size_t last = runs_.size() - 1;
+        Chain leftEdge = Edge(left, 0, last);
+        Chain rightEdge = Edge(right, 0, last);
+        if (closed) {
+            leftEdge.Append(left.vertices[last]);
+            rightEdge.Append(right.vertices[last]);
+            out->push_back(leftEdge.Closed());
+            out->push_back(rightEdge.Reversed().Closed());
+            return;
+        }
+        Cap(&leftEdge, runs_[last].curve.p3, runs_[last].out, halfWidth_, style_.cap, tolerance_);
+        leftEdge.Append(rightEdge.Reversed());
+        Cap(&leftEdge, runs_[0].curve.p0, -runs_[0].in, halfWidth_, style_.cap, tolerance_);
+        out->push_back(leftEdge.Closed());
+    }
+
+    // A stroke too long for one subpath of the host's: in spans of runs,
+    // each closed across the path through the point where it ends (as each
+    // run's own sweep is), and the joins where the spans meet on their own.
+    // Every part is wound as the whole is, so nonzero paints the same.
+    void Spans(const Pieces& left, const Pieces& right, bool closed, Outline* out) const {
+        const std::size_t last = runs_.size() - 1;
+        auto size = [&](std::size_t i) {
+            std::size_t n = left.runs[i].Segments().size() + right.runs[i].Segments().size() + 4;
+            if (i < left.vertices.size()) n += left.vertices[i].Segments().size() + right.vertices[i].Segments().size();
+            return n;
+        };
+        std::size_t first = 0;
+        while (first <= last) {
+            std::size_t end = first, used = size(first);
+            while (end < last && used + size(end + 1) + SPAN_ENDS <= STROKE_MAX_SUBPATH_SEGMENTS) used += size(++end);
+            Chain leftEdge = Edge(left, first, end);
+            Chain rightEdge = Edge(right, first, end);
+            if (!closed && end == last) {
+                Cap(&leftEdge, runs_[last].curve.p3, runs_[last].out, halfWidth_, style_.cap, tolerance_);
+            } else {
+                leftEdge.LineTo(runs_[end].curve.p3);
+            }
+            leftEdge.Append(rightEdge.Reversed());
+            if (!closed && first == 0) {
+                Cap(&leftEdge, runs_[0].curve.p0, -runs_[0].in, halfWidth_, style_.cap, tolerance_);
+            } else {
+                leftEdge.LineTo(runs_[first].curve.p0);
+            }
+            out->push_back(leftEdge.Closed());
+            if (end < last || closed) {
+                // The vertex after the span, on each side, closed through
+                // its point.
+                Point at = vertices_[end].at;
+                Chain leftTurn = left.vertices[end];
+                Chain rightTurn = right.vertices[end];
+                leftTurn.LineTo(at);
+                rightTurn.LineTo(at);
+                if (leftTurn.Segments().size() > 2) out->push_back(leftTurn.Closed());
+                if (rightTurn.Segments().size() > 2) out->push_back(rightTurn.Reversed().Closed());
+            }
+            first = end + 1;
+        }
+    }
+
     void AddSegment(const Cubic& c, bool straight) {
         if (straight) {
             Point direction = Unit(c.p3 - c.p0);
@@ -100,20 +202,6 @@ private:
             }
             runs_.push_back(run);
         }
-    }
-
-    // The edge on one side (+1 left, -1 right), in the path's direction.
-    Chain Side(int side) {
-        double offset = side * halfWidth_;
-        Chain chain(runs_.front().curve.p0 + offset * QuarterTurn(runs_.front().in));
-        for (std::size_t i = 0; i < runs_.size(); ++i) {
-            RunEdge(runs_[i], side, &chain);
-            if (i < vertices_.size()) {
-                const Run& next = runs_[(i + 1) % runs_.size()];
-                VertexEdge(vertices_[i], runs_[i].out, next.in, side, &chain);
-            }
-        }
-        return chain;
     }
 
     void RunEdge(const Run& run, int side, Chain* chain) {

@@ -24,6 +24,11 @@ namespace host::svg {
 // document pixels.
 constexpr double STROKE_TOLERANCE = 0.01;
 
+// A subpath of the outline has at most this many segments (a host path's
+// subpath holds at most 2519 knots): a longer stroke is made of several,
+// which together paint the same area.
+constexpr std::size_t STROKE_MAX_SUBPATH_SEGMENTS = 2400;
+
 // A stroke of more dashes than this is drawn solid.
 constexpr std::size_t STROKE_MAX_DASHES = 100000;
 

@@ -763,9 +763,44 @@ private:
         std::string saved = markerName_;
         markerName_ = DrawnName(node) + " marker " + Name(marker) + " " + std::to_string(instance);
         using_.push_back(marker.internal_object());
+        const std::size_t first = result.drawn.size();
         Children(marker, inner);
         using_.pop_back();
         markerName_ = saved;
+        // A marker clips its content to its viewport unless its overflow
+        // is visible; that clipping is not carried out, so content beyond
+        // the viewport is named.
+        std::optional<std::string> overflow = Property(marker, "overflow");
+        if (overflow && (*overflow == "visible" || *overflow == "auto")) return;
+        std::optional<Matrix> back = Inverse(inner.ctm);
+        std::optional<Matrix> unbox = Inverse(box);
+        if (!back || !unbox) return;
+        Point corner = Apply(*unbox, Point{0, 0}), far = Apply(*unbox, Point{width, height});
+        const double slack = 1e-6 * (std::fabs(far.x - corner.x) + std::fabs(far.y - corner.y));
+        auto outside = [&](Point p) {
+            Point q = Apply(*back, p);
+            return q.x < std::min(corner.x, far.x) - slack || q.x > std::max(corner.x, far.x) + slack ||
+                   q.y < std::min(corner.y, far.y) - slack || q.y > std::max(corner.y, far.y) + slack;
+        };
+        for (std::size_t i = first; i < result.drawn.size(); ++i) {
+            for (const Subpath& subpath : result.drawn[i].outline) {
+                bool beyond = outside(subpath.start);
+                for (const Segment& segment : subpath.segments) beyond = beyond || outside(segment.end);
+                if (beyond) {
+                    result.leftOut.Add("clipping of markers to their viewport (content beyond it drawn whole)",
+                                       Place(marker));
+                    return;
+                }
+            }
+        }
+    }
+
+    // The matrix that undoes m; none when m flattens the plane.
+    static std::optional<Matrix> Inverse(const Matrix& m) {
+        const double determinant = m.a * m.d - m.b * m.c;
+        if (!(std::fabs(determinant) > 0) || !std::isfinite(determinant)) return std::nullopt;
+        const double a = m.d / determinant, b = -m.b / determinant, c = -m.c / determinant, d = m.a / determinant;
+        return Matrix{a, b, c, d, -(a * m.e + c * m.f), -(b * m.e + d * m.f)};
     }
 
     double arcTolerance_;

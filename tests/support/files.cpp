@@ -4,6 +4,8 @@
 #include <linux/fs.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +17,23 @@
 #include "platform/host_calls.h"
 
 namespace exporttest {
+
+std::string DiscardingDevice(const std::string& folder, const std::string& name) {
+    if (geteuid() != 0) return "/dev/null";
+    // The superuser gets a node of its own, or none: where the node cannot
+    // be made or opened (no right to make devices, a folder on a file system
+    // mounted without devices), the caller skips rather than risk the
+    // system's.
+    const std::string own = folder + "/" + name;
+    if (mknod(own.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return "";
+    const int fd = open(own.c_str(), O_WRONLY);
+    if (fd < 0) {
+        unlink(own.c_str());
+        return "";
+    }
+    close(fd);
+    return own;
+}
 
 ScratchDirectory::ScratchDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "pq7-export-XXXXXX").string();

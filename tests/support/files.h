@@ -25,6 +25,15 @@ private:
     std::string path_;
 };
 
+// A character device that takes and discards what is written to it, for
+// the tests of writing to a device: as the superuser, a device node of its
+// own (the device /dev/null is) made as folder/name, so that a fault that
+// replaced the device instead of writing it would replace only that node,
+// never the system's /dev/null; for any other user /dev/null itself, which
+// such a user cannot replace. Its POSIX name; empty where the superuser
+// can make no working node there (the caller then skips).
+std::string DiscardingDevice(const std::string& folder, const std::string& name = "null");
+
 // Keeps the process's current directory: the save dialog moves it to the
 // directory it shows, which for a test is a scratch directory that goes
 // away. Restores it when the object goes.

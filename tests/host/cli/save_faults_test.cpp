@@ -33,6 +33,7 @@
 
 #include "host/document_generate.h"
 #include "host/document_json.h"
+#include "tests/support/files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/worked_example.h"
 
@@ -642,11 +643,16 @@ TEST_F(SaveFaultMatrix, ImportSavesItsDocumentAsExportSavesItsFile) {
 // A device or a pipe is written as it is: no work file is made beside it,
 // nothing is renamed over it, and a pipe stays a pipe.
 TEST_F(SaveFaults, DevicesAndPipesAreWrittenDirectly) {
-    const std::vector<std::string> devBefore = NamesIn("/dev");
-    const ProgramRun null = Export({Example("square.json"), "--output", "/dev/null"});
-    EXPECT_EQ(null.status, 0) << null.err;
-    EXPECT_EQ(null.out, "exported to /dev/null\n");
-    EXPECT_EQ(NamesIn("/dev"), devBefore);
+    const std::string device = exporttest::DiscardingDevice(Folder("d").string());
+    if (!device.empty()) {
+        const fs::path folder = fs::path(device).parent_path();
+        const std::vector<std::string> before = NamesIn(folder);
+        const ProgramRun null = Export({Example("square.json"), "--output", device});
+        EXPECT_EQ(null.status, 0) << null.err;
+        EXPECT_EQ(null.out, "exported to " + device + "\n");
+        EXPECT_EQ(NamesIn(folder), before);
+        EXPECT_TRUE(fs::is_character_file(device));
+    }
 
     const fs::path pipe = Folder("p") / "pipe.eps";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);

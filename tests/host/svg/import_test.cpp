@@ -255,6 +255,29 @@ TEST(Import, MarkersStandOnTheVerticesTurnedScaledAndNamedAfterTheElement) {
               (std::vector<std::string>{"path \"q\": marker \"nothing\" names no marker element; not drawn"}));
 }
 
+TEST(Import, AMarkersContentBeyondItsViewportIsNamedAsNotClipped) {
+    const std::string markers =
+        "<defs><marker id='in' markerWidth='4' markerHeight='4'><rect width='4' height='4'/></marker>"
+        "<marker id='out' markerWidth='4' markerHeight='4'><rect x='-1' width='4' height='4'/></marker>"
+        "<marker id='shown' markerWidth='4' markerHeight='4' overflow='visible'><rect x='-1' width='4' height='4'/>"
+        "</marker></defs>";
+    struct ClipCase {
+        const char* marker;
+        bool named;
+    };
+    for (const ClipCase& c : {ClipCase{"in", false}, ClipCase{"out", true}, ClipCase{"shown", false}}) {
+        Imported imported = Import(markers + "<path d='M10 10 L20 20' fill='none' stroke-width='3' marker-end='url(#" +
+                                   c.marker + ")'/>");
+        ASSERT_TRUE(imported.ok) << imported.error;
+        EXPECT_EQ(imported.document.paths.size(), 1u) << c.marker;
+        const std::string note = "clipping of markers to their viewport (content beyond it drawn whole) not carried "
+                                 "over: marker \"" + std::string(c.marker) + "\"";
+        EXPECT_EQ(std::find(imported.warnings.begin(), imported.warnings.end(), note) != imported.warnings.end(),
+                  c.named)
+            << c.marker;
+    }
+}
+
 TEST(Import, EachFeatureNotCarriedOverIsOneWarningNamingItsPlaces) {
     Imported imported = Import(
         "<defs><style>@font-face { font-family: a } .a { fill: red }</style></defs>"

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -79,11 +80,17 @@ TEST_F(FileSave, EachRoadLeavesTheNewBytesWhereTheNameLeads) {
     EXPECT_TRUE(fs::is_symlink(Path("dangling.json")));
     EXPECT_EQ(exporttest::ReadFile(Path("made.json")), "c");
 
-    ASSERT_TRUE(SaveWholeFile("Z:\\dev\\null", text));
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
-
-    EXPECT_EQ(scratch_.Files(), (std::vector<std::string>{"dangling.json", "link.json", "made.json", "new.json",
-                                                          "private.json", "real.json"}));
+    std::vector<std::string> made = {"dangling.json", "link.json", "made.json", "new.json", "private.json",
+                                     "real.json"};
+    const std::string device = exporttest::DiscardingDevice(scratch_.Path());
+    if (!device.empty()) {
+        const bool own = device != "/dev/null";
+        ASSERT_TRUE(SaveWholeFile(own ? scratch_.DosName("null").c_str() : "Z:\\dev\\null", text));
+        EXPECT_TRUE(fs::is_character_file(device));
+        if (own) made.push_back("null");
+    }
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(scratch_.Files(), made);
 }
 
 TEST_F(FileSave, WhatMayNotBeWrittenIsRefusedBeforeAnythingIsMade) {

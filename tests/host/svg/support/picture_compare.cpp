@@ -113,6 +113,9 @@ Comparison CompareDrawingWithExport(const std::string& svg, const std::string& s
         return result;
     }
     result.paths = static_cast<int>(document.paths.size());
+    for (const host::PathDescription& path : document.paths) {
+        for (const host::SubpathDescription& subpath : path.subpaths) result.knots += static_cast<int>(subpath.knots.size());
+    }
 
     const std::string eps = scratch + "/export.eps";
     std::remove(eps.c_str());

@@ -29,6 +29,7 @@ struct Comparison {
     std::string warnings;  // what tintorama import said on standard error
     double iou = 0;
     int paths = 0;         // paths of the imported document
+    int knots = 0;         // their knots, all subpaths
 };
 
 // Imports and exports the drawing with tintorama (in scratch, a directory
