@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/cli/export_report.h"
 #include "platform/host_calls.h"
 #include "platform/kernel.h"
 #include "platform/write_fully.h"
@@ -88,6 +89,15 @@ SaveOutcome SaveMadeFile(const std::string& given, std::string_view bytes, bool 
             return SaveOutcome::Failed;
         }
         return SaveOutcome::Saved;
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        // Replacing a file that is there: the roads of the module's own
+        // saving, a file in a folder that takes no new file written where
+        // it is included.
+        ClearPlatformLastError();
+        if (SaveWholeFile(target, bytes)) return SaveOutcome::Saved;
+        *error = DescribeWriteFailure(given, GetPlatformLastError(), absolute).substr(std::string("failed: ").size());
+        return SaveOutcome::Failed;
     }
     std::string directory = target;
     directory.resize(directory.find_last_of('\\') + 1);

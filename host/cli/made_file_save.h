@@ -14,8 +14,10 @@ namespace tintorama {
 enum class SaveOutcome { Saved, Exists, Failed, Refused };
 
 // Saves bytes as the file given ("-": standard output). A file that exists
-// is replaced only with replace (else Exists, nothing touched); a link is
-// followed to the file it leads to; a device or a pipe is written directly.
+// is replaced only with replace (else Exists, nothing touched), by
+// SaveWholeFile's roads: in a folder that takes no new file, a file the
+// user may write is written where it is. A link is followed to the file it
+// leads to; a device or a pipe is written directly.
 // Failed, with "cannot write GIVEN: <reason> (<step>)" in *error.
 SaveOutcome SaveMadeFile(const std::string& given, std::string_view bytes, bool replace, std::string* error);
 

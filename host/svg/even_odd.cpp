@@ -27,21 +27,35 @@ struct Polygon {
     double area = 0;            // signed, positive when it turns from x toward y
 };
 
+// Whether two points of a polygon are one: as far apart as the rounding of
+// sums of relative coordinates leaves them, and no farther.
+bool SamePoint(Point a, Point b) {
+    double scale = std::max({1.0, std::fabs(a.x), std::fabs(a.y)});
+    return std::fabs(a.x - b.x) <= 1e-12 * scale && std::fabs(a.y - b.y) <= 1e-12 * scale;
+}
+
 Polygon PolygonOf(const Subpath& subpath) {
     Polygon polygon;
     polygon.points.push_back(subpath.start);
+    // A chord too short to have a direction would part two chords that
+    // meet at one point, and rounding could then make them cross.
+    auto add = [&polygon](Point p) {
+        if (!SamePoint(p, polygon.points.back())) polygon.points.push_back(p);
+    };
     Point from = subpath.start;
     for (const Segment& segment : subpath.segments) {
         if (segment.straight) {
-            polygon.points.push_back(segment.end);
+            add(segment.end);
         } else {
             for (int i = 1; i <= CHORDS_PER_CUBIC; ++i) {
-                polygon.points.push_back(CubicAt(from, segment, static_cast<double>(i) / CHORDS_PER_CUBIC));
+                add(CubicAt(from, segment, static_cast<double>(i) / CHORDS_PER_CUBIC));
             }
         }
         from = segment.end;
     }
-    if (polygon.points.size() > 1 && polygon.points.back() == polygon.points.front()) polygon.points.pop_back();
+    if (polygon.points.size() > 1 && SamePoint(polygon.points.back(), polygon.points.front())) {
+        polygon.points.pop_back();
+    }
     polygon.minX = polygon.maxX = subpath.start.x;
     polygon.minY = polygon.maxY = subpath.start.y;
     const std::size_t n = polygon.points.size();

@@ -138,7 +138,20 @@ std::vector<CubicPart> SplitForStroke(const Cubic& c, double halfWidth, double t
         };
         if (stretch.t1 > stretch.t0) {
             for (double t : Roots(bend, stretch.t0, stretch.t1)) cuts.push_back(t);
-            for (double t : Roots(reach, stretch.t0, stretch.t1)) cuts.push_back(t);
+            std::sort(cuts.begin(), cuts.end());
+            cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+            // The radius is infinite at an inflection, so reach is below 0
+            // there; where the curve crawls through it, reach is below 0
+            // only for a moment, between two samples of the whole stretch.
+            // Searched from each inflection, that moment starts at a
+            // sample, and no part that turns tighter than the half width
+            // ends at an inflection, where its evolute would run off to
+            // infinity.
+            std::vector<double> between;
+            for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+                for (double t : Roots(reach, cuts[i], cuts[i + 1])) between.push_back(t);
+            }
+            cuts.insert(cuts.end(), between.begin(), between.end());
         }
         std::sort(cuts.begin(), cuts.end());
         cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());

@@ -8,7 +8,11 @@
 
 #include <pugixml.hpp>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -229,6 +233,58 @@ TEST_F(EpsFormats, AFormatThatCannotBeSavedFailsAndLeavesNothing) {
         EXPECT_EQ(run.out, "");
     }
     EXPECT_TRUE(scratch_.Files().empty());
+}
+
+// A folder that takes no new file, over a file the user may write: the
+// made file is written where the old one is, as the module's EPS is, and
+// only over that file; no work file is left.
+TEST_F(EpsFormats, AMadeFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+    std::string reason;
+    if (!CanRunAsNobody(&reason)) GTEST_SKIP() << reason;
+    const std::string document = std::string(PQ7_EXAMPLES_DIR) + "/square.json";
+    Export(document, "square.eps");
+    ASSERT_EQ(chmod(scratch_.Path().c_str(), 0755), 0);
+    const std::string folder = Path("ro");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* starts;
+    } cases[] = {
+        {"x.pdf", {"export", document, "-y", "-o"}, "%PDF-1.4"},
+        {"x.svg", {"export", document, "-y", "-o"}, "<?xml"},
+        {"x.png", {"export", document, "-y", "-o"}, "\x89PNG"},
+        {"v.pdf", {"view", Path("square.eps"), "-o"}, "%PDF-1.4"},
+        {"v.png", {"view", Path("square.eps"), "-o"}, "\x89PNG"},
+    };
+    for (const auto& c : cases) {
+        exporttest::WriteFile(folder + "/" + c.name, "old");
+        ASSERT_EQ(chmod((folder + "/" + c.name).c_str(), 0666), 0);
+    }
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back(folder + "/" + c.name);
+        if (args[0] == "export") {
+            args.push_back("--plugins");
+            args.push_back(PQ7_PLUGIN_DIR);
+        }
+        RunOptions options;
+        options.directory = scratch_.Path();
+        options.asNobody = true;
+        const ProgramRun run = RunProgram(TINTORAMA, args, options);
+        EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+        const std::string starts = c.starts;
+        EXPECT_EQ(ReadFile(folder + "/" + c.name).substr(0, starts.size()), starts) << c.name;
+    }
+    chmod(folder.c_str(), 0755);
+    std::vector<std::string> left;
+    for (const auto& c : cases) left.push_back(c.name);
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, left);
 }
 
 // Names that begin with "-" or "@" are file names to Ghostscript too: the

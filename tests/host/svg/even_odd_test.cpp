@@ -65,6 +65,11 @@ TEST(EvenOdd, EachSubpathRunsByTheParityOfItsDepth) {
         {"M0 0h20v20h-20z M10 10h20v20h-20z", "++", "0x1"},                 // overlapping
         {"M0 0h20v20h-20z M20 0h20v20h-20z", "++", ""},                     // side by side, touching
         {"M0 0L20 20L20 0L0 20z", "0", "0x0"},                              // a bow tie crosses itself
+        // An icon's cross of relative arcs and lines: its sums end 1e-16
+        // beside its start, which closes it and crosses nothing.
+        {"M5.72 7.47a.75.75 0 0 1 1.06 0L8 8.69l1.22-1.22a.75.75 0 1 1 1.06 1.06L9.06 9.75l1.22 1.22a.75.75 0 1 1-1.06 "
+         "1.06L8 10.81l-1.22 1.22a.75.75 0 0 1-1.06-1.06l1.22-1.22-1.22-1.22a.75.75 0 0 1 0-1.06Z",
+         "+", ""},
     };
     for (const WayCase& c : cases) {
         Outline outline = Parse(c.d);
