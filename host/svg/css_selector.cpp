@@ -6,17 +6,11 @@
 #include <string_view>
 #include <utility>
 
+#include "host/svg/ascii_lower.h"
+
 namespace host::svg {
 
 namespace {
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string LowerText(std::string_view text) {
-    std::string lower;
-    for (char c : text) lower.push_back(Lower(c));
-    return lower;
-}
 
 bool IsSpace(const CssToken& token) { return token.kind == CssTokenKind::Space; }
 
@@ -92,7 +86,7 @@ private:
             } else if (token.kind == CssTokenKind::Colon) {
                 ++at_;
                 if (at_ >= end_ || tokens_[at_].kind != CssTokenKind::Ident) return false;  // ::before, :not(...)
-                std::string pseudo = LowerText(tokens_[at_].text);
+                std::string pseudo = AsciiLower(tokens_[at_].text);
                 if (pseudo == "first-child") compound->firstChild = true;
                 else if (pseudo == "last-child") compound->lastChild = true;
                 else if (pseudo == "only-child") compound->firstChild = compound->lastChild = true;
@@ -141,7 +135,7 @@ private:
         test->value = tokens_[at_++].text;
         SkipSpace();
         if (at_ < end_ && tokens_[at_].kind == CssTokenKind::Ident) {
-            std::string flag = LowerText(tokens_[at_].text);
+            std::string flag = AsciiLower(tokens_[at_].text);
             if (flag != "i" && flag != "s") return false;
             test->ignoreCase = flag == "i";
             ++at_;
@@ -161,7 +155,7 @@ bool Same(std::string_view a, std::string_view b, bool ignoreCase) {
     if (!ignoreCase) return a == b;
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
     }
     return true;
 }

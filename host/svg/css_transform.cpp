@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/svg/ascii_lower.h"
 #include "host/svg/css_syntax.h"
 #include "host/svg/number_scan.h"
 #include "host/svg/transform.h"
@@ -17,17 +18,11 @@ namespace host::svg {
 
 namespace {
 
-std::string Lower(std::string_view text) {
-    std::string lower;
-    for (char c : text) lower.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    return lower;
-}
-
 // A number token split into its value and its unit (lower case).
 bool SplitNumber(const std::string& text, double* value, std::string* unit) {
     NumberScanner scan(text);
     if (!scan.ReadNumber(value)) return false;
-    *unit = Lower(std::string_view(text).substr(scan.Offset()));
+    *unit = AsciiLower(std::string_view(text).substr(scan.Offset()));
     return true;
 }
 
@@ -133,7 +128,7 @@ bool ParseCssTransform(std::string_view text, Matrix* matrix, std::string* reaso
         while (at < tokens.size() && tokens[at].kind == CssTokenKind::Space) ++at;
     };
     skipSpace();
-    if (at < tokens.size() && tokens[at].kind == CssTokenKind::Ident && Lower(tokens[at].text) == "none") {
+    if (at < tokens.size() && tokens[at].kind == CssTokenKind::Ident && AsciiLower(tokens[at].text) == "none") {
         ++at;
         skipSpace();
         if (at == tokens.size()) return true;
@@ -149,7 +144,7 @@ bool ParseCssTransform(std::string_view text, Matrix* matrix, std::string* reaso
             *reason = "expected a transform function at offset " + std::to_string(tokens[at].offset);
             return false;
         }
-        std::string name = Lower(tokens[at].text);
+        std::string name = AsciiLower(tokens[at].text);
         ++at;
         // Arguments: numbers with commas between them.
         std::vector<std::string> args;

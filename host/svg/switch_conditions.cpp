@@ -3,15 +3,11 @@
 
 #include <string_view>
 
+#include "host/svg/ascii_lower.h"
+
 namespace host::svg {
 
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string lower;
-    for (char c : text) lower.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    return lower;
-}
 
 bool IsListSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ','; }
 
@@ -24,7 +20,7 @@ std::vector<std::string> UserLanguages(const char* locale) {
     std::string_view name = locale == nullptr ? std::string_view{} : std::string_view(locale);
     name = name.substr(0, name.find_first_of(".@"));
     if (name.empty() || name == "C" || name == "POSIX") return {"en"};
-    std::string tag = Lower(name);
+    std::string tag = AsciiLower(name);
     for (char& c : tag) {
         if (c == '_') c = '-';
     }
@@ -47,7 +43,7 @@ bool ConditionsPass(const AttributeLookup& attribute, const std::vector<std::str
         while (at < list.size() && IsListSpace(list[at])) ++at;
         std::size_t end = at;
         while (end < list.size() && !IsListSpace(list[end])) ++end;
-        std::string tag = Lower(list.substr(at, end - at));
+        std::string tag = AsciiLower(list.substr(at, end - at));
         for (const std::string& language : languages) {
             if (!tag.empty() && Primary(tag) == Primary(language)) return true;
         }

@@ -129,6 +129,16 @@ protected:
         fs::remove_all(dir_, ignored);
     }
 
+    // What a row of a table made goes, so that the next row starts from
+    // nothing: its mounts, then every file and folder, made writable first.
+    void ClearRow() {
+        for (const fs::path& mounted : mounts_) umount(mounted.c_str());
+        mounts_.clear();
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored)) chmod(entry.path().c_str(), 0755);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path(), ignored);
+    }
+
     // A folder of its own for a case.
     fs::path Folder(const std::string& name, mode_t mode = 0755) {
         fs::path folder = dir_ / name;
@@ -168,6 +178,38 @@ struct Scene {
 };
 
 enum class Outcome { Kept, Exported, Made };
+
+// What a save must leave, checked after a run: the folder's names, links
+// still links, another file untouched, and the watched file kept as it was,
+// replaced by expected (its mode, owner and group kept) or made with it.
+void ExpectLeft(const Scene& scene, const std::vector<std::string>& left, Outcome outcome, const FileState& before,
+                const std::string& expected) {
+    EXPECT_EQ(NamesIn(scene.folder), left);
+    for (const std::string& link : scene.links) EXPECT_TRUE(IsLink(scene.folder / link)) << link;
+    if (!scene.untouched.empty()) {
+        EXPECT_EQ(ReadFile(scene.untouched), OLD_TEXT);
+    }
+    const FileState after = StateOf(scene.watched);
+    switch (outcome) {
+    case Outcome::Kept:
+        EXPECT_EQ(after.exists, before.exists);
+        EXPECT_EQ(after.bytes, before.bytes);
+        EXPECT_EQ(after.mode, before.mode);
+        EXPECT_EQ(after.owner, before.owner);
+        break;
+    case Outcome::Exported:
+        EXPECT_TRUE(after.bytes == expected) << "the file does not hold what was saved";
+        EXPECT_EQ(after.mode, before.mode);
+        EXPECT_EQ(after.owner, before.owner);
+        EXPECT_EQ(after.group, before.group);
+        break;
+    case Outcome::Made:
+        EXPECT_FALSE(before.exists);
+        EXPECT_TRUE(after.bytes == expected) << "the file does not hold what was saved";
+        EXPECT_EQ(after.mode, NewFileMode());
+        break;
+    }
+}
 
 struct Row {
     const char* what;
@@ -415,37 +457,9 @@ TEST_F(SaveFaultMatrix, EachFaultEndsAsTheUserWasToldAndLeavesTheFolderAsSaid) {
         const std::string said = run.out + run.err;
         EXPECT_EQ(run.status, row.status) << said;
         EXPECT_TRUE(Contains(said, row.message(scene))) << row.message(scene) << "\nnot in:\n" << said;
-        EXPECT_EQ(NamesIn(scene.folder), row.left);
-        for (const std::string& link : scene.links) EXPECT_TRUE(IsLink(scene.folder / link)) << link;
-        if (!scene.untouched.empty()) {
-            EXPECT_EQ(ReadFile(scene.untouched), OLD_TEXT);
-        }
-        const FileState after = StateOf(scene.watched);
-        switch (row.outcome) {
-        case Outcome::Kept:
-            EXPECT_EQ(after.exists, before.exists);
-            EXPECT_EQ(after.bytes, before.bytes);
-            EXPECT_EQ(after.mode, before.mode);
-            EXPECT_EQ(after.owner, before.owner);
-            break;
-        case Outcome::Exported:
-            EXPECT_EQ(after.bytes, Square(scene.title));
-            EXPECT_EQ(after.mode, before.mode);
-            EXPECT_EQ(after.owner, before.owner);
-            EXPECT_EQ(after.group, before.group);
-            break;
-        case Outcome::Made:
-            EXPECT_FALSE(before.exists);
-            EXPECT_EQ(after.bytes, Square(scene.title));
-            EXPECT_EQ(after.mode, NewFileMode());
-            break;
-        }
+        ExpectLeft(scene, row.left, row.outcome, before, Square(scene.title));
         // The next row starts from nothing.
-        for (const fs::path& mounted : mounts_) umount(mounted.c_str());
-        mounts_.clear();
-        std::error_code ignored;
-        for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored)) chmod(entry.path().c_str(), 0755);
-        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path(), ignored);
+        ClearRow();
     }
     RecordProperty("full_disk", diskKind);
     std::cout << "[ FULL DISK   ] " << diskKind << "\n";
@@ -607,36 +621,8 @@ TEST_F(SaveFaultMatrix, ImportSavesItsDocumentAsExportSavesItsFile) {
         // The result on standard output, every failure on standard error.
         EXPECT_TRUE(Contains(row.status == 0 ? run.out : run.err, row.message(scene)))
             << row.message(scene) << "\nnot in:\n" << run.out << run.err;
-        EXPECT_EQ(NamesIn(scene.folder), row.left);
-        for (const std::string& link : scene.links) EXPECT_TRUE(IsLink(scene.folder / link)) << link;
-        if (!scene.untouched.empty()) {
-            EXPECT_EQ(ReadFile(scene.untouched), OLD_TEXT);
-        }
-        const FileState after = StateOf(scene.watched);
-        switch (row.outcome) {
-        case Outcome::Kept:
-            EXPECT_EQ(after.exists, before.exists);
-            EXPECT_EQ(after.bytes, before.bytes);
-            EXPECT_EQ(after.mode, before.mode);
-            EXPECT_EQ(after.owner, before.owner);
-            break;
-        case Outcome::Exported:
-            EXPECT_TRUE(after.bytes == document) << "the file does not hold the imported document";
-            EXPECT_EQ(after.mode, before.mode);
-            EXPECT_EQ(after.owner, before.owner);
-            EXPECT_EQ(after.group, before.group);
-            break;
-        case Outcome::Made:
-            EXPECT_FALSE(before.exists);
-            EXPECT_TRUE(after.bytes == document) << "the file does not hold the imported document";
-            EXPECT_EQ(after.mode, NewFileMode());
-            break;
-        }
-        for (const fs::path& mounted : mounts_) umount(mounted.c_str());
-        mounts_.clear();
-        std::error_code ignored;
-        for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored)) chmod(entry.path().c_str(), 0755);
-        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path(), ignored);
+        ExpectLeft(scene, row.left, row.outcome, before, document);
+        ClearRow();
     }
 }
 
