@@ -319,7 +319,7 @@ TEST_F(EpsFormats, ViewWritesToStandardOutput) {
 // A file outside the module's dialect is refused for the formats written
 // from the file, with its line, as input refused (5).
 TEST_F(EpsFormats, AFileTheModuleDidNotWriteIsRefusedForPdfAndSvg) {
-    exporttest::WriteFile(Path("other.eps"), "%!PS-Adobe-3.0 EPSF-3.0\r\n%%BoundingBox: 0 0 10 10\r\n");
+    exporttest::WriteFile(Path("other.eps"), "%!PS-Other-3.0 EPSF-3.0\r\n%%BoundingBox: 0 0 10 10\r\n");
     const ProgramRun run = Tintorama({"view", Path("other.eps"), "-o", Path("other.pdf")});
     EXPECT_EQ(run.status, 5);
     EXPECT_NE(run.err.find("line 1: expected \"%!PS-Zorvi-2.0 EPSF-1.2\""), std::string::npos) << run.err;

@@ -107,7 +107,7 @@ TEST(EpsReader, RefusesWhatTheModuleDoesNotWriteAtItsLine) {
     std::string lf = SQUARE;
     std::string shortened = crlf.substr(0, crlf.find("%%Trailer"));
     const Refusal refusals[] = {
-        {"another program's EPS", "%!PS-Adobe-3.0 EPSF-3.0\r\n%%BoundingBox: 0 0 10 10\r\n", 1, "%!PS-Zorvi"},
+        {"another program's EPS", "%!PS-Other-3.0 EPSF-3.0\r\n%%BoundingBox: 0 0 10 10\r\n", 1, "%!PS-Zorvi"},
         {"lines ending in LF alone", lf, 1, "CR LF"},
         {"a changed creator", Replaced(2, "%%Creator: someone else"), 2, "%%Creator"},
         {"a title without its parentheses", Replaced(3, "%%Title: SQUARE.EPS"), 3, "title"},

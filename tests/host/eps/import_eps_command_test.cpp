@@ -51,7 +51,7 @@ TEST_F(ImportEps, StatusesAndStreamsOfTheEpsImport) {
     hand.replace(hand.find("75 25 L"), 7, "75 25 lineto");
     exporttest::WriteFile(Path("square.eps"), square);
     exporttest::WriteFile(Path("hand.eps"), hand);
-    exporttest::WriteFile(Path("other.eps"), "%!PS-Adobe-3.0 EPSF-3.0\r\n%%BoundingBox: 0 0 10 10\r\n");
+    exporttest::WriteFile(Path("other.eps"), "%!PS-Other-3.0 EPSF-3.0\r\n%%BoundingBox: 0 0 10 10\r\n");
     const struct {
         std::vector<std::string> args;
         std::string input;
