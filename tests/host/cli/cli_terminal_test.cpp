@@ -60,6 +60,19 @@ protected:
         std::ofstream(dir_ / "go");
     }
     // Waits for the status file; -1 when it never comes.
+    // A shell in the test's folder runs an export at its prompt, and
+    // Ctrl-Z stops it in its save dialog. (The command alone on its line:
+    // the shell goes on to the next command of a line when a job stops.)
+    void SuspendTheDialogInAShell(TmuxSession& tmux) {
+        ASSERT_TRUE(tmux.Start("cd " + dir_.string() + " && PS1='ready$ ' exec bash --norc --noprofile -i"));
+        ASSERT_TRUE(tmux.WaitFor("ready$")) << tmux.Screen();
+        tmux.Type(std::string(TINTORAMA_PATH) + " export " + PQ7_EXAMPLES_DIR + "/square.json");
+        tmux.SendKeys("Enter");
+        ASSERT_TRUE(tmux.WaitFor("Export paths to file:")) << tmux.Screen();
+        tmux.SendKeys("C-z");
+        ASSERT_TRUE(tmux.WaitFor("Stopped")) << tmux.Screen();
+    }
+
     int Status() {
         for (int waited = 0; waited < 10000; waited += 50) {
             const std::string text = ReadFile(dir_ / "status");
@@ -164,15 +177,7 @@ TEST_F(TintoramaAtATerminal, EscapeWhileTheDocumentIsReadStopsTheRun) {
 // draws the dialog again, and it goes on as before.
 TEST_F(TintoramaAtATerminal, CtrlZSuspendsTheDialogAndFgDrawsItAgain) {
     TmuxSession tmux(100, 30);
-    ASSERT_TRUE(tmux.Start("cd " + dir_.string() + " && PS1='ready$ ' exec bash --norc --noprofile -i"));
-    ASSERT_TRUE(tmux.WaitFor("ready$")) << tmux.Screen();
-    // (Alone on its line: the shell goes on to the next command of a line
-    // when a job stops.)
-    tmux.Type(std::string(TINTORAMA_PATH) + " export " + PQ7_EXAMPLES_DIR + "/square.json");
-    tmux.SendKeys("Enter");
-    ASSERT_TRUE(tmux.WaitFor("Export paths to file:")) << tmux.Screen();
-    tmux.SendKeys("C-z");
-    ASSERT_TRUE(tmux.WaitFor("Stopped")) << tmux.Screen();
+    ASSERT_NO_FATAL_FAILURE(SuspendTheDialogInAShell(tmux));
     // The shell's own screen and settings: what is typed is echoed.
     EXPECT_EQ(tmux.Screen().find("Export paths to file:"), std::string::npos) << tmux.Screen();
     tmux.Type("fg");
@@ -192,13 +197,7 @@ TEST_F(TintoramaAtATerminal, CtrlZSuspendsTheDialogAndFgDrawsItAgain) {
 // ends it at once: 143, the shell's terminal as it was.
 TEST_F(TintoramaAtATerminal, ADialogInTheBackgroundEndsOnSigterm) {
     TmuxSession tmux(100, 30);
-    ASSERT_TRUE(tmux.Start("cd " + dir_.string() + " && PS1='ready$ ' exec bash --norc --noprofile -i"));
-    ASSERT_TRUE(tmux.WaitFor("ready$")) << tmux.Screen();
-    tmux.Type(std::string(TINTORAMA_PATH) + " export " + PQ7_EXAMPLES_DIR + "/square.json");
-    tmux.SendKeys("Enter");
-    ASSERT_TRUE(tmux.WaitFor("Export paths to file:")) << tmux.Screen();
-    tmux.SendKeys("C-z");
-    ASSERT_TRUE(tmux.WaitFor("Stopped")) << tmux.Screen();
+    ASSERT_NO_FATAL_FAILURE(SuspendTheDialogInAShell(tmux));
     tmux.Type("bg; jobs -l > jobs; echo sent");
     tmux.SendKeys("Enter");
     ASSERT_TRUE(tmux.WaitFor("sent")) << tmux.Screen();
