@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "host/document_build.h"
-#include "host/document_json.h"
 #include "host/cli/drawing_importer.h"
+#include "host/document/document_build.h"
+#include "host/document/document_json.h"
 
 namespace tintorama {
 

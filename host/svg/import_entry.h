@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/document_description.h"
+#include "host/document/document_description.h"
 #include "host/svg/import.h"
 
 namespace host::svg {
