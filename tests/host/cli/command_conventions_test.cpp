@@ -106,7 +106,7 @@ protected:
 
     std::string In(const std::string& name) const { return (dir_ / name).string(); }
 
-    exporttest::ScratchDirectory scratch_;
+    pq7test::ScratchDirectory scratch_;
     fs::path dir_{scratch_.Path()};
     std::string eps_;
 };
