@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/document/document_fields.h"
-#include "host/svg/import.h"
+#include "host/svg/drawing_kind.h"
 
 namespace tintorama {
 
