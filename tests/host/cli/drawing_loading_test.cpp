@@ -18,7 +18,7 @@ namespace {
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(DrawingLoading, TheImporterIsLoadedOnlyWhenADrawingIsRead) {
-    exporttest::ScratchDirectory scratch;
+    pq7test::ScratchDirectory scratch;
     const std::string examples = PQ7_EXAMPLES_DIR;
     struct Case {
         const char* what;
