@@ -4,7 +4,7 @@
 
 #include <pugixml.hpp>
 
-#include "host/svg/document_size.h"
+#include "host/svg/drawing_frame.h"
 
 #include <algorithm>
 #include "host/svg/drawing_document.h"
@@ -48,7 +48,7 @@ bool ImportSvgInPlace(std::string* text, const ImportOptions& options, ImportRes
     WalkResult walk;
     if (!frame.empty) {
         walk = WalkDrawing(root, frame.matrix, frame.viewportWidth, frame.viewportHeight,
-                           WalkOptions{options.arcTolerance, options.strokes});
+                           WalkOptions{options.arcTolerance, options.strokes, frame.width, frame.height});
         if (!walk.error.empty()) {
             *error = walk.error;
             return false;
