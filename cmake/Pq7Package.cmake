@@ -39,7 +39,7 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
 # ... and the terminfo library, which the platform loads by name only when
 # it meets a terminal, so dpkg-shlibdeps does not see it.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libtinfo6")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib/pathsq7)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "ghostscript, bash-completion")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME pathsq7-dev)

@@ -2,7 +2,6 @@
 #include "host/cli/drawing_importer.h"
 
 #include <dlfcn.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -13,11 +12,6 @@ namespace tintorama {
 namespace {
 
 constexpr const char* IMPORTER_FILE = "pq7svgimport.so";
-
-bool IsRegularFile(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 struct Loaded {
     const host::svg::ImportEntry* entry = nullptr;
@@ -73,11 +67,8 @@ std::string DrawingImporterPath() {
     std::string prefix(program, static_cast<std::size_t>(n));
     prefix.resize(prefix.rfind('/'));
     prefix.resize(prefix.rfind('/') + 1);
-    // Installed: PREFIX/bin and PREFIX/lib/pathsq7; in the build tree: bin
-    // and lib side by side.
-    const std::string installed = prefix + "lib/pathsq7/" + IMPORTER_FILE;
-    const std::string built = prefix + "lib/" + IMPORTER_FILE;
-    return IsRegularFile(installed) || !IsRegularFile(built) ? installed : built;
+    // PREFIX/bin and PREFIX/lib/pathsq7, installed and in the build tree.
+    return prefix + "lib/pathsq7/" + IMPORTER_FILE;
 }
 
 const host::svg::ImportEntry* DrawingImporter(std::string* error) {

@@ -1,8 +1,9 @@
 // The SVG importer's library, loaded the first time a drawing is read and
 // kept for the rest of the run. It is looked for in one place only, found
 // from the program's own file as the modules are: the platform library's
-// folder, PREFIX/lib/pathsq7 installed or lib beside bin in the build tree;
-// never through the library search path or the current directory.
+// folder, PREFIX/lib/pathsq7 for PREFIX/bin/tintorama (installed and in the
+// build tree); never through the library search path or the current
+// directory.
 #pragma once
 
 #include <string>
