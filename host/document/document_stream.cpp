@@ -2,7 +2,7 @@
 // of the text, simdjson's on-demand parser for each path and for the rest,
 // and records built as the knots arrive. Anything unexpected answers no;
 // the checking pass then says what and where.
-#include "host/document_stream.h"
+#include "host/document/document_stream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,9 +16,9 @@
 #include <simdjson.h>
 
 #include "entry/host_records.h"
-#include "host/document_build.h"
-#include "host/document_name.h"
-#include "host/document_number.h"
+#include "host/document/document_build.h"
+#include "host/document/document_name.h"
+#include "host/document/document_number.h"
 
 namespace host {
 

@@ -19,7 +19,7 @@
 #include <functional>
 #include <string_view>
 
-#include "host/document.h"
+#include "host/document/document.h"
 
 namespace host {
 
