@@ -15,10 +15,10 @@
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using pq7test::Contains;
 
 TEST(DrawingLoading, TheImporterIsLoadedOnlyWhenADrawingIsRead) {
-    exporttest::ScratchDirectory scratch;
+    pq7test::ScratchDirectory scratch;
     const std::string examples = PQ7_EXAMPLES_DIR;
     struct Case {
         const char* what;
