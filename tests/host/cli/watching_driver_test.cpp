@@ -18,6 +18,7 @@
 #include "platform/host_calls.h"
 #include "platform/kernel.h"
 #include "tests/support/files.h"
+#include "tests/support/scripted_driver.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ protected:
 };
 
 TEST_F(WatchingDriverTest, ANameGivenIsTypedAndTheFolderIsNotRead) {
-    ScriptedDriver user;
+    pq7test::ScriptedDriver user;
     WatchingDriver watcher(&user, false);
     watcher.TypeFileName(PosixToDosName(root_ + "/NEW.EPS"));
     SetUserDriver(&watcher);
@@ -67,7 +68,7 @@ TEST_F(WatchingDriverTest, ANameGivenIsTypedAndTheFolderIsNotRead) {
 }
 
 TEST_F(WatchingDriverTest, WithoutANameTheUserSeesTheList) {
-    ScriptedDriver user;
+    pq7test::ScriptedDriver user;
     user.Type(FILEDLG_EDT1, "NEW.EPS");
     user.PressEnter();
     WatchingDriver watcher(&user, false);
