@@ -42,10 +42,19 @@ struct Reading {
     std::size_t length;
 };
 
+// Read twice: as the whole of a text, and followed by more text, where the
+// reader has room to look at many characters at once; both must agree.
 Reading Read(const std::string& text) {
     double value = -12345;
     const host::NumberResult result = host::ReadDocumentNumber(text.data(), text.data() + text.size(), &value);
-    return {result.status, value, static_cast<std::size_t>(result.end - text.data())};
+    const Reading alone{result.status, value, static_cast<std::size_t>(result.end - text.data())};
+    const std::string followed = text + ",0123456789012345678";
+    value = -12345;
+    const host::NumberResult then = host::ReadDocumentNumber(followed.data(), followed.data() + followed.size(), &value);
+    EXPECT_EQ(then.status, alone.status) << text;
+    EXPECT_EQ(Bits(value), Bits(alone.value)) << text << ": read " << Hex(value) << " followed, " << Hex(alone.value) << " alone";
+    EXPECT_EQ(static_cast<std::size_t>(then.end - followed.data()), alone.length) << text;
+    return alone;
 }
 
 // The oracle: strtod over the same text, TooLarge where it overflows.
@@ -138,7 +147,9 @@ TEST(DocumentNumber, OnlyJsonNumbersAreRead) {
         const char* text;
         std::size_t length;
     };
-    for (const Stop s : {Stop{"01", 1}, Stop{"1.5x", 3}, Stop{"-0.25]", 5}, Stop{"7e3,", 3}, Stop{"12 ", 2}, Stop{"0x10", 1}}) {
+    for (const Stop s : {Stop{"01", 1}, Stop{"1.5x", 3}, Stop{"-0.25]", 5}, Stop{"7e3,", 3}, Stop{"12 ", 2}, Stop{"0x10", 1},
+                       // the characters either side of the digits
+                       Stop{"12:", 2}, Stop{"1.5:", 3}, Stop{"3/", 1}, Stop{"0.7/", 3}}) {
         const Reading reading = Read(s.text);
         EXPECT_EQ(reading.status, NumberStatus::Read) << s.text;
         EXPECT_EQ(reading.length, s.length) << s.text;
@@ -174,6 +185,21 @@ TEST(DocumentNumber, RandomNumbersOfEveryLengthReadAsStrtodReadsThem) {
                              static_cast<double>(1ull << (next() % 20));
         std::snprintf(text, sizeof text, "%.*f", static_cast<int>(next() % 9), value);
         ExpectAsStrtod(text);
+    }
+    // Numbers as documents are written, of every shape the quick paths
+    // tell apart: 1 to 9 integer digits ("0" alone among them), 0 to 9
+    // fraction digits, either sign, now and then an exponent.
+    for (int i = 0; i < 20000; ++i) {
+        std::string number = next() % 2 == 0 ? "-" : "";
+        const int integerDigits = 1 + static_cast<int>(next() % 9);
+        for (int d = 0; d < integerDigits; ++d) {
+            number.push_back(static_cast<char>('0' + (d == 0 && integerDigits > 1 ? 1 + next() % 9 : next() % 10)));
+        }
+        const int fractionDigits = static_cast<int>(next() % 10);
+        if (fractionDigits > 0) number.push_back('.');
+        for (int d = 0; d < fractionDigits; ++d) number.push_back(static_cast<char>('0' + next() % 10));
+        if (next() % 8 == 0) number += "e" + std::to_string(static_cast<int>(next() % 40) - 20);
+        ExpectAsStrtod(number);
     }
     for (int i = 0; i < 3000; ++i) {
         const std::size_t length = 20 + next() % 781;
