@@ -43,13 +43,37 @@ std::optional<std::int64_t> RoundScaledQuotient(double value, int shift, std::in
 // 2^-24. No value when it falls outside -128.0 to just under 128.0.
 std::optional<std::int32_t> PixelsToPathCoordExactly(double pixels, std::int64_t size);
 
-// The image's size along one axis (1 to 32767 pixels), with the factor a
-// coordinate in pixels is multiplied by: 2^24 / size, the nearest double.
+// The image's size along one axis (1 to 32767 pixels), with the factors a
+// coordinate is multiplied by: scale[k] = 2^24 / (size x 10^k), the nearest
+// double (size x 10^k is exact: below 2^53), for a coordinate in pixels
+// (k = 0) or in units of 10^-k pixels (the digits of a decimal number).
 struct PathCoordAxis {
     std::int64_t size = 1;
-    double scale = 16777216.0;
+    double scale[8] = {};
 };
-inline PathCoordAxis MakePathCoordAxis(std::int64_t size) { return {size, 16777216.0 / static_cast<double>(size)}; }
+inline PathCoordAxis MakePathCoordAxis(std::int64_t size) {
+    PathCoordAxis axis;
+    axis.size = size;
+    double divisor = static_cast<double>(size);
+    for (double& factor : axis.scale) {
+        factor = 16777216.0 / divisor;
+        divisor *= 10;
+    }
+    return axis;
+}
+
+// The integer nearest t when t lies more than 2^-10 from the nearest half
+// and below 2^31 in magnitude; false otherwise (and for what is not a
+// number).
+inline bool RoundAwayFromHalves(double t, std::int32_t* nearest) {
+    if (!(t > -2147483000.0 && t < 2147483000.0)) return false;
+    // t + 1/2 toward t's sign, truncated: the nearest integer but for
+    // values near a half, which the test below leaves out.
+    const auto n = static_cast<std::int64_t>(t + std::copysign(0.5, t));
+    if (!(0.5 - std::fabs(t - static_cast<double>(n)) > 0x1p-10)) return false;
+    *nearest = static_cast<std::int32_t>(n);
+    return true;
+}
 
 // PixelsToPathCoordExactly's answer, quickly for all but the values that
 // lie near a half. t = pixels x scale carries two roundings, so it lies
@@ -59,13 +83,8 @@ inline PathCoordAxis MakePathCoordAxis(std::int64_t size) { return {size, 167772
 // its halves would go; the rest (halves, and what is out of range, not a
 // number or infinite) take the exact path.
 inline std::optional<std::int32_t> PixelsToPathCoord(double pixels, const PathCoordAxis& axis) {
-    const double t = pixels * axis.scale;
-    if (t > -2147483000.0 && t < 2147483000.0) {
-        // t + 1/2 toward t's sign, truncated: the nearest integer but for
-        // values near a half, which the test below leaves out.
-        const auto nearest = static_cast<std::int64_t>(t + std::copysign(0.5, t));
-        if (0.5 - std::fabs(t - static_cast<double>(nearest)) > 0x1p-10) return static_cast<std::int32_t>(nearest);
-    }
+    std::int32_t nearest;
+    if (RoundAwayFromHalves(pixels * axis.scale[0], &nearest)) return nearest;
     return PixelsToPathCoordExactly(pixels, axis.size);
 }
 inline std::optional<std::int32_t> PixelsToPathCoord(double pixels, std::int64_t size) {

@@ -47,7 +47,7 @@ constexpr std::uint64_t DECIMAL_POWERS[] = {1, 10, 100, 1000, 10000, 100000, 100
 // neighbours are joined in three steps: bytes into pairs (10a + b, at most
 // 99), pairs into fours (100a + b, at most 9999), fours into eight
 // (10000a + b): no step carries from one lane into the next.
-int EightDigits(const char* p, std::uint64_t* value) {
+[[gnu::always_inline]] inline int EightDigits(const char* p, std::uint64_t* value) {
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
     const std::uint64_t d = word - 0x3030303030303030ull;
@@ -88,13 +88,13 @@ NumberResult ReadDocumentNumber(const char* at, const char* end, double* value) 
                 const int fractionDigits = EightDigits(q + 1, &fraction);
                 const char* after = q + 1 + fractionDigits;
                 if (fractionDigits >= 1 && fractionDigits < 8 && *after != 'e' && *after != 'E') {
-                    const double number = static_cast<double>(integer * DECIMAL_POWERS[fractionDigits] + fraction) /
-                                          EXACT_POWERS[fractionDigits];
+                    const auto digits = static_cast<std::int64_t>(integer * DECIMAL_POWERS[fractionDigits] + fraction);
+                    const double number = static_cast<double>(digits) / EXACT_POWERS[fractionDigits];
                     *value = negative ? -number : number;
                     return {NumberStatus::Read, after};
                 }
             } else if (*q != 'e' && *q != 'E') {
-                const double number = static_cast<double>(integer);
+                const double number = static_cast<double>(static_cast<std::int64_t>(integer));
                 *value = negative ? -number : number;
                 return {NumberStatus::Read, q};
             }
@@ -207,6 +207,31 @@ NumberResult ReadDocumentNumber(const char* at, const char* end, double* value) 
     if (magnitude + exponent > 0) return {NumberStatus::TooLarge, p};
     *value = negative ? -0.0 : 0.0;
     return {NumberStatus::Read, p};
+}
+
+const char* ReadShortCoordinate(const char* at, const char* end, const PathCoordAxis& axis, std::int32_t* coord) {
+    if (!EIGHT_AT_A_TIME) return nullptr;
+    const char* p = at;
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    if (end - p < 16) return nullptr;
+    std::uint64_t mantissa = 0;
+    const int integerDigits = EightDigits(p, &mantissa);
+    if (integerDigits < 1 || integerDigits > 7 || (integerDigits > 1 && *p == '0')) return nullptr;
+    const char* q = p + integerDigits;
+    int fractionDigits = 0;
+    if (*q == '.') {
+        std::uint64_t fraction = 0;
+        fractionDigits = EightDigits(q + 1, &fraction);
+        if (fractionDigits < 1 || fractionDigits > 7) return nullptr;
+        mantissa = mantissa * DECIMAL_POWERS[fractionDigits] + fraction;
+        q += 1 + fractionDigits;
+    }
+    if (*q == 'e' || *q == 'E') return nullptr;
+    // mantissa is below 10^14: its signed conversion is one instruction.
+    const double t = static_cast<double>(static_cast<std::int64_t>(mantissa)) * axis.scale[fractionDigits];
+    if (!RoundAwayFromHalves(negative ? -t : t, coord)) return nullptr;
+    return q;
 }
 
 }  // namespace host

@@ -10,6 +10,7 @@
 #include "host/document_stream.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -43,6 +44,55 @@ constexpr std::string_view SUBPATH_FIELDS[] = {"closed", "knots"};
 constexpr std::string_view KNOT_FIELDS[] = {"anchor", "in", "out", "smooth"};
 constexpr std::string_view RESOLUTION_FIELDS[] = {"horizontal", "vertical"};
 constexpr std::string_view SERVICE_FIELDS[] = {"pathCount", "pathData"};
+
+// The index of the key [key, key + length) among names, -1 when it is none
+// of them. The names of one object differ in their length or their first
+// character but for one pair ("name" and "null"), so this is mostly one
+// comparison of a few characters.
+template <std::size_t N>
+int FieldIndex(const std::string_view* names, const char* key, std::size_t length) {
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::string_view name = names[i];
+        if (name.size() != length || name[0] != key[0]) continue;
+        std::size_t k = 1;
+        while (k < length && name[k] == key[k]) ++k;
+        if (k == length) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool EIGHT_AT_A_TIME = true;
+#else
+constexpr bool EIGHT_AT_A_TIME = false;
+#endif
+
+// The fields of one object: their names, and for the names of up to
+// seven characters, each with its closing quote, the little-endian word of
+// the bytes that follow a key's opening quote and the mask of those bytes
+// (0 for a longer name).
+template <std::size_t N>
+struct FieldTable {
+    const std::string_view* names;
+    std::uint64_t word[N] = {};
+    std::uint64_t mask[N] = {};
+    constexpr explicit FieldTable(const std::string_view (&list)[N]) : names(list) {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (list[i].size() > 7) continue;
+            for (std::size_t k = 0; k <= list[i].size(); ++k) {
+                const auto c = static_cast<unsigned char>(k < list[i].size() ? list[i][k] : '"');
+                word[i] |= std::uint64_t{c} << (8 * k);
+                mask[i] |= std::uint64_t{0xFF} << (8 * k);
+            }
+        }
+    }
+};
+constexpr FieldTable ROOT_TABLE(ROOT_FIELDS);
+constexpr FieldTable PATH_TABLE(PATH_FIELDS);
+constexpr FieldTable SUBPATH_TABLE(SUBPATH_FIELDS);
+constexpr FieldTable KNOT_TABLE(KNOT_FIELDS);
+constexpr FieldTable RESOLUTION_TABLE(RESOLUTION_FIELDS);
+constexpr FieldTable SERVICE_TABLE(SERVICE_FIELDS);
 
 struct CharacterTable {
     bool blank[256] = {};
@@ -246,7 +296,7 @@ private:
     // A key written without escapes and its colon: its index in names, or
     // -1 (any other key).
     template <std::size_t N>
-    int Key(const std::string_view (&names)[N]);
+    int Key(const FieldTable<N>& fields);
     bool String(std::string* out);
     bool Number(double* value);
     bool Bool(bool* flag);
@@ -261,7 +311,7 @@ private:
     // one of names or comes twice, a value is refused, or the object does
     // not close.
     template <std::size_t N, typename Field>
-    bool Fields(const std::string_view (&names)[N], unsigned* seen, Field&& field);
+    bool Fields(const FieldTable<N>& fields, unsigned* seen, Field&& field);
 
     bool Root();
     bool Resolution();
@@ -273,6 +323,7 @@ private:
     bool Knots(bool closed, std::vector<std::uint8_t>* records);
     bool Knot(bool closed, std::uint8_t* record);
     bool Point(std::uint8_t* at);
+    bool Coordinate(const PathCoordAxis& axis, std::int32_t* coord);
     bool Records(std::vector<std::uint8_t>* bytes);
 
     // A path's records are counted as their objects open (a subpath's
@@ -384,8 +435,20 @@ bool QuickReader::SkipComment() {
 }
 
 template <std::size_t N>
-int QuickReader::Key(const std::string_view (&names)[N]) {
+int QuickReader::Key(const FieldTable<N>& fields) {
     if (Next() != '"') return -1;
+    if (EIGHT_AT_A_TIME) {
+        // A short name and its closing quote, compared as one word: the
+        // NULs behind the text make a word that runs past it match none.
+        std::uint64_t word;
+        std::memcpy(&word, at_ + 1, sizeof word);
+        for (std::size_t i = 0; i < N; ++i) {
+            if (fields.mask[i] != 0 && (word & fields.mask[i]) == fields.word[i]) {
+                at_ += fields.names[i].size() + 2;
+                return Take(':') ? static_cast<int>(i) : -1;
+            }
+        }
+    }
     const char* p;
     for (;;) {
         p = at_ + 1;
@@ -393,14 +456,7 @@ int QuickReader::Key(const std::string_view (&names)[N]) {
         if (p < end_ || !Fill()) break;
     }
     if (*p != '"') return -1;
-    const std::string_view key(at_ + 1, static_cast<std::size_t>(p - at_ - 1));
-    int which = -1;
-    for (std::size_t i = 0; i < N; ++i) {
-        if (key == names[i]) {
-            which = static_cast<int>(i);
-            break;
-        }
-    }
+    const int which = FieldIndex<N>(fields.names, at_ + 1, static_cast<std::size_t>(p - at_ - 1));
     at_ = const_cast<char*>(p) + 1;
     return which >= 0 && Take(':') ? which : -1;
 }
@@ -457,11 +513,11 @@ bool QuickReader::Bool(bool* flag) {
 }
 
 template <std::size_t N, typename Field>
-bool QuickReader::Fields(const std::string_view (&names)[N], unsigned* seen, Field&& field) {
+bool QuickReader::Fields(const FieldTable<N>& fields, unsigned* seen, Field&& field) {
     *seen = 0;
     if (Take('}')) return true;
     do {
-        const int which = Key(names);
+        const int which = Key(fields);
         if (which < 0 || (*seen >> which & 1) != 0) return false;
         *seen |= 1u << which;
         if (!field(which)) return false;
@@ -482,7 +538,7 @@ bool QuickReader::Root() {
     std::string ignored;
     unsigned seen = 0;
     bool sizesKnown[2] = {false, false};
-    const bool read = Fields(ROOT_FIELDS, &seen, [&](int which) {
+    const bool read = Fields(ROOT_TABLE, &seen, [&](int which) {
         switch (which) {
         case NAME:
             return String(&document_->name) && CheckName(document_->name, "", &ignored) &&
@@ -519,7 +575,7 @@ bool QuickReader::Resolution() {
     if (Next() == '{') {
         ++at_;
         unsigned seen = 0;
-        if (!Fields(RESOLUTION_FIELDS, &seen, [&](int which) { return Number(which == 0 ? &h : &v); }) || seen != 3) {
+        if (!Fields(RESOLUTION_TABLE, &seen, [&](int which) { return Number(which == 0 ? &h : &v); }) || seen != 3) {
             return false;
         }
     } else {
@@ -532,7 +588,7 @@ bool QuickReader::Resolution() {
 
 bool QuickReader::Services() {
     unsigned seen = 0;
-    return Take('{') && Fields(SERVICE_FIELDS, &seen, [&](int which) {
+    return Take('{') && Fields(SERVICE_TABLE, &seen, [&](int which) {
                return Bool(which == 0 ? &document_->offersPathCount : &document_->offersPathData);
            });
 }
@@ -556,7 +612,7 @@ bool QuickReader::Path(DocumentPath* path) {
     int form = -1;
     unsigned seen = 0;
     pathRecords_ = 0;
-    const bool read = Fields(PATH_FIELDS, &seen, [&](int which) {
+    const bool read = Fields(PATH_TABLE, &seen, [&](int which) {
         if (which == NAME) return String(&path->name) && CheckName(path->name, "", &ignored);
         if (form >= 0) return false;  // one form only
         form = which;
@@ -599,7 +655,7 @@ bool QuickReader::Subpaths(std::vector<std::uint8_t>* records) {
 // knots' record types. The other order is the checking pass's.
 bool QuickReader::Subpath(std::vector<std::uint8_t>* records) {
     bool closed = false;
-    return Key(SUBPATH_FIELDS) == 0 && Bool(&closed) && Take(',') && Key(SUBPATH_FIELDS) == 1 &&
+    return Key(SUBPATH_TABLE) == 0 && Bool(&closed) && Take(',') && Key(SUBPATH_TABLE) == 1 &&
            Knots(closed, records) && Take('}');
 }
 
@@ -633,7 +689,7 @@ bool QuickReader::Knot(bool closed, std::uint8_t* record) {
                                             PathRecordLayout::leavingControl};
     bool smooth = false;
     unsigned seen = 0;
-    if (!Fields(KNOT_FIELDS, &seen, [&](int which) {
+    if (!Fields(KNOT_TABLE, &seen, [&](int which) {
             return which == SMOOTH ? Bool(&smooth) : Point(record + OFFSETS[which]);
         }) ||
         (seen & 1u << ANCHOR) == 0) {
@@ -648,14 +704,27 @@ bool QuickReader::Knot(bool closed, std::uint8_t* record) {
 
 // A point [x, y] as the PathCoords of a record, vertical first.
 bool QuickReader::Point(std::uint8_t* at) {
-    double x = 0;
-    double y = 0;
-    if (!Take('[') || !Number(&x) || !Take(',') || !Number(&y) || !Take(']')) return false;
-    const std::optional<std::int32_t> h = PixelsToPathCoord(x, columns_);
-    const std::optional<std::int32_t> v = PixelsToPathCoord(y, rows_);
-    if (!h || !v) return false;
-    PutRecordLong(at, *v);
-    PutRecordLong(at + 4, *h);
+    std::int32_t h = 0;
+    std::int32_t v = 0;
+    if (!Take('[') || !Coordinate(columns_, &h) || !Take(',') || !Coordinate(rows_, &v) || !Take(']')) return false;
+    PutRecordLong(at, v);
+    PutRecordLong(at + 4, h);
+    return true;
+}
+
+// A coordinate in pixels as a PathCoord along axis: the short numbers at
+// once, any other the long way.
+bool QuickReader::Coordinate(const PathCoordAxis& axis, std::int32_t* coord) {
+    Blank();
+    if (const char* after = ReadShortCoordinate(at_, end_, axis, coord)) {
+        at_ = const_cast<char*>(after);
+        return true;
+    }
+    double pixels = 0;
+    if (!Number(&pixels)) return false;
+    const std::optional<std::int32_t> converted = PixelsToPathCoord(pixels, axis);
+    if (!converted) return false;
+    *coord = *converted;
     return true;
 }
 

@@ -154,9 +154,15 @@ TEST(DocumentCoordinates, TheQuickPathAgreesWithTheExactOne) {
             // Just either side of a half, where the quick path must hand
             // over to the exact one.
             const double half = (static_cast<double>(n >> 9) + 0.5) * static_cast<double>(size) * 0x1p-24;
-            for (double nearHalf : {std::nextafter(half, -1e9), std::nextafter(half, 1e9)}) {
-                ASSERT_EQ(PixelsToPathCoord(nearHalf, size), host::PixelsToPathCoordExactly(nearHalf, size))
-                    << std::hexfloat << nearHalf << " / " << size;
+            double below = half;
+            double above = half;
+            for (int step = 0; step < 4; ++step) {
+                below = std::nextafter(below, -1e9);
+                above = std::nextafter(above, 1e9);
+                for (double nearHalf : {below, above}) {
+                    ASSERT_EQ(PixelsToPathCoord(nearHalf, size), host::PixelsToPathCoordExactly(nearHalf, size))
+                        << std::hexfloat << nearHalf << " / " << size;
+                }
             }
         }
     }
