@@ -45,9 +45,9 @@
 #include "entry/host_records.h"
 #include "host/cli/document_input.h"
 #include "host/cli/drawing_input.h"
-#include "host/document_build.h"
-#include "host/document_generate.h"
-#include "host/document_json.h"
+#include "host/document/document_build.h"
+#include "host/document/document_generate.h"
+#include "host/document/document_json.h"
 
 namespace {
 

@@ -31,8 +31,8 @@
 #include <pugixml.hpp>
 
 #include "bench/support/median_reporter.h"
-#include "host/document_build.h"
-#include "host/document_json.h"
+#include "host/document/document_build.h"
+#include "host/document/document_json.h"
 #include "host/svg/import.h"
 
 namespace {

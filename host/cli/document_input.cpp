@@ -11,9 +11,9 @@
 #include <cstring>
 
 #include "host/cli/drawing_input.h"
-#include "host/document_build.h"
-#include "host/document_file.h"
-#include "host/document_json.h"
+#include "host/document/document_build.h"
+#include "host/document/document_file.h"
+#include "host/document/document_json.h"
 #include "host/svg/gzip_text.h"
 
 namespace tintorama {

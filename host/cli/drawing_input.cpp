@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "host/document_build.h"
-#include "host/document_json.h"
+#include "host/document/document_build.h"
+#include "host/document/document_json.h"
 #include "host/svg/gzip_text.h"
 
 namespace tintorama {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/document_description.h"
+#include "host/document/document_description.h"
 #include "host/svg/stroke_mode.h"
 
 namespace host::svg {

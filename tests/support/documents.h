@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/document.h"
+#include "host/document/document.h"
 #include "platform/types.h"
 
 namespace exporttest {

@@ -31,8 +31,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/document_generate.h"
-#include "host/document_json.h"
+#include "host/document/document_generate.h"
+#include "host/document/document_json.h"
 #include "tests/support/files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/worked_example.h"

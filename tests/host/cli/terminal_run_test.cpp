@@ -1,5 +1,6 @@
 // tintorama at a terminal (a pseudo-terminal of the test's own): an
-// interrupt while the save dialog is drawn puts the terminal back, Ctrl-C
+// interrupt while the save dialog or the about box is drawn puts the
+// terminal back and ends with 128 + the signal, Ctrl-C
 // there is an interrupt, a name given with --output leaves the replace
 // question to the person unless --yes answers it, a terminal that cannot
 // show the dialogs, or a run in the terminal's background, is a batch, and
@@ -191,26 +192,38 @@ protected:
     fs::path dir_{scratch_.Path()};
 };
 
+// The save dialog of an export and the about box: each waits for the
+// person, and an interrupt there ends the program with 128 + the signal.
 TEST_F(TerminalRunTest, AnInterruptDuringTheDialogPutsTheTerminalBack) {
-    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
-        SCOPED_TRACE(strsignal(signal));
-        TerminalRun run({"export", std::string(PQ7_EXAMPLES_DIR) + "/square.json"}, dir_);
-        ASSERT_TRUE(run.Started());
-        ASSERT_TRUE(run.WaitFor(ENTER_SCREEN)) << run.Seen();
-        ASSERT_TRUE(run.WaitFor("Export paths to file:")) << run.Seen();
-        // Raw now: no echo, no lines.
-        EXPECT_EQ(run.Settings().c_lflag & (ICANON | ECHO), 0u);
-        kill(run.Pid(), signal);
-        EXPECT_EQ(run.Wait(), 128 + signal);
-        const std::string& seen = run.Seen();
-        const std::size_t left = seen.rfind(LEAVE_SCREEN);
-        ASSERT_NE(left, std::string::npos) << "the alternate screen and mouse reporting were not turned off";
-        EXPECT_GT(left, seen.rfind(ENTER_SCREEN));
-        EXPECT_NE(seen.find("tintorama: interrupted", left), std::string::npos) << seen.substr(left);
-        // Back to lines and echo, as a new terminal starts.
-        const termios after = run.Settings();
-        EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG));
-        EXPECT_TRUE(fs::is_empty(dir_));
+    struct Shown {
+        std::vector<std::string> args;
+        std::string text;  // what the screen shows while it waits
+    };
+    const Shown waiting[] = {
+        {{"export", std::string(PQ7_EXAMPLES_DIR) + "/square.json"}, "Export paths to file:"},
+        {{"about"}, "Export Paths to Vectorsmith"},
+    };
+    for (const Shown& shown : waiting) {
+        for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+            SCOPED_TRACE(shown.args[0] + ", " + strsignal(signal));
+            TerminalRun run(shown.args, dir_);
+            ASSERT_TRUE(run.Started());
+            ASSERT_TRUE(run.WaitFor(ENTER_SCREEN)) << run.Seen();
+            ASSERT_TRUE(run.WaitFor(shown.text)) << run.Seen();
+            // Raw now: no echo, no lines.
+            EXPECT_EQ(run.Settings().c_lflag & (ICANON | ECHO), 0u);
+            kill(run.Pid(), signal);
+            EXPECT_EQ(run.Wait(), 128 + signal);
+            const std::string& seen = run.Seen();
+            const std::size_t left = seen.rfind(LEAVE_SCREEN);
+            ASSERT_NE(left, std::string::npos) << "the alternate screen and mouse reporting were not turned off";
+            EXPECT_GT(left, seen.rfind(ENTER_SCREEN));
+            EXPECT_NE(seen.find("tintorama: interrupted", left), std::string::npos) << seen.substr(left);
+            // Back to lines and echo, as a new terminal starts.
+            const termios after = run.Settings();
+            EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG));
+            EXPECT_TRUE(fs::is_empty(dir_));
+        }
     }
 }
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "entry/host_records.h"
-#include "host/document_build.h"
-#include "host/document_generate.h"
+#include "host/document/document_build.h"
+#include "host/document/document_generate.h"
 #include "host/eps/read_eps.h"
 #include "host/eps/rebuild_document.h"
 #include "host/host.h"

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/document_json.h"
+#include "host/document/document_json.h"
 #include "tests/support/run_program.h"
 #include "tests/support/files.h"
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "host/document_description.h"
-#include "host/document_json.h"
+#include "host/document/document_description.h"
+#include "host/document/document_json.h"
 #include "support/picture_compare.h"
 #include "tests/support/files.h"
 #include "tests/support/run_program.h"

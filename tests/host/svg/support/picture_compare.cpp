@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "host/document_description.h"
-#include "host/document_json.h"
+#include "host/document/document_description.h"
+#include "host/document/document_json.h"
 #include "tests/support/files.h"
 #include "tests/support/run_program.h"
 

@@ -23,10 +23,10 @@
 #include <string>
 #include <string_view>
 
-#include "host/document.h"
-#include "host/document_build.h"
-#include "host/document_file.h"
-#include "host/document_description.h"
+#include "host/document/document.h"
+#include "host/document/document_build.h"
+#include "host/document/document_file.h"
+#include "host/document/document_description.h"
 
 namespace host {
 

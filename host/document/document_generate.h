@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "host/document_description.h"
+#include "host/document/document_description.h"
 
 namespace host {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "host/document_build.h"
-#include "host/document_generate.h"
-#include "host/document_json.h"
-#include "host/document_number.h"
-#include "host/document_stream.h"
+#include "host/document/document_build.h"
+#include "host/document/document_generate.h"
+#include "host/document/document_json.h"
+#include "host/document/document_number.h"
+#include "host/document/document_stream.h"
 
 namespace {
 

@@ -22,14 +22,14 @@
 // the loop). The interval is size / 2^24 >= 2^-24 wide, so at k = 8 (steps of 10^-8,
 // less than 2^-24 = 5.96 x 10^-8) there are always candidates, and at
 // least one of them lies clear of U.
-#include "host/path_coord_text.h"
+#include "host/document/path_coord_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <optional>
 
-#include "host/document_build.h"
+#include "host/document/document_build.h"
 
 namespace host {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "host/document_build.h"
-#include "host/document_json.h"
-#include "host/document_stream.h"
+#include "host/document/document_build.h"
+#include "host/document/document_json.h"
+#include "host/document/document_stream.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/document_build.h"
+#include "host/document/document_build.h"
 
 namespace {
 

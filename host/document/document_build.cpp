@@ -1,5 +1,5 @@
 // Checks a document description and builds the host's Document from it.
-#include "host/document_build.h"
+#include "host/document/document_build.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "entry/host_records.h"
-#include "host/document_name.h"
+#include "host/document/document_name.h"
 
 namespace host {
 

@@ -1,7 +1,7 @@
 // One number of a document's text, read exactly: the common short numbers
 // by one exact multiplication or division, every other one by
 // std::from_chars, which rounds correctly whatever the length.
-#include "host/document_number.h"
+#include "host/document/document_number.h"
 
 #include <charconv>
 #include <cstring>

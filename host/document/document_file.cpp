@@ -1,6 +1,6 @@
 // Reading a document from a descriptor: the quick pass fed straight from
 // read(), the checking pass only for what the quick pass leaves to it.
-#include "host/document_file.h"
+#include "host/document/document_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 #include <cstring>
 #include <vector>
 
-#include "host/document_build.h"
-#include "host/document_json.h"
-#include "host/document_stream.h"
+#include "host/document/document_build.h"
+#include "host/document/document_json.h"
+#include "host/document/document_stream.h"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/document_name.h"
+#include "host/document/document_name.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/document_build.h"
+#include "host/document/document_build.h"
 
 namespace host {
 

@@ -7,7 +7,7 @@
 // large: a general parser would first have to index a value's whole text
 // (a second scan of every byte, and the text of a path held whole), where
 // this one knows at every character what may come next.
-#include "host/document_stream.h"
+#include "host/document/document_stream.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "entry/host_records.h"
-#include "host/document_build.h"
-#include "host/document_name.h"
-#include "host/document_number.h"
+#include "host/document/document_build.h"
+#include "host/document/document_name.h"
+#include "host/document/document_number.h"
 
 namespace host {
 

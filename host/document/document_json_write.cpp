@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/document_build.h"
-#include "host/document_json.h"
-#include "host/path_coord_text.h"
+#include "host/document/document_build.h"
+#include "host/document/document_json.h"
+#include "host/document/path_coord_text.h"
 
 namespace host {
 

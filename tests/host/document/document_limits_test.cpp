@@ -16,10 +16,10 @@
 #include <string>
 #include <thread>
 
-#include "host/document_build.h"
-#include "host/document_file.h"
-#include "host/document_json.h"
-#include "host/document_stream.h"
+#include "host/document/document_build.h"
+#include "host/document/document_file.h"
+#include "host/document/document_json.h"
+#include "host/document/document_stream.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <functional>
 #include <string_view>
 
-#include "host/document.h"
+#include "host/document/document.h"
 
 namespace host {
 

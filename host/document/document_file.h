@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/document.h"
+#include "host/document/document.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
 // Refuses a document name that would name a place instead of a document,
 // or that would lead the module to a file name no one would see or mean.
-#include "host/document_name.h"
+#include "host/document/document_name.h"
 
 #include <cstdio>
 

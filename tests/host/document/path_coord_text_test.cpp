@@ -13,8 +13,8 @@
 #include <random>
 #include <string>
 
-#include "host/document_build.h"
-#include "host/path_coord_text.h"
+#include "host/document/document_build.h"
+#include "host/document/path_coord_text.h"
 
 namespace {
 

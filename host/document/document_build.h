@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "entry/host_records.h"
-#include "host/document.h"
-#include "host/document_description.h"
+#include "host/document/document.h"
+#include "host/document/document_description.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
 // Generates documents from a seed, with a generator of its own so that the
 // same seed gives the same document with every standard library.
-#include "host/document_generate.h"
+#include "host/document/document_generate.h"
 
 #include <algorithm>
 #include <string>

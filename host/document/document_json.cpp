@@ -1,6 +1,6 @@
 // Reading document files: JSON text into a description, every field's
 // presence and type checked, each problem reported with its place.
-#include "host/document_json.h"
+#include "host/document/document_json.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/document_build.h"
-#include "host/document_stream.h"
+#include "host/document/document_build.h"
+#include "host/document/document_stream.h"
 
 namespace host {
 
