@@ -111,7 +111,7 @@ protected:
     static constexpr char FAILED_ABOUT[] =
         "tintorama: failed: the module answered the about selector with -108 (out of memory)\n";
 
-    exporttest::ScratchDirectory scratch_;
+    pq7test::ScratchDirectory scratch_;
     fs::path dir_{scratch_.Path()};
     std::string eps_;
 };

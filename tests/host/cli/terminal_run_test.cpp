@@ -188,7 +188,7 @@ private:
 class TerminalRunTest : public ::testing::Test {
 protected:
     // A directory of its own for each case, removed with all in it.
-    exporttest::ScratchDirectory scratch_;
+    pq7test::ScratchDirectory scratch_;
     fs::path dir_{scratch_.Path()};
 };
 
@@ -238,7 +238,7 @@ TEST_F(TerminalRunTest, WithOutputAtATerminalThePersonIsAskedBeforeAFileIsReplac
     run.Type("\r");
     EXPECT_EQ(run.Wait(), 0) << run.Seen();
     EXPECT_NE(run.Seen().find("exported to " + target.string()), std::string::npos) << run.Seen();
-    EXPECT_EQ(ReadFile(target), workedexample::FILE_TEXT);
+    EXPECT_EQ(ReadFile(target), pq7test::workedexample::FILE_TEXT);
 }
 
 // The progress line shares the terminal with nothing: what is printed after
@@ -297,7 +297,7 @@ TEST_F(TerminalRunTest, OutputWithYesNeedsNoOneAtATerminal) {
     EXPECT_EQ(run.Wait(), 0) << run.Seen();
     EXPECT_EQ(run.Seen().find(ENTER_SCREEN), std::string::npos) << run.Seen();
     EXPECT_EQ(run.Seen().find("Overwrite"), std::string::npos) << run.Seen();
-    EXPECT_EQ(ReadFile(target), workedexample::FILE_TEXT);
+    EXPECT_EQ(ReadFile(target), pq7test::workedexample::FILE_TEXT);
 }
 
 // Where no person can answer on the terminal, the run is a batch: the
