@@ -10,6 +10,7 @@
 #include "host/document/document_stream.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -19,6 +20,7 @@
 
 #include "entry/host_records.h"
 #include "host/document/document_build.h"
+#include "host/document/document_fields.h"
 #include "host/document/document_name.h"
 #include "host/document/document_number.h"
 
@@ -36,31 +38,6 @@ constexpr std::size_t SENTINEL_BYTES = 64;
 // window grows to hold the longest one.
 constexpr std::size_t TOKEN_LIMIT = std::size_t{64} << 20;
 
-// The fields of each object of a document, in the order their flags are
-// kept.
-constexpr std::string_view ROOT_FIELDS[] = {"name", "rows", "columns", "resolution", "paths", "services"};
-constexpr std::string_view PATH_FIELDS[] = {"name", "subpaths", "records", "null"};
-constexpr std::string_view SUBPATH_FIELDS[] = {"closed", "knots"};
-constexpr std::string_view KNOT_FIELDS[] = {"anchor", "in", "out", "smooth"};
-constexpr std::string_view RESOLUTION_FIELDS[] = {"horizontal", "vertical"};
-constexpr std::string_view SERVICE_FIELDS[] = {"pathCount", "pathData"};
-
-// The index of the key [key, key + length) among names, -1 when it is none
-// of them. The names of one object differ in their length or their first
-// character but for one pair ("name" and "null"), so this is mostly one
-// comparison of a few characters.
-template <std::size_t N>
-int FieldIndex(const std::string_view* names, const char* key, std::size_t length) {
-    for (std::size_t i = 0; i < N; ++i) {
-        const std::string_view name = names[i];
-        if (name.size() != length || name[0] != key[0]) continue;
-        std::size_t k = 1;
-        while (k < length && name[k] == key[k]) ++k;
-        if (k == length) return static_cast<int>(i);
-    }
-    return -1;
-}
-
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 constexpr bool EIGHT_AT_A_TIME = true;
 #else
@@ -73,10 +50,10 @@ constexpr bool EIGHT_AT_A_TIME = false;
 // (0 for a longer name).
 template <std::size_t N>
 struct FieldTable {
-    const std::string_view* names;
+    const std::array<std::string_view, N>& names;
     std::uint64_t word[N] = {};
     std::uint64_t mask[N] = {};
-    constexpr explicit FieldTable(const std::string_view (&list)[N]) : names(list) {
+    constexpr explicit FieldTable(const std::array<std::string_view, N>& list) : names(list) {
         for (std::size_t i = 0; i < N; ++i) {
             if (list[i].size() > 7) continue;
             for (std::size_t k = 0; k <= list[i].size(); ++k) {
@@ -87,12 +64,12 @@ struct FieldTable {
         }
     }
 };
-constexpr FieldTable ROOT_TABLE(ROOT_FIELDS);
-constexpr FieldTable PATH_TABLE(PATH_FIELDS);
-constexpr FieldTable SUBPATH_TABLE(SUBPATH_FIELDS);
-constexpr FieldTable KNOT_TABLE(KNOT_FIELDS);
-constexpr FieldTable RESOLUTION_TABLE(RESOLUTION_FIELDS);
-constexpr FieldTable SERVICE_TABLE(SERVICE_FIELDS);
+constexpr FieldTable ROOT_TABLE(field::document::FIELDS);
+constexpr FieldTable PATH_TABLE(field::path::FIELDS);
+constexpr FieldTable SUBPATH_TABLE(field::subpath::FIELDS);
+constexpr FieldTable KNOT_TABLE(field::knot::FIELDS);
+constexpr FieldTable RESOLUTION_TABLE(field::resolution::FIELDS);
+constexpr FieldTable SERVICE_TABLE(field::services::FIELDS);
 
 struct CharacterTable {
     bool blank[256] = {};
@@ -456,7 +433,9 @@ int QuickReader::Key(const FieldTable<N>& fields) {
         if (p < end_ || !Fill()) break;
     }
     if (*p != '"') return -1;
-    const int which = FieldIndex<N>(fields.names, at_ + 1, static_cast<std::size_t>(p - at_ - 1));
+    const std::size_t index =
+        field::FieldIndex(std::string_view(at_ + 1, static_cast<std::size_t>(p - at_ - 1)), fields.names);
+    const int which = index < N ? static_cast<int>(index) : -1;
     at_ = const_cast<char*>(p) + 1;
     return which >= 0 && Take(':') ? which : -1;
 }
@@ -535,6 +514,9 @@ bool QuickReader::ReadDocument() {
 bool QuickReader::Root() {
     if (!Take('{')) return false;
     enum { NAME, ROWS, COLUMNS, RESOLUTION, PATHS, SERVICES };
+    static_assert(field::document::FIELDS[ROWS] == field::document::ROWS &&
+                  field::document::FIELDS[PATHS] == field::document::PATHS &&
+                  field::document::FIELDS[SERVICES] == field::document::SERVICES);
     std::string ignored;
     unsigned seen = 0;
     bool sizesKnown[2] = {false, false};
@@ -575,6 +557,7 @@ bool QuickReader::Resolution() {
     if (Next() == '{') {
         ++at_;
         unsigned seen = 0;
+        static_assert(field::resolution::FIELDS[0] == field::resolution::HORIZONTAL);
         if (!Fields(RESOLUTION_TABLE, &seen, [&](int which) { return Number(which == 0 ? &h : &v); }) || seen != 3) {
             return false;
         }
@@ -589,6 +572,7 @@ bool QuickReader::Resolution() {
 bool QuickReader::Services() {
     unsigned seen = 0;
     return Take('{') && Fields(SERVICE_TABLE, &seen, [&](int which) {
+               static_assert(field::services::FIELDS[0] == field::services::PATH_COUNT);
                return Bool(which == 0 ? &document_->offersPathCount : &document_->offersPathData);
            });
 }
@@ -607,6 +591,8 @@ bool QuickReader::Paths() {
 
 bool QuickReader::Path(DocumentPath* path) {
     enum { NAME, SUBPATHS, RECORDS, NULL_HANDLE };
+    static_assert(field::path::FIELDS[NAME] == field::path::NAME && field::path::FIELDS[RECORDS] == field::path::RECORDS &&
+                  field::path::FIELDS[NULL_HANDLE] == field::path::NULL_FORM);
     std::vector<std::uint8_t> records;
     std::string ignored;
     int form = -1;
@@ -655,6 +641,7 @@ bool QuickReader::Subpaths(std::vector<std::uint8_t>* records) {
 // knots' record types. The other order is the checking pass's.
 bool QuickReader::Subpath(std::vector<std::uint8_t>* records) {
     bool closed = false;
+    static_assert(field::subpath::FIELDS[0] == field::subpath::CLOSED && field::subpath::FIELDS[1] == field::subpath::KNOTS);
     return Key(SUBPATH_TABLE) == 0 && Bool(&closed) && Take(',') && Key(SUBPATH_TABLE) == 1 &&
            Knots(closed, records) && Take('}');
 }
@@ -685,6 +672,8 @@ bool QuickReader::Knots(bool closed, std::vector<std::uint8_t>* records) {
 // One knot into its record (26 bytes, zeros on entry).
 bool QuickReader::Knot(bool closed, std::uint8_t* record) {
     enum { ANCHOR, IN, OUT, SMOOTH };
+    static_assert(field::knot::FIELDS[ANCHOR] == field::knot::ANCHOR && field::knot::FIELDS[IN] == field::knot::IN &&
+                  field::knot::FIELDS[OUT] == field::knot::OUT);
     static constexpr unsigned OFFSETS[3] = {PathRecordLayout::anchor, PathRecordLayout::precedingControl,
                                             PathRecordLayout::leavingControl};
     bool smooth = false;
