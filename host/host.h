@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "host/document.h"
+#include "host/document/document.h"
 #include "platform/types.h"
 
 namespace host {

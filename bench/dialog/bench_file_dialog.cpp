@@ -134,11 +134,11 @@ BENCHMARK(BM_DialogWithTheNameGiven)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     char here[PATH_MAX];
     if (getcwd(here, sizeof here) == nullptr) return 1;
-    std::vector<char*> args = benchsupport::RandomInterleavingArguments(argc, argv, 10);
+    std::vector<char*> args = pq7bench::RandomInterleavingArguments(argc, argv, 10);
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    benchsupport::MedianReporter reporter;
+    pq7bench::MedianReporter reporter;
     Folder();
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -45,9 +45,9 @@
 #include "entry/host_records.h"
 #include "host/cli/document_input.h"
 #include "host/cli/drawing_input.h"
-#include "host/document_build.h"
-#include "host/document_generate.h"
-#include "host/document_json.h"
+#include "host/document/document_build.h"
+#include "host/document/document_generate.h"
+#include "host/document/document_json.h"
 
 namespace {
 
@@ -417,8 +417,8 @@ int main(int argc, char** argv) {
     Register();
     // Repetitions in random order, so that no benchmark always runs first
     // or after the same one; only the statistics are shown.
-    return benchsupport::RunWithMedians(argc, argv, 9,
-                                        [](const benchsupport::MedianReporter& r) {
+    return pq7bench::RunWithMedians(argc, argv, 9,
+                                        [](const pq7bench::MedianReporter& r) {
         std::printf("CPU time, ratio of medians (spread):\n");
         std::printf("  CommandReading / LeanOnDemand  %s\n", r.Ratio("CommandReading", "LeanOnDemand").c_str());
         std::printf("  CommandReading / PlainRead     %s\n", r.Ratio("CommandReading", "PlainRead").c_str());

@@ -68,10 +68,10 @@ const char* ModulePath() {
 }
 
 struct Fixture {
-    std::vector<exporttest::SourcePath> paths;
+    std::vector<pq7test::SourcePath> paths;
     host::Document document;
     std::size_t knots = 0;
-    std::unique_ptr<exporttest::ScratchDirectory> directory;
+    std::unique_ptr<pq7test::ScratchDirectory> directory;
     host::Host host;
     std::string exported;  // the module's output, for the baselines
 };
@@ -79,12 +79,12 @@ struct Fixture {
 Fixture& Shared() {
     static Fixture* fixture = [] {
         auto* f = new Fixture;
-        f->paths = exporttest::GeneratedPaths(PATHS, RECORDS_PER_PATH, SEED);
-        f->document = exporttest::GeneratedDocument(f->paths);
+        f->paths = pq7test::GeneratedPaths(PATHS, RECORDS_PER_PATH, SEED);
+        f->document = pq7test::GeneratedDocument(f->paths);
         for (const auto& path : f->paths) {
             for (const auto& subpath : path) f->knots += subpath.knots.size();
         }
-        f->directory = std::make_unique<exporttest::ScratchDirectory>();
+        f->directory = std::make_unique<pq7test::ScratchDirectory>();
         std::string error;
         if (!f->host.Load(ModulePath(), &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -135,7 +135,7 @@ void Export(benchmark::State& state) {
         spent.user += after.user - before.user;
         spent.system += after.system - before.system;
         state.PauseTiming();
-        f.exported = exporttest::ReadFile(f.directory->PosixName("BENCH.EPS"));
+        f.exported = pq7test::ReadFile(f.directory->PosixName("BENCH.EPS"));
         bytes += f.exported.size();
         state.ResumeTiming();
     }
@@ -244,7 +244,7 @@ struct Mapped {
     bool operator==(const Mapped&) const = default;
 };
 
-Mapped Map(exporttest::SourcePoint p, Fix width, Fix height) {
+Mapped Map(pq7test::SourcePoint p, Fix width, Fix height) {
     const std::int64_t x = static_cast<std::int64_t>(p.h) * (width >> 8);
     const std::int64_t y = (0x01000000LL - p.v) * (height >> 8);
     return {static_cast<Fix>(x / 65536), static_cast<Fix>(y / 65536)};
@@ -318,7 +318,7 @@ private:
     bool failed_ = false;
 };
 
-void PutSegment(LineSink& out, PutNumber put, const exporttest::SourceKnot& a, const exporttest::SourceKnot& b,
+void PutSegment(LineSink& out, PutNumber put, const pq7test::SourceKnot& a, const pq7test::SourceKnot& b,
                 Fix width, Fix height) {
     const Mapped p0 = Map(a.anchor, width, height);
     const Mapped p1 = Map(a.leaving, width, height);
@@ -405,7 +405,7 @@ struct Baseline {
 void RunBaseline(benchmark::State& state, Baseline how) {
     Fixture& f = Shared();
     if (f.exported.empty() && ExportOnce(f, "BENCH.EPS") == RESULT_OK) {
-        f.exported = exporttest::ReadFile(f.directory->PosixName("BENCH.EPS"));
+        f.exported = pq7test::ReadFile(f.directory->PosixName("BENCH.EPS"));
     }
     const std::string file = f.directory->PosixName("BASELINE.EPS");
     const std::string work = f.directory->PosixName("BASELINE.TMP");
@@ -427,7 +427,7 @@ void RunBaseline(benchmark::State& state, Baseline how) {
         }
     }
     // Only a writer of the same bytes is a fair baseline.
-    if (exporttest::ReadFile(file) != f.exported) {
+    if (pq7test::ReadFile(file) != f.exported) {
         state.SkipWithError("the baseline's file differs from the export's");
         return;
     }
@@ -475,12 +475,12 @@ bool ResetPeak() {
 // the rise of the peak resident size during the export and the size of the
 // path data, both in KiB.
 int PeakChild(int paths) {
-    exporttest::ScratchDirectory directory;
+    pq7test::ScratchDirectory directory;
     host::Host host;
     std::string error;
     if (!host.Load(ModulePath(), &error)) return 1;
-    host::Document document = exporttest::GeneratedDocument(
-        exporttest::GeneratedPaths(paths, RECORDS_PER_PATH, SEED));
+    host::Document document = pq7test::GeneratedDocument(
+        pq7test::GeneratedPaths(paths, RECORDS_PER_PATH, SEED));
     std::size_t pathBytes = 0;
     for (const auto& path : document.paths) pathBytes += path.records->size();
     host.SetDocument(std::move(document));
@@ -531,7 +531,7 @@ BENCHMARK_CAPTURE(RunBaseline, PlainWrite/synced, Synced(PLAIN))->Unit(benchmark
 BENCHMARK(PeakMemory)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Iterations(1)->Repetitions(1)
     ->Unit(benchmark::kMillisecond);
 
-static void PrintRatios(const benchsupport::MedianReporter& r) {
+static void PrintRatios(const pq7bench::MedianReporter& r) {
     // Each baseline's name as the reporter keeps it.
     const auto base = [](const char* name) { return std::string("RunBaseline/") + name; };
     std::printf("\nPer export, ratios of medians (spread from the extremes), CPU time | wall time:\n");
@@ -554,12 +554,12 @@ static void PrintRatios(const benchsupport::MedianReporter& r) {
 static int SaveExport(const char* file) {
     Fixture& f = Shared();
     if (ExportOnce(f, "BENCH.EPS") != RESULT_OK) return 1;
-    exporttest::WriteFile(file, exporttest::ReadFile(f.directory->PosixName("BENCH.EPS")));
+    pq7test::WriteFile(file, pq7test::ReadFile(f.directory->PosixName("BENCH.EPS")));
     return 0;
 }
 
 int main(int argc, char** argv) {
     if (const char* paths = std::getenv("PQ7_PEAK_CHILD")) return PeakChild(std::atoi(paths));
     if (const char* file = std::getenv("PQ7_SAVE_EXPORT")) return SaveExport(file);
-    return benchsupport::RunWithMedians(argc, argv, 9, PrintRatios);
+    return pq7bench::RunWithMedians(argc, argv, 9, PrintRatios);
 }

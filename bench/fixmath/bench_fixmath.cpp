@@ -31,8 +31,8 @@
 
 namespace {
 
-using fixbench::Inputs;
-using fixbench::kCount;
+using pq7bench::Inputs;
+using pq7bench::kCount;
 
 
 const Inputs& TheInputs() {
@@ -105,7 +105,7 @@ void Add16(const std::string& name, void (*loop)(const Inputs&, T*, std::size_t)
 void RegisterRoutines() {
 #define PQ7_ROUTINE(NAME, T, EXPR)                                                                  \
     Add<T>(#NAME "/form32", [](std::size_t i) { namespace f = fixmath::form32; return EXPR; }); \
-    Add16<T>(#NAME "/form16", fixbench::Form16Loop_##NAME);
+    Add16<T>(#NAME "/form16", pq7bench::Form16Loop_##NAME);
 #include "routines.def"
 #undef PQ7_ROUTINE
 }
@@ -211,7 +211,7 @@ void RegisterExports() {
 #endif
 }
 
-void PrintRatios(const benchsupport::MedianReporter& r) {
+void PrintRatios(const pq7bench::MedianReporter& r) {
     struct Row {
         const char* routine;
         const char* reference;
@@ -278,5 +278,5 @@ int main(int argc, char** argv) {
     RegisterRoutines();
     RegisterReferences();
     RegisterExports();
-    return benchsupport::RunWithMedians(argc, argv, 7, PrintRatios);
+    return pq7bench::RunWithMedians(argc, argv, 7, PrintRatios);
 }

@@ -3,7 +3,7 @@
 // lanes as it never can in the module.
 #include "inputs.h"
 
-namespace fixbench {
+namespace pq7bench {
 
 #define PQ7_ROUTINE(NAME, T, EXPR)                                               \
     void Form16Loop_##NAME(const Inputs& in, T* out, std::size_t count) {        \
@@ -13,4 +13,4 @@ namespace fixbench {
 #include "routines.def"
 #undef PQ7_ROUTINE
 
-}  // namespace fixbench
+}  // namespace pq7bench

@@ -7,7 +7,7 @@
 
 #include "fixmath/fixmath.h"
 
-namespace fixbench {
+namespace pq7bench {
 
 constexpr std::size_t kCount = 65536;
 
@@ -27,4 +27,4 @@ struct Inputs {
 #include "routines.def"
 #undef PQ7_ROUTINE
 
-}  // namespace fixbench
+}  // namespace pq7bench

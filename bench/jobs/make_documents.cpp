@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "host/document_generate.h"
-#include "host/document_json.h"
+#include "host/document/document_generate.h"
+#include "host/document/document_json.h"
 
 namespace {
 

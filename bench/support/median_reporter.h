@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace benchsupport {
+namespace pq7bench {
 
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
@@ -98,4 +98,4 @@ int RunWithMedians(int argc, char** argv, int repetitions, PrintRatios printRati
     return 0;
 }
 
-}  // namespace benchsupport
+}  // namespace pq7bench

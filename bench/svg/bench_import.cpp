@@ -31,8 +31,8 @@
 #include <pugixml.hpp>
 
 #include "bench/support/median_reporter.h"
-#include "host/document_build.h"
-#include "host/document_json.h"
+#include "host/document/document_build.h"
+#include "host/document/document_json.h"
 #include "host/svg/import.h"
 
 namespace {
@@ -346,7 +346,7 @@ int main(int argc, char** argv) {
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     }
-    return benchsupport::RunWithMedians(argc, argv, REPETITIONS, [&](const benchsupport::MedianReporter& medians) {
+    return pq7bench::RunWithMedians(argc, argv, REPETITIONS, [&](const pq7bench::MedianReporter& medians) {
         const double megabytes = static_cast<double>(SinglePath().size()) / 1e6;
         std::printf("\nThe %.1f MB one-path drawing (medians of %d, CPU time; spread: extremes against extremes):\n",
                     megabytes, REPETITIONS);

@@ -17,8 +17,8 @@
 #include "host/cli/exit_status.h"
 #include "host/cli/export_report.h"
 #include "host/cli/output_name.h"
-#include "host/document_build.h"
-#include "host/document_json.h"
+#include "host/document/document_build.h"
+#include "host/document/document_json.h"
 #include "platform/host_calls.h"
 
 namespace tintorama {

@@ -11,10 +11,10 @@
 #include <cstring>
 
 #include "host/cli/drawing_input.h"
-#include "host/document_build.h"
-#include "host/document_file.h"
-#include "host/document_json.h"
-#include "host/svg/gzip_text.h"
+#include "host/document/document_build.h"
+#include "host/document/document_file.h"
+#include "host/document/document_json.h"
+#include "host/svg/drawing_kind.h"
 
 namespace tintorama {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "host/cli/drawing_input.h"
-#include "host/document.h"
+#include "host/document/document.h"
 
 namespace tintorama {
 

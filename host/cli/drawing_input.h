@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/cli/command_line.h"
-#include "host/document.h"
+#include "host/document/document.h"
 #include "host/svg/import.h"
 
 namespace tintorama {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/document_description.h"
+#include "host/document/document_description.h"
 #include "host/eps/eps_file.h"
 
 namespace tintorama {

@@ -17,7 +17,7 @@
 #include "host/cli/exit_status.h"
 #include "host/cli/output_clash.h"
 #include "host/cli/progress_meter.h"
-#include "host/document_name.h"
+#include "host/document/document_name.h"
 
 extern char** environ;
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "host/document_name.h"
+#include "host/document/document_name.h"
 #include "platform/host_calls.h"
 #include "platform/kernel.h"
 

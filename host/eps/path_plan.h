@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/document.h"
+#include "host/document/document.h"
 #include "host/eps/eps_file.h"
 
 namespace host::eps {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/document_build.h"
+#include "host/document/document_build.h"
 #include "host/eps/module_arithmetic.h"
 #include "host/eps/number_text.h"
 #include "host/eps/path_groups.h"

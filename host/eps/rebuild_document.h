@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "host/document_description.h"
+#include "host/document/document_description.h"
 #include "host/eps/eps_file.h"
 #include "host/eps/file_lines.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include "host/document_build.h"
+#include "host/document/document_build.h"
 #include "host/svg/viewport.h"
 
 namespace host::svg {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/document_build.h"
+#include "host/document/document_build.h"
 #include "host/svg/knots.h"
 
 namespace host::svg {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/document_description.h"
+#include "host/document/document_description.h"
 #include "host/svg/tree_walk.h"
 
 namespace host::svg {

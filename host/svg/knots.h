@@ -3,7 +3,7 @@
 // on in the same direction.
 #pragma once
 
-#include "host/document_description.h"
+#include "host/document/document_description.h"
 #include "host/svg/geometry.h"
 
 namespace host::svg {

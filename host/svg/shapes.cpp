@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/document_build.h"
+#include "host/document/document_build.h"
 #include "host/svg/arc.h"
 #include "host/svg/number_scan.h"
 #include "host/svg/viewport.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/user.h"
+#include "terminal_canvas.h"
 
 namespace drivers {
 
@@ -109,28 +110,49 @@ std::vector<std::string> WrapText(const std::string& text, std::size_t width) {
         std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
         std::string line;
+        std::size_t lineCells = 0;
         std::size_t at = 0;
         while (at < paragraph.size()) {
             while (at < paragraph.size() && paragraph[at] == ' ') ++at;
             std::size_t wordEnd = paragraph.find(' ', at);
             if (wordEnd == std::string::npos) wordEnd = paragraph.size();
-            std::string word = paragraph.substr(at, wordEnd - at);
+            const std::string word = paragraph.substr(at, wordEnd - at);
             at = wordEnd;
             if (word.empty()) break;
-            if (!line.empty() && line.size() + 1 + word.size() > width) {
+            const auto wordCells = static_cast<std::size_t>(WidthOf(word));
+            if (!line.empty() && lineCells + 1 + wordCells > width) {
                 lines.push_back(line);
                 line.clear();
+                lineCells = 0;
             }
-            while (word.size() > width) {
+            if (wordCells <= width) {
                 if (!line.empty()) {
+                    line += ' ';
+                    ++lineCells;
+                }
+                line += word;
+                lineCells += wordCells;
+                continue;
+            }
+            // A word wider than a line is cut between its characters (a
+            // character with its combining marks, or an escaped byte, is
+            // never cut); its last piece starts the next line. A single
+            // character wider than the line has a line of its own.
+            if (!line.empty()) {
+                lines.push_back(line);
+                line.clear();
+                lineCells = 0;
+            }
+            for (const Glyph& glyph : GlyphsOf(word)) {
+                const auto cells = static_cast<std::size_t>(glyph.width);
+                if (lineCells > 0 && lineCells + cells > width) {
                     lines.push_back(line);
                     line.clear();
+                    lineCells = 0;
                 }
-                lines.push_back(word.substr(0, width));
-                word.erase(0, width);
+                line.append(word, glyph.start, glyph.end - glyph.start);
+                lineCells += cells;
             }
-            if (word.empty()) continue;
-            line += (line.empty() ? "" : " ") + word;
         }
         lines.push_back(line);
         if (end == std::string::npos) break;

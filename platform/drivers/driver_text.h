@@ -40,7 +40,10 @@ std::string DialogLogLine(const DialogView& dialog);
 std::string DialogEndLogLine(int result);
 
 // The lines of a text: split at line breaks, then at spaces so that no
-// line is wider than width (a word wider than that is cut).
+// line takes more than width cells of the terminal, as the canvas shows the
+// text (terminal_canvas.h: a wide character takes two cells, a combining
+// mark none, an unshowable byte four). A word wider than that is cut
+// between characters, never inside one.
 std::vector<std::string> WrapText(const std::string& text, std::size_t width);
 
 }  // namespace drivers

@@ -49,9 +49,9 @@ BoxShape ShapeOfBox(const MessageBoxView& box, int columns) {
         shape.labels.push_back("< " + button.label + " >");
         shape.buttonsWidth += static_cast<int>(shape.labels.back().size()) + (shape.labels.size() > 1 ? 2 : 0);
     }
-    int inner = std::max(shape.buttonsWidth, static_cast<int>(box.caption.size()) + 2);
+    int inner = std::max(shape.buttonsWidth, WidthOf(box.caption) + 2);
     for (const std::string& line : shape.lines) {
-        inner = std::max(inner, static_cast<int>(shape.icon.size() + line.size()));
+        inner = std::max(inner, static_cast<int>(shape.icon.size()) + WidthOf(line));
     }
     shape.width = inner + 4;
     shape.height = static_cast<int>(shape.lines.size()) + 5;
@@ -200,9 +200,9 @@ std::string BoxKeysLine(int columns) {
 }
 
 std::vector<std::string> AskForRoomLines(int needColumns, int needRows, int columns, int rows) {
-    // A size is never cut in two: its blanks are held together (by a byte
-    // that is no blank) while the text is wrapped.
-    constexpr char HELD = '\x01';
+    // A size is never cut in two: its blanks are no-break spaces (one cell
+    // each) while the text is wrapped.
+    const std::string HELD = "\xC2\xA0";
     const std::string need = std::to_string(needColumns) + HELD + "x" + HELD + std::to_string(needRows);
     const std::string have = std::to_string(columns) + HELD + "x" + HELD + std::to_string(rows);
     const std::string wordings[] = {
@@ -216,7 +216,11 @@ std::vector<std::string> AskForRoomLines(int needColumns, int needRows, int colu
         lines = WrapText(wording, static_cast<std::size_t>(std::max(columns, 1)));
         if (static_cast<int>(lines.size()) <= std::max(rows, 1)) break;
     }
-    for (std::string& line : lines) std::replace(line.begin(), line.end(), HELD, ' ');
+    for (std::string& line : lines) {
+        for (std::size_t at = line.find(HELD); at != std::string::npos; at = line.find(HELD, at)) {
+            line.replace(at, HELD.size(), " ");
+        }
+    }
     return lines;
 }
 

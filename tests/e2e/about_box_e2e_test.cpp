@@ -17,7 +17,7 @@
 
 namespace {
 
-class AboutBox : public moduletest::HostedModule {
+class AboutBox : public pq7test::HostedModule {
 protected:
     // The dialog lines of the log, in order.
     static std::vector<std::string> DialogLines() {

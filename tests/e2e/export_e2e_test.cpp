@@ -26,9 +26,9 @@
 
 namespace {
 
-using exporttest::ReadFile;
-using exporttest::ScratchDirectory;
-using exporttest::WriteFile;
+using pq7test::ReadFile;
+using pq7test::ScratchDirectory;
+using pq7test::WriteFile;
 
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -92,16 +92,16 @@ protected:
         return host.Call(SEL_START);
     }
 
-    exporttest::CurrentDirectoryKeeper keeper;
+    pq7test::CurrentDirectoryKeeper keeper;
     host::Host host;
     ScriptedDriver driver;
     ScratchDirectory directory;
 };
 
 TEST_F(ExportTest, TheWorkedExampleComesOutByteForByte) {
-    EXPECT_EQ(ExportAs(exporttest::WorkedExample(), "SQUARE.EPS"), RESULT_OK);
+    EXPECT_EQ(ExportAs(pq7test::WorkedExample(), "SQUARE.EPS"), RESULT_OK);
     const std::string text = ReadFile(directory.PosixName("SQUARE.EPS"));
-    EXPECT_EQ(text, workedexample::FILE_TEXT);
+    EXPECT_EQ(text, pq7test::workedexample::FILE_TEXT);
     EXPECT_EQ(Lines(text).size(), 28u);
     const std::vector<std::string> expected = {
         "call 1",
@@ -121,7 +121,7 @@ TEST_F(ExportTest, TheWorkedExampleComesOutByteForByte) {
 }
 
 TEST_F(ExportTest, ADocumentWithoutPathsGivesNineteenLines) {
-    host::Document document = exporttest::WorkedExample();
+    host::Document document = pq7test::WorkedExample();
     document.paths.clear();
     EXPECT_EQ(ExportAs(document, "EMPTY.EPS"), RESULT_OK);
     const std::vector<std::string> lines = Lines(ReadFile(directory.PosixName("EMPTY.EPS")));
@@ -134,7 +134,7 @@ TEST_F(ExportTest, ADocumentWithoutPathsGivesNineteenLines) {
 }
 
 TEST_F(ExportTest, ALetterPageGivesItsBoundingBox) {
-    host::Document document = exporttest::WorkedExample();
+    host::Document document = pq7test::WorkedExample();
     document.columns = 612;
     document.rows = 792;
     EXPECT_EQ(ExportAs(document, "LETTER.EPS"), RESULT_OK);
@@ -146,7 +146,7 @@ TEST_F(ExportTest, ALetterPageGivesItsBoundingBox) {
 }
 
 TEST_F(ExportTest, ANullPathAmongThreeIsSkippedWithItsProgress) {
-    host::Document document = exporttest::WorkedExample();
+    host::Document document = pq7test::WorkedExample();
     document.paths.push_back({"Gone", std::nullopt});
     document.paths.push_back(document.paths[0]);
     EXPECT_EQ(ExportAs(document, "THREE.EPS"), RESULT_OK);
@@ -169,7 +169,7 @@ TEST_F(ExportTest, ANullPathAmongThreeIsSkippedWithItsProgress) {
 // Each refusal comes before the dialog and leaves every file as it was,
 // including the file of an earlier export.
 TEST_F(ExportTest, RefusalsBeforeTheDialogTouchNoFile) {
-    ASSERT_EQ(ExportAs(exporttest::WorkedExample(), "SQUARE.EPS"), RESULT_OK);
+    ASSERT_EQ(ExportAs(pq7test::WorkedExample(), "SQUARE.EPS"), RESULT_OK);
     WriteFile(directory.PosixName("OTHER.EPS"), "other");
     const std::vector<std::string> filesBefore = directory.Files();
 
@@ -178,14 +178,14 @@ TEST_F(ExportTest, RefusalsBeforeTheDialogTouchNoFile) {
         host::Document document;
         const char* message;
     };
-    host::Document noCount = exporttest::WorkedExample();
+    host::Document noCount = pq7test::WorkedExample();
     noCount.offersPathCount = false;
-    host::Document noData = exporttest::WorkedExample();
+    host::Document noData = pq7test::WorkedExample();
     noData.offersPathData = false;
-    host::Document tooWide = exporttest::WorkedExample();
+    host::Document tooWide = pq7test::WorkedExample();
     tooWide.columns = 32767;
     tooWide.hResolution = 71 * 65536;
-    host::Document tooHigh = exporttest::WorkedExample();
+    host::Document tooHigh = pq7test::WorkedExample();
     tooHigh.rows = 32767;
     tooHigh.vResolution = 71 * 65536;
     const Refusal refusals[] = {
@@ -205,7 +205,7 @@ TEST_F(ExportTest, RefusalsBeforeTheDialogTouchNoFile) {
         EXPECT_FALSE(Logged("dialog"));
         EXPECT_FALSE(Logged("service path-count"));
         EXPECT_EQ(directory.Files(), filesBefore);
-        EXPECT_EQ(ReadFile(directory.PosixName("SQUARE.EPS")), workedexample::FILE_TEXT);
+        EXPECT_EQ(ReadFile(directory.PosixName("SQUARE.EPS")), pq7test::workedexample::FILE_TEXT);
         EXPECT_EQ(ReadFile(directory.PosixName("OTHER.EPS")), "other");
         // The unused answers are dropped for the next case.
         driver = ScriptedDriver();
@@ -216,7 +216,7 @@ TEST_F(ExportTest, ACancelledDialogLeavesTheProposedFileAlone) {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(directory.Path());
     WriteFile(directory.PosixName("SQUARE.eps"), "mine");
-    host.SetDocument(exporttest::WorkedExample());
+    host.SetDocument(pq7test::WorkedExample());
     driver.PressEscape();
     ClearEventLog();
     const std::int16_t result = host.Call(SEL_START);
@@ -231,7 +231,7 @@ TEST_F(ExportTest, ACancelledDialogLeavesTheProposedFileAlone) {
 
 TEST_F(ExportTest, DecliningTheOverwriteQuestionKeepsTheFile) {
     WriteFile(directory.PosixName("OLD.EPS"), "old");
-    host.SetDocument(exporttest::WorkedExample());
+    host.SetDocument(pq7test::WorkedExample());
     driver.Type(FILEDLG_EDT1, directory.DosName("OLD.EPS"));
     driver.PressEnter();
     driver.AnswerBox(IDCANCEL);
@@ -247,20 +247,20 @@ TEST_F(ExportTest, DecliningTheOverwriteQuestionKeepsTheFile) {
 TEST_F(ExportTest, ConfirmingTheOverwriteQuestionReplacesTheFile) {
     WriteFile(directory.PosixName("OLD.EPS"), "old");
     driver.AnswerBox(IDOK);
-    EXPECT_EQ(ExportAs(exporttest::WorkedExample(), "OLD.EPS"), RESULT_OK);
+    EXPECT_EQ(ExportAs(pq7test::WorkedExample(), "OLD.EPS"), RESULT_OK);
     ASSERT_EQ(driver.Boxes().size(), 1u);
     const std::string text = ReadFile(directory.PosixName("OLD.EPS"));
     EXPECT_EQ(Lines(text)[2], "%%Title: (OLD.EPS)");
-    EXPECT_EQ(text.size(), workedexample::FILE_TEXT.size() - 3);
+    EXPECT_EQ(text.size(), pq7test::workedexample::FILE_TEXT.size() - 3);
     EXPECT_EQ(directory.Files(), std::vector<std::string>{"OLD.EPS"});
 }
 
 // A document whose second path has a point the output cannot hold.
 host::Document OutOfRange() {
-    host::Document document = exporttest::WorkedExample();
-    exporttest::SourcePath far;
+    host::Document document = pq7test::WorkedExample();
+    pq7test::SourcePath far;
     far.push_back({false, {{true, {0, 0}, {0, 0}, {0, 0}}, {true, {0, 0}, {0, 0x7F000000}, {0, 0}}}});
-    document.paths.push_back({"Far", exporttest::BuildRecords(far)});
+    document.paths.push_back({"Far", pq7test::BuildRecords(far)});
     document.columns = 300;  // 127 x 300 points
     return document;
 }
@@ -290,7 +290,7 @@ TEST_F(ExportTest, AFullDiskLeavesNoFileAndTheTargetIntact) {
         if (existing) WriteFile(directory.PosixName("FULL.EPS"), "before");
         if (existing) driver.AnswerBox(IDOK);
         FailWritesAfter(300);
-        EXPECT_EQ(ExportAs(exporttest::WorkedExample(), "FULL.EPS"), RESULT_WRITE_ERROR);
+        EXPECT_EQ(ExportAs(pq7test::WorkedExample(), "FULL.EPS"), RESULT_WRITE_ERROR);
         ClearFaults();
         EXPECT_EQ(ReadFile(directory.PosixName("FULL.EPS")), existing ? "before" : "<missing>");
         EXPECT_EQ(directory.Files(),
@@ -302,10 +302,10 @@ TEST_F(ExportTest, EveryPathOfTheLargestDocumentIsExported) {
     // 32767 paths, as many as the path count can name, each one open subpath
     // of one knot: a move line and "N".
     constexpr int PATHS = 32767;
-    host::Document document = exporttest::WorkedExample();
+    host::Document document = pq7test::WorkedExample();
     document.paths.clear();
     for (int i = 0; i < PATHS; ++i) {
-        exporttest::RecordBuilder r;
+        pq7test::RecordBuilder r;
         r.Length(3, 1).Corner(5, 0, static_cast<LONG>(i) << 8);
         document.paths.push_back({"Dot", r.bytes});
     }
@@ -363,7 +363,7 @@ TEST_F(ExportTest, RunningOutOfSelectorsIsAFailureNeverAQuietlyMissingPath) {
         std::int16_t result;
         {
             SelectorHog hog(c.left);
-            result = ExportAs(exporttest::WorkedExample(), "SQUARE.EPS");
+            result = ExportAs(pq7test::WorkedExample(), "SQUARE.EPS");
         }
         EXPECT_EQ(result, c.result);
         if (result == RESULT_NO_MEMORY) {
@@ -376,7 +376,7 @@ TEST_F(ExportTest, RunningOutOfSelectorsIsAFailureNeverAQuietlyMissingPath) {
         if (!c.fileWritten) {
             EXPECT_EQ(text, "<missing>");
         } else if (!c.hostFault) {
-            EXPECT_EQ(text, workedexample::FILE_TEXT);
+            EXPECT_EQ(text, pq7test::workedexample::FILE_TEXT);
         } else {
             EXPECT_EQ(Lines(text).size(), 19u);  // the host said so: the path is not in it
         }
@@ -385,20 +385,20 @@ TEST_F(ExportTest, RunningOutOfSelectorsIsAFailureNeverAQuietlyMissingPath) {
 }
 
 TEST_F(ExportTest, TheRicherDocumentMatchesItsGoldenFile) {
-    EXPECT_EQ(ExportAs(exporttest::SegmentForms(), "FORMS.EPS"), RESULT_OK);
+    EXPECT_EQ(ExportAs(pq7test::SegmentForms(), "FORMS.EPS"), RESULT_OK);
     const std::string golden = ReadFile(std::string(PQ7_GOLDEN_DIR) + "/forms.eps");
     ASSERT_NE(golden, "<missing>") << "run tests/e2e/regenerate_golden.sh";
     EXPECT_EQ(ReadFile(directory.PosixName("FORMS.EPS")), golden);
 }
 
 TEST_F(ExportTest, TheWorkedExampleMatchesItsGoldenFile) {
-    EXPECT_EQ(ExportAs(exporttest::WorkedExample(), "SQUARE.EPS"), RESULT_OK);
+    EXPECT_EQ(ExportAs(pq7test::WorkedExample(), "SQUARE.EPS"), RESULT_OK);
     const std::string golden = ReadFile(std::string(PQ7_GOLDEN_DIR) + "/square.eps");
     ASSERT_NE(golden, "<missing>") << "run tests/e2e/regenerate_golden.sh";
     EXPECT_EQ(ReadFile(directory.PosixName("SQUARE.EPS")), golden);
     // The golden file is the worked example's own text, as written out in
     // the test support.
-    EXPECT_EQ(golden, workedexample::FILE_TEXT);
+    EXPECT_EQ(golden, pq7test::workedexample::FILE_TEXT);
 }
 
 }  // namespace

@@ -21,8 +21,8 @@
 
 namespace {
 
-using exporttest::SourcePath;
-using exporttest::SourcePoint;
+using pq7test::SourcePath;
+using pq7test::SourcePoint;
 
 struct Operation {
     std::string name;
@@ -63,7 +63,7 @@ public:
     Expectation(double width, double height) : width_(width), height_(height) {}
 
     void Path(const SourcePath& path) {
-        for (const exporttest::SourceSubpath& subpath : path) {
+        for (const pq7test::SourceSubpath& subpath : path) {
             const auto& knots = subpath.knots;
             Add("m", {knots[0].anchor});
             for (std::size_t j = 1; j < knots.size(); ++j) Segment(knots[j - 1], knots[j]);
@@ -82,7 +82,7 @@ public:
     std::vector<Operation> operations;
 
 private:
-    void Segment(const exporttest::SourceKnot& a, const exporttest::SourceKnot& b) {
+    void Segment(const pq7test::SourceKnot& a, const pq7test::SourceKnot& b) {
         // The test documents place a control point either on its anchor or
         // well off it, so the source points decide the form.
         const bool first = !(a.leaving == a.anchor);
@@ -138,14 +138,14 @@ protected:
         return directory.PosixName(file);
     }
 
-    exporttest::CurrentDirectoryKeeper keeper;
+    pq7test::CurrentDirectoryKeeper keeper;
     host::Host host;
     ScriptedDriver driver;
-    exporttest::ScratchDirectory directory;
+    pq7test::ScratchDirectory directory;
 };
 
 TEST_F(GhostscriptTest, TheWorkedExampleReadsBackAsItsSquareAndCurve) {
-    const std::string file = Export(exporttest::WorkedExample(), "SQUARE.EPS");
+    const std::string file = Export(pq7test::WorkedExample(), "SQUARE.EPS");
     int status = 0;
     const std::vector<Operation> seen = ReadBack(file, &status);
     ASSERT_EQ(status, 0) << "Ghostscript failed";
@@ -158,8 +158,8 @@ TEST_F(GhostscriptTest, TheWorkedExampleReadsBackAsItsSquareAndCurve) {
 }
 
 TEST_F(GhostscriptTest, ThousandsOfKnotsOfEveryFormReadBackAtTheirSourcePoints) {
-    const std::vector<SourcePath> paths = exporttest::GeneratedPaths(4, 2520, 20240611u);
-    const host::Document document = exporttest::GeneratedDocument(paths);
+    const std::vector<SourcePath> paths = pq7test::GeneratedPaths(4, 2520, 20240611u);
+    const host::Document document = pq7test::GeneratedDocument(paths);
     const std::string file = Export(document, "MANY.EPS");
     int status = 0;
     const std::vector<Operation> seen = ReadBack(file, &status);

@@ -18,7 +18,7 @@ namespace {
 
 bool ExportInto(host::Host& host, const host::Document& document, const std::string& exportName,
                 const std::string& goldenPath) {
-    exporttest::ScratchDirectory directory;
+    pq7test::ScratchDirectory directory;
     ScriptedDriver driver;
     SetUserDriver(&driver);
     host.SetDocument(document);
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
         std::cerr << error << "\n";
         return 1;
     }
-    bool ok = ExportInto(host, exporttest::WorkedExample(), "SQUARE.EPS", out + "/square.eps");
-    ok = ExportInto(host, exporttest::SegmentForms(), "FORMS.EPS", out + "/forms.eps") && ok;
+    bool ok = ExportInto(host, pq7test::WorkedExample(), "SQUARE.EPS", out + "/square.eps");
+    ok = ExportInto(host, pq7test::SegmentForms(), "FORMS.EPS", out + "/forms.eps") && ok;
     return ok ? 0 : 1;
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-class Entry : public moduletest::HostedModule {
+class Entry : public pq7test::HostedModule {
 protected:
     void TearDown() override {
         ClearFaults();

@@ -60,7 +60,7 @@ protected:
         return ends;
     }
 
-    moduletest::ModuleResources resources_;
+    pq7test::ModuleResources resources_;
     ScriptedDriver driver_;
     HWND owner_ = 0;
     BYTE ownerInfo_[2] = {};

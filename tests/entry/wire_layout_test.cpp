@@ -193,7 +193,7 @@ TEST(WireLayout, TheQueriesOfThePathServicesAreLaidOutAsTheHostReadsThem) {
 }
 
 TEST(WireLayout, PathRecordsAreReadAtTheirOffsets) {
-    exporttest::UseModuleStrings();
+    pq7test::UseModuleStrings();
     LiteralHost host;
     // 256 x 256 points: a PathCoord of n / 65536 maps to x = n / 65536 and
     // y = 256 - n / 65536 points.
@@ -219,7 +219,7 @@ TEST(WireLayout, PathRecordsAreReadAtTheirOffsets) {
     PutLE32(cellBytes.data(), data.Far());
     Block cell(cellBytes);
     host.sizeToGive = 130;
-    const std::string text = exporttest::CaptureOutput([&] { WritePath(cell.Far()); });
+    const std::string text = pq7test::CaptureOutput([&] { WritePath(cell.Far()); });
     EXPECT_EQ(text,
               "2.25 254.8125 m\r\n"
               "4.375 252.6875 6.5 250.5625 8.625 248.4375 c\r\n"

@@ -21,8 +21,8 @@
 
 namespace {
 
-using exporttest::CaptureOutput;
-using exporttest::FakeHost;
+using pq7test::CaptureOutput;
+using pq7test::FakeHost;
 
 void SetFileName(const std::string& name) {
     BYTE* fileName = moduleGlobals.outFile.fileName;
@@ -34,7 +34,7 @@ void SetFileName(const std::string& name) {
 class DocumentLinesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        exporttest::UseModuleStrings();
+        pq7test::UseModuleStrings();
         host.Install();
         SetUserDriver(&driver);
     }
@@ -78,7 +78,7 @@ TEST_F(DocumentLinesTest, HeaderHasSeventeenLinesAndTheTrailerTwo) {
     SetFileName("Z:\\TMP\\SQUARE.EPS");
     moduleGlobals.documentWidth = 100 * 65536;
     moduleGlobals.documentHeight = 100 * 65536;
-    EXPECT_EQ(CaptureOutput([] { WriteHeader(); }), workedexample::HEADER);
+    EXPECT_EQ(CaptureOutput([] { WriteHeader(); }), pq7test::workedexample::HEADER);
     EXPECT_EQ(CaptureOutput([] { WriteTrailer(); }), "%%Trailer\r\n%%EOF\r\n");
 }
 
@@ -88,14 +88,14 @@ TEST_F(DocumentLinesTest, AnOfferedServicePassesARefusedOneStopsWithTheMessage) 
     EXPECT_TRUE(driver.Boxes().empty());
 
     host.Offer(SERVICE_GET_PATH, false);
-    EXPECT_EQ(moduletest::StopCode([] { RequireHostService(SERVICE_GET_PATH); }), RESULT_STOPPED);
+    EXPECT_EQ(pq7test::StopCode([] { RequireHostService(SERVICE_GET_PATH); }), RESULT_STOPPED);
     ASSERT_EQ(driver.Boxes().size(), 1u);
     EXPECT_EQ(driver.Boxes()[0].text, "Sorry, path export requires Tintorama 2.5 specific features");
     EXPECT_EQ(driver.Boxes()[0].caption, "Paths");
     EXPECT_EQ(driver.Boxes()[0].style, 0x0010);
     EXPECT_EQ(driver.Boxes()[0].owner, host.Window());
     // The host sees the number asked about, sign-extended to 32 bits.
-    EXPECT_EQ(moduletest::StopCode([] { RequireHostService(-2); }), RESULT_STOPPED);
+    EXPECT_EQ(pq7test::StopCode([] { RequireHostService(-2); }), RESULT_STOPPED);
     const std::vector<std::string> expected = {"query 5", "query 6", "query 6", "query -2"};
     EXPECT_EQ(host.Log(), expected);
 }

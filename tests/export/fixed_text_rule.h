@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace moduletest {
+namespace pq7test {
 
 // t: the truncation toward zero of the single-precision rounding of
 // |value| x 10^k / 65536.
@@ -59,4 +59,4 @@ inline int FixedTextByRule(std::int32_t value, int k, bool trim, char* out) {
     return n;
 }
 
-}  // namespace moduletest
+}  // namespace pq7test

@@ -42,7 +42,7 @@ std::uint64_t CheckRange(std::uint64_t first, std::uint64_t end, std::vector<Mis
         const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(raw));
         for (const Setting& s : SETTINGS) {
             FormatFixed(value, static_cast<INT16>(s.decimals), s.trim ? 1 : 0, out);
-            const int n = moduletest::FixedTextByRule(value, s.decimals, s.trim, expected);
+            const int n = pq7test::FixedTextByRule(value, s.decimals, s.trim, expected);
             if (out[0] == n && std::memcmp(out + 1, expected, static_cast<std::size_t>(n)) == 0) continue;
             ++bad;
             if (mismatches->size() < 10) {

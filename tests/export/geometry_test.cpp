@@ -19,7 +19,7 @@
 
 namespace {
 
-using exporttest::FakeHost;
+using pq7test::FakeHost;
 
 constexpr FIX Points(int whole) { return static_cast<FIX>(whole * 65536); }
 constexpr LONG ONE = 0x01000000;  // 1.0 as a PathCoord
@@ -31,7 +31,7 @@ DWORD Stored(LONG coordinate) { return Swap32(static_cast<DWORD>(coordinate)); }
 class GeometryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        exporttest::UseModuleStrings();
+        pq7test::UseModuleStrings();
         host.Install();
         SetUserDriver(&driver);
         moduleGlobals.outFile.fileOpen = 0;
@@ -99,7 +99,7 @@ TEST_F(GeometryTest, SidesTheOutputCannotHoldStopTheExportWithTheMessage) {
         {30000, 1},              // the smallest positive resolution
     };
     for (const Refused& c : cases) {
-        EXPECT_EQ(moduletest::StopCode([&] { PixelsToPoints(c.pixels, c.resolution); }), RESULT_STOPPED)
+        EXPECT_EQ(pq7test::StopCode([&] { PixelsToPoints(c.pixels, c.resolution); }), RESULT_STOPPED)
             << c.pixels << " pixels at 0x" << std::hex << c.resolution;
     }
     ASSERT_EQ(driver.Boxes().size(), std::size(cases));
@@ -126,7 +126,7 @@ TEST_F(GeometryTest, DocumentSizeTakesTheHeightFirst) {
     // A width that is too big stops after the height has been set.
     moduleGlobals.documentHeight = 0;
     host.SetSize(100, 32767, Points(72), Points(71));
-    EXPECT_EQ(moduletest::StopCode([] { ComputeDocumentSize(); }), RESULT_STOPPED);
+    EXPECT_EQ(pq7test::StopCode([] { ComputeDocumentSize(); }), RESULT_STOPPED);
     EXPECT_EQ(moduleGlobals.documentHeight, Points(100));
     EXPECT_EQ(driver.Boxes().size(), 1u);
 }
@@ -182,7 +182,7 @@ TEST_F(GeometryTest, RangeTestCountsWholeDocumentSizes) {
         const bool passesAsH = c.passes && PassesMappedTest(c.coordinate, c.sizePoints);
         const bool passesAsV = c.passes && PassesMappedTest(geometry::PATH_COORD_ONE - c.coordinate, c.sizePoints);
         for (const bool asH : {true, false}) {
-            const auto code = moduletest::StopCode([&] {
+            const auto code = pq7test::StopCode([&] {
                 (void)(asH ? MapStored(0, c.coordinate) : MapStored(c.coordinate, 0));
             });
             EXPECT_EQ(code.has_value(), !(asH ? passesAsH : passesAsV))
@@ -256,7 +256,7 @@ TEST_F(GeometryTest, PointsWhoseMappedValueLeavesTheFixRangeStopTheExport) {
         const Case& c = cases[i];
         moduleGlobals.documentWidth = Points(c.width);
         moduleGlobals.documentHeight = Points(c.height);
-        EXPECT_EQ(moduletest::StopCode([&] { MapStored(c.v, c.h); }), RESULT_STOPPED)
+        EXPECT_EQ(pq7test::StopCode([&] { MapStored(c.v, c.h); }), RESULT_STOPPED)
             << "case " << i;
     }
     // The last case lies just inside: written, not stopped.

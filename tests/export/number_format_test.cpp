@@ -123,7 +123,7 @@ TEST(FormatFixed, AgreesWithTheStatedRuleAcrossTheRange) {
         char expected[32];
         for (int k = 0; k <= 4; ++k) {
             for (bool trim : {false, true}) {
-                moduletest::FixedTextByRule(static_cast<std::int32_t>(raw), k, trim, expected);
+                pq7test::FixedTextByRule(static_cast<std::int32_t>(raw), k, trim, expected);
                 ASSERT_EQ(Format(raw, static_cast<INT16>(k), trim), expected)
                     << Hex(raw) << " k=" << k << " trim=" << trim;
             }

@@ -11,7 +11,7 @@
 
 namespace {
 
-using exporttest::CaptureOutput;
+using pq7test::CaptureOutput;
 
 constexpr FIX Fix(double value) { return static_cast<FIX>(value * 65536.0); }
 OutputPoint At(double x, double y) { return OutputPoint{Fix(x), Fix(y)}; }

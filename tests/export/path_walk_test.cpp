@@ -19,10 +19,10 @@
 
 namespace {
 
-using exporttest::CaptureOutput;
-using exporttest::Coord;
-using exporttest::FakeHost;
-using exporttest::RecordBuilder;
+using pq7test::CaptureOutput;
+using pq7test::Coord;
+using pq7test::FakeHost;
+using pq7test::RecordBuilder;
 
 // Record types.
 constexpr INT16 CLOSED = 0;
@@ -36,7 +36,7 @@ constexpr INT16 OPEN_CORNER = 5;
 class PathWalkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        exporttest::UseModuleStrings();
+        pq7test::UseModuleStrings();
         host.Install();
         SetUserDriver(&driver);
         moduleGlobals.documentWidth = 100 * 65536;
@@ -305,7 +305,7 @@ struct TestKnot {
 
 std::string NumberText(std::int32_t value) {
     char text[16];
-    moduletest::FixedTextByRule(value, 4, true, text);
+    pq7test::FixedTextByRule(value, 4, true, text);
     return std::string(text) + " ";
 }
 

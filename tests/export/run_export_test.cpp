@@ -21,12 +21,12 @@
 
 namespace {
 
-using exporttest::FakeHost;
+using pq7test::FakeHost;
 
 class RunExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        exporttest::UseModuleStrings();
+        pq7test::UseModuleStrings();
         host.Install();
         host.SetSize(100, 100, 72 * 65536, 72 * 65536);
         host.SetDocumentName("SQUARE.PSD");
@@ -38,17 +38,17 @@ protected:
     // RunExport as the dispatcher runs it: the code it stopped with, or none
     // when it returned.
     std::optional<int> Run() {
-        const moduletest::HandlerEnd end = moduletest::RunAsHandler(RunExport);
+        const pq7test::HandlerEnd end = pq7test::RunAsHandler(RunExport);
         if (!end.finished) return std::nullopt;
         return end.thrownCode;
     }
 
     int Word(unsigned offset) { return GetLE16(host.Block().data() + offset); }
 
-    exporttest::CurrentDirectoryKeeper keeper;
+    pq7test::CurrentDirectoryKeeper keeper;
     FakeHost host;
     ScriptedDriver driver;
-    exporttest::ScratchDirectory directory;
+    pq7test::ScratchDirectory directory;
 };
 
 TEST_F(RunExportTest, ACompletedExportClearsExactlyTheSixWords) {
@@ -58,7 +58,7 @@ TEST_F(RunExportTest, ACompletedExportClearsExactlyTheSixWords) {
     for (unsigned offset = 802; offset < 814; offset += 2) EXPECT_EQ(Word(offset), 0) << offset;
     EXPECT_EQ(host.Block()[801], 0xA5);
     EXPECT_EQ(host.Block()[814], 0xA5);
-    EXPECT_NE(exporttest::ReadFile(directory.PosixName("SQUARE.EPS")), "<missing>");
+    EXPECT_NE(pq7test::ReadFile(directory.PosixName("SQUARE.EPS")), "<missing>");
 }
 
 TEST_F(RunExportTest, OtherRoadsLeaveTheWordsAlone) {
@@ -83,7 +83,7 @@ TEST_F(RunExportTest, AFailedEndLeavesTheWordsAndTheOldFile) {
     const Case cases[] = {{"close fails", [] { FailNextClose(); }}, {"sync fails", [] { FailNextSync(); }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        exporttest::WriteFile(directory.PosixName("SQUARE.EPS"), "before");
+        pq7test::WriteFile(directory.PosixName("SQUARE.EPS"), "before");
         driver.Type(FILEDLG_EDT1, directory.DosName("SQUARE.EPS"));
         driver.PressEnter();
         driver.AnswerBox(IDOK);
@@ -92,7 +92,7 @@ TEST_F(RunExportTest, AFailedEndLeavesTheWordsAndTheOldFile) {
         EXPECT_EQ(Run(), RESULT_WRITE_ERROR);
         ClearFaults();
         for (unsigned offset = 802; offset < 814; offset += 2) EXPECT_EQ(Word(offset), 0xA5A5) << offset;
-        EXPECT_EQ(exporttest::ReadFile(directory.PosixName("SQUARE.EPS")), "before");
+        EXPECT_EQ(pq7test::ReadFile(directory.PosixName("SQUARE.EPS")), "before");
         EXPECT_EQ(directory.Files(), std::vector<std::string>{"SQUARE.EPS"});
     }
 }

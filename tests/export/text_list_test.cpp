@@ -39,7 +39,7 @@ protected:
         EXPECT_EQ(out[1 + out[0]], 0) << list << " item " << item;
         return std::string(PStrText(out), PStrLength(out));
     }
-    moduletest::ModuleResources resources_;
+    pq7test::ModuleResources resources_;
 };
 
 TEST_F(ListText, LoadsTheItemsOfEachList) {

@@ -13,13 +13,13 @@
 
 namespace {
 
-class WritePrimitives : public moduletest::OutputDirectory {
+class WritePrimitives : public pq7test::OutputDirectory {
 protected:
     void SetUp() override {
         OutputDirectory::SetUp();
         ASSERT_TRUE(resources_.Loaded());
     }
-    moduletest::ModuleResources resources_;
+    pq7test::ModuleResources resources_;
 };
 
 TEST_F(WritePrimitives, ListOf17003IsTenLinesEndingInCrLf) {

@@ -19,7 +19,7 @@
 #include "platform/kernel.h"
 #include "platform/test_hooks.h"
 
-namespace fixmath_test {
+namespace pq7test {
 namespace {
 
 X ExportX(const fixmath::X& x) {
@@ -198,4 +198,4 @@ TEST_F(Exports, UnresolvableAddressesAreNotWritten) {
 }
 
 }  // namespace
-}  // namespace fixmath_test
+}  // namespace pq7test

@@ -8,7 +8,7 @@
 
 #include "fixmath/fixmath.h"
 
-namespace fixmath_test {
+namespace pq7test {
 
 struct Form {
     const char* name;
@@ -70,13 +70,13 @@ struct FormName {
     }
 };
 
-}  // namespace fixmath_test
+}  // namespace pq7test
 
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
 
-namespace fixmath_test {
+namespace pq7test {
 
 // Reports the first few mismatches of a sweep, with their arguments in hex,
 // and counts the rest.
@@ -163,4 +163,4 @@ private:
     std::mt19937_64 engine_;
 };
 
-}  // namespace fixmath_test
+}  // namespace pq7test

@@ -10,7 +10,7 @@
 #include "fixmath/fixmath.h"
 #include "forms.h"
 
-namespace fixmath_test {
+namespace pq7test {
 namespace {
 
 struct Case {
@@ -119,4 +119,4 @@ TEST(OneFormConversions, FixRoundIsTheNearestIntegerOnSeededArguments) {
 }
 
 }  // namespace
-}  // namespace fixmath_test
+}  // namespace pq7test

@@ -19,7 +19,7 @@
 #include "forms.h"
 #include "oracle.h"
 
-namespace fixmath_test {
+namespace pq7test {
 namespace {
 
 unsigned ThreadCount() {
@@ -220,4 +220,4 @@ TEST(LongSweep, LongRandomRunOfTheTwoArgumentRoutines) {
 }
 
 }  // namespace
-}  // namespace fixmath_test
+}  // namespace pq7test

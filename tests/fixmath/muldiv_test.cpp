@@ -11,7 +11,7 @@
 #include "forms.h"
 #include "oracle.h"
 
-namespace fixmath_test {
+namespace pq7test {
 namespace {
 
 constexpr std::int32_t F(double v) { return static_cast<std::int32_t>(v * 65536.0); }
@@ -170,4 +170,4 @@ TEST(ShortMul, ExactAtTheCorners) {
 }
 
 }  // namespace
-}  // namespace fixmath_test
+}  // namespace pq7test

@@ -11,7 +11,7 @@
 
 #include "fixmath/types.h"
 
-namespace fixmath_test::oracle {
+namespace pq7test::oracle {
 
 __extension__ typedef __int128 i128;
 __extension__ typedef unsigned __int128 u128;
@@ -95,4 +95,4 @@ inline std::int64_t XToComp(const fixmath::X& x) {
     return static_cast<std::int64_t>(std::trunc(d));
 }
 
-}  // namespace fixmath_test::oracle
+}  // namespace pq7test::oracle

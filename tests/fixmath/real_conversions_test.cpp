@@ -13,7 +13,7 @@
 #include "forms.h"
 #include "oracle.h"
 
-namespace fixmath_test {
+namespace pq7test {
 namespace {
 
 constexpr std::int32_t W(std::uint32_t bits) { return static_cast<std::int32_t>(bits); }
@@ -168,4 +168,4 @@ TEST_P(Reals, RoundTripsAndSeededValuesMatchLongDouble) {
 INSTANTIATE_TEST_SUITE_P(BothForms, Reals, ::testing::ValuesIn(kBothForms), FormName());
 
 }  // namespace
-}  // namespace fixmath_test
+}  // namespace pq7test

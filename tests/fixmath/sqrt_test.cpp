@@ -12,7 +12,7 @@
 #include "forms.h"
 #include "oracle.h"
 
-namespace fixmath_test {
+namespace pq7test {
 namespace {
 
 class Roots : public ::testing::TestWithParam<const Form*> {};
@@ -124,4 +124,4 @@ TEST_P(Roots, RootsMatchTheExactSquareRootOnBoundaryAndSeededArguments) {
 INSTANTIATE_TEST_SUITE_P(BothForms, Roots, ::testing::ValuesIn(kBothForms), FormName());
 
 }  // namespace
-}  // namespace fixmath_test
+}  // namespace pq7test

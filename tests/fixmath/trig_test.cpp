@@ -12,7 +12,7 @@
 #include "fixmath/fixmath.h"
 #include "forms.h"
 
-namespace fixmath_test {
+namespace pq7test {
 namespace {
 
 constexpr std::int32_t W(std::uint32_t bits) { return static_cast<std::int32_t>(bits); }
@@ -177,4 +177,4 @@ TEST(TrigForms, ArctangentRouteOfThe32BitFormFollowsTheSteps) {
 }
 
 }  // namespace
-}  // namespace fixmath_test
+}  // namespace pq7test

@@ -28,8 +28,8 @@
 
 namespace {
 
-using moduletest::HandlerEnd;
-using moduletest::RunAsHandler;
+using pq7test::HandlerEnd;
+using pq7test::RunAsHandler;
 
 const std::string OLD_TEXT = "the file as it was before the export\r\n";
 const std::string NEW_TEXT = "%!PS-Zorvi-2.0 EPSF-1.2\r\n";
@@ -47,7 +47,7 @@ std::string WorkLeaf() {
     return work.substr(work.find_last_of("\\:") + 1);
 }
 
-class OutFileTest : public moduletest::OutputDirectory {
+class OutFileTest : public pq7test::OutputDirectory {
 protected:
     // Writes NEW_TEXT in pieces of 5 bytes.
     static void WriteNewText() {
@@ -242,7 +242,7 @@ TEST_F(OutFileTest, InAFolderThatTakesNoNewFileTheTargetIsWrittenInPlaceOnlyWhen
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ClearFaults();
-        exporttest::FolderTakingNoNewFile refusing(directory_);
+        pq7test::FolderTakingNoNewFile refusing(directory_);
         if (!refusing.Active()) GTEST_SKIP() << "no folder here can be made to refuse a new file";
         const BYTE agreed = c.agreed;
         HandlerEnd end = Export([agreed] { moduleGlobals.outFile.replaceAgreed = agreed; }, c.armAfter);

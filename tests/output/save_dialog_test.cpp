@@ -20,8 +20,8 @@
 
 namespace {
 
-using exporttest::FakeHost;
-using exporttest::ScratchDirectory;
+using pq7test::FakeHost;
+using pq7test::ScratchDirectory;
 
 // What the request held while the dialog ran.
 struct SeenRequest {
@@ -69,14 +69,14 @@ int FileNameLength() { return moduleGlobals.outFile.fileName[0]; }
 class SaveDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        exporttest::UseModuleStrings();
+        pq7test::UseModuleStrings();
         host.Install();
         host.SetDocumentName("PHOTO.PSD");
         SetUserDriver(&driver);
     }
     void TearDown() override { SetUserDriver(nullptr); }
 
-    exporttest::CurrentDirectoryKeeper keeper;
+    pq7test::CurrentDirectoryKeeper keeper;
     FakeHost host;
     RequestWatcher driver;
     ScratchDirectory directory;
@@ -144,7 +144,7 @@ TEST_F(SaveDialogTest, ANewNameEndsTheDialogWithoutAQuestion) {
     EXPECT_TRUE(driver.Boxes().empty());
     EXPECT_EQ(FileNameText(), directory.DosName("NEW.EPS"));
     EXPECT_EQ(FileNameLength(), static_cast<int>(FileNameText().size()));
-    EXPECT_EQ(exporttest::ReadFile(directory.PosixName("NEW.EPS")), "<missing>");
+    EXPECT_EQ(pq7test::ReadFile(directory.PosixName("NEW.EPS")), "<missing>");
 }
 
 TEST_F(SaveDialogTest, CancelLeavesNoName) {
@@ -154,7 +154,7 @@ TEST_F(SaveDialogTest, CancelLeavesNoName) {
 }
 
 TEST_F(SaveDialogTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
-    exporttest::WriteFile(directory.PosixName("OLD.EPS"), "old");
+    pq7test::WriteFile(directory.PosixName("OLD.EPS"), "old");
     const std::string name = directory.DosName("OLD.EPS");
     // Declined: the dialog stays open with the name; a second OK, confirmed,
     // ends it.
@@ -177,11 +177,11 @@ TEST_F(SaveDialogTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     }
     EXPECT_EQ(FileNameText(), name);
     // The dialog only asks; the file is the export's business.
-    EXPECT_EQ(exporttest::ReadFile(directory.PosixName("OLD.EPS")), "old");
+    EXPECT_EQ(pq7test::ReadFile(directory.PosixName("OLD.EPS")), "old");
 }
 
 TEST_F(SaveDialogTest, DecliningAndThenCancellingLeavesNoName) {
-    exporttest::WriteFile(directory.PosixName("OLD.EPS"), "old");
+    pq7test::WriteFile(directory.PosixName("OLD.EPS"), "old");
     driver.Type(FILEDLG_EDT1, directory.DosName("OLD.EPS"));
     driver.PressEnter();
     driver.AnswerBox(IDCANCEL);
@@ -209,7 +209,7 @@ TEST_F(SaveDialogTest, TheDialogIsCentredOverTheHostWindow) {
 }
 
 TEST_F(SaveDialogTest, FileExistsAsksThePlatform) {
-    exporttest::WriteFile(directory.PosixName("HERE.EPS"), "x");
+    pq7test::WriteFile(directory.PosixName("HERE.EPS"), "x");
     EXPECT_TRUE(FileExists(directory.DosName("HERE.EPS").c_str()));
     EXPECT_FALSE(FileExists(directory.DosName("GONE.EPS").c_str()));
     EXPECT_FALSE(FileExists("Q:\\NODRIVE.EPS"));

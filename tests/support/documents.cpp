@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-namespace exporttest {
+namespace pq7test {
 
 namespace {
 
@@ -188,4 +188,4 @@ host::Document GeneratedDocument(const std::vector<SourcePath>& paths) {
     return d;
 }
 
-}  // namespace exporttest
+}  // namespace pq7test

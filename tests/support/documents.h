@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/document.h"
+#include "host/document/document.h"
 #include "platform/types.h"
 
-namespace exporttest {
+namespace pq7test {
 
 // A point as the host stores it: vertical, then horizontal PathCoord (24
 // fraction bits, fractions of the document's height and width from the top
@@ -56,4 +56,4 @@ host::Document SegmentForms();
 std::vector<SourcePath> GeneratedPaths(int paths, int recordsPerPath, std::uint32_t seed);
 host::Document GeneratedDocument(const std::vector<SourcePath>& paths);
 
-}  // namespace exporttest
+}  // namespace pq7test

@@ -11,7 +11,7 @@
 #include "platform/host_calls.h"
 #include "platform/user.h"
 
-namespace exporttest {
+namespace pq7test {
 
 FakeHost::FakeHost() : block_(2048, 0) {
     blockSelector_ = AllocSelectorFor(block_.data(), static_cast<DWORD>(block_.size()));
@@ -183,4 +183,4 @@ LONG FakeHost::Service(INT16 service, FARPTR p) {
     }
 }
 
-}  // namespace exporttest
+}  // namespace pq7test

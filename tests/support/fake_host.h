@@ -14,7 +14,7 @@
 #include "platform/types.h"
 #include "records.h"
 
-namespace exporttest {
+namespace pq7test {
 
 class FakeHost {
 public:
@@ -84,4 +84,4 @@ private:
     std::optional<INT16> reportedCount_;
 };
 
-}  // namespace exporttest
+}  // namespace pq7test

@@ -16,7 +16,7 @@
 
 #include "platform/host_calls.h"
 
-namespace exporttest {
+namespace pq7test {
 
 std::string DiscardingDevice(const std::string& folder, const std::string& name) {
     if (geteuid() != 0) return "/dev/null";
@@ -106,4 +106,4 @@ void WriteFile(const std::string& posixPath, const std::string& bytes) {
     out << bytes;
 }
 
-}  // namespace exporttest
+}  // namespace pq7test

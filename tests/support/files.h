@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace exporttest {
+namespace pq7test {
 
 // A directory of its own under the system's temporary directory, removed
 // with everything in it when the object goes.
@@ -71,4 +71,4 @@ private:
 std::string ReadFile(const std::string& posixPath);
 void WriteFile(const std::string& posixPath, const std::string& bytes);
 
-}  // namespace exporttest
+}  // namespace pq7test

@@ -8,7 +8,7 @@
 #include "entry/module_globals.h"
 #include "platform/types.h"
 
-namespace moduletest {
+namespace pq7test {
 
 // Runs body; the code FinishExport stopped it with, or none when it
 // returned. Nothing of the module's state is touched.
@@ -43,4 +43,4 @@ inline HandlerEnd RunAsHandler(const std::function<void()>& body) {
     return end;
 }
 
-}  // namespace moduletest
+}  // namespace pq7test

@@ -10,7 +10,7 @@
 #include "host/host.h"
 #include "platform/driver.h"
 
-namespace moduletest {
+namespace pq7test {
 
 class HostedModule : public ::testing::Test {
 protected:
@@ -26,4 +26,4 @@ protected:
     ScriptedDriver driver_;
 };
 
-}  // namespace moduletest
+}  // namespace pq7test

@@ -6,7 +6,7 @@
 #include "entry/module_globals.h"
 #include "platform/kernel.h"
 
-namespace moduletest {
+namespace pq7test {
 
 class ModuleResources {
 public:
@@ -26,4 +26,4 @@ private:
     HINSTANCE instance_ = 0;
 };
 
-}  // namespace moduletest
+}  // namespace pq7test

@@ -10,7 +10,7 @@
 #include "output/out_file.h"
 #include "platform/kernel.h"
 
-namespace exporttest {
+namespace pq7test {
 
 void UseModuleStrings() {
     static HINSTANCE instance = LoadLibrary(PQ7_MODULE_PATH);
@@ -29,7 +29,7 @@ std::string CaptureOutput(const std::function<void()>& write, int* finished) {
     out.fileOpen = 1;
     out.fileCreated = 0;
     out.pendingCount = 0;
-    if (const std::optional<INT16> code = moduletest::StopCode(write)) {
+    if (const std::optional<INT16> code = pq7test::StopCode(write)) {
         // A stop has closed the file already.
         if (finished != nullptr) {
             *finished = *code;
@@ -43,4 +43,4 @@ std::string CaptureOutput(const std::function<void()>& write, int* finished) {
     return ReadFile(directory.PosixName("OUT.EPS"));
 }
 
-}  // namespace exporttest
+}  // namespace pq7test

@@ -9,7 +9,7 @@
 #include "files.h"
 #include "output/out_file.h"
 
-namespace exporttest {
+namespace pq7test {
 
 // Loads the built module once so that the string table is there, and makes
 // its instance the one the code in this test reads strings with.
@@ -20,4 +20,4 @@ void UseModuleStrings();
 // *finished receives the code when given, else the test fails.
 std::string CaptureOutput(const std::function<void()>& write, int* finished = nullptr);
 
-}  // namespace exporttest
+}  // namespace pq7test

@@ -22,7 +22,7 @@
 #include "platform/test_hooks.h"
 #include "tests/support/handler_run.h"
 
-namespace moduletest {
+namespace pq7test {
 
 class OutputDirectory : public ::testing::Test {
 protected:
@@ -90,4 +90,4 @@ protected:
     std::string directory_;
 };
 
-}  // namespace moduletest
+}  // namespace pq7test

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace exporttest {
+namespace pq7test {
 
 namespace {
 
@@ -44,4 +44,4 @@ RecordBuilder& RecordBuilder::Other(INT16 type, BYTE fill) {
 
 LONG Coord(double fraction) { return static_cast<LONG>(std::lround(fraction * 16777216.0)); }
 
-}  // namespace exporttest
+}  // namespace pq7test

@@ -6,7 +6,7 @@
 
 #include "platform/types.h"
 
-namespace exporttest {
+namespace pq7test {
 
 // The path records of one test path, built record by record.
 struct RecordBuilder {
@@ -26,4 +26,4 @@ struct RecordBuilder {
 // rounded to the nearest 2^-24.
 LONG Coord(double fraction);
 
-}  // namespace exporttest
+}  // namespace pq7test

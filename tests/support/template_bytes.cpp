@@ -4,7 +4,7 @@
 
 #include "platform/user.h"
 
-namespace usertest {
+namespace pq7test {
 
 namespace {
 
@@ -132,4 +132,4 @@ std::vector<std::string> CommandsAndClicks() {
     return seen;
 }
 
-}  // namespace usertest
+}  // namespace pq7test

@@ -8,7 +8,7 @@
 
 #include "platform/types.h"
 
-namespace usertest {
+namespace pq7test {
 
 struct ItemLayout {
     DWORD style = 0x50000000;   // WS_CHILD | WS_VISIBLE
@@ -52,4 +52,4 @@ std::vector<std::string> CommandsAndClicks();
 // static texts in a 115 x 64 dialog.
 DialogLayout AboutLikeDialog();
 
-}  // namespace usertest
+}  // namespace pq7test

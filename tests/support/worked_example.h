@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace workedexample {
+namespace pq7test::workedexample {
 
 // The 17 header lines.
 inline const std::string HEADER =
@@ -41,4 +41,4 @@ inline const std::string FILE_TEXT = HEADER +
     "%%Trailer\r\n"
     "%%EOF\r\n";
 
-}  // namespace workedexample
+}  // namespace pq7test::workedexample

@@ -61,7 +61,7 @@ protected:
     }
 
     // A directory of its own for each case, removed with all in it.
-    exporttest::ScratchDirectory scratch_;
+    pq7test::ScratchDirectory scratch_;
     fs::path dir_{scratch_.Path()};
 };
 
@@ -146,7 +146,7 @@ TEST_F(TintoramaRun, TheWorkedExampleIsExportedByteForByte) {
     ProgramRun run = Run({"export", Example("square.json"), "--output", target.string()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "exported to " + target.string() + "\n");
-    EXPECT_EQ(ReadFile(target), workedexample::FILE_TEXT);
+    EXPECT_EQ(ReadFile(target), pq7test::workedexample::FILE_TEXT);
     EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"SQUARE.EPS"});
 }
 
@@ -194,7 +194,7 @@ TEST_F(TintoramaRun, AnExistingFileIsReplacedOnlyWithYes) {
 
     ProgramRun replaced = Run({"export", Example("square.json"), "--output", target.string(), "--yes"});
     EXPECT_EQ(replaced.status, 0) << replaced.err;
-    EXPECT_EQ(ReadFile(target), workedexample::FILE_TEXT);
+    EXPECT_EQ(ReadFile(target), pq7test::workedexample::FILE_TEXT);
 }
 
 // A name given without an extension gets the file type's, as a name typed

@@ -4,8 +4,8 @@
 // output, every message on standard error; nothing on standard output when
 // a run fails).
 // Not tested here: what each command does beyond its line and status (the
-// other tests of this folder), and interrupts (save_faults_test and the
-// terminal tests).
+// other tests of this folder), and interrupts of an export or an import
+// (save_faults_test and the terminal tests).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -105,8 +106,12 @@ protected:
     }
 
     std::string In(const std::string& name) const { return (dir_ / name).string(); }
+    // The plug-in directory that holds the test module alone.
+    static std::string FailingPlugins() { return fs::path(PQ7_FAILING_MODULE_PATH).parent_path().string(); }
+    static constexpr char FAILED_ABOUT[] =
+        "tintorama: failed: the module answered the about selector with -108 (out of memory)\n";
 
-    exporttest::ScratchDirectory scratch_;
+    pq7test::ScratchDirectory scratch_;
     fs::path dir_{scratch_.Path()};
     std::string eps_;
 };
@@ -130,7 +135,42 @@ TEST_F(CommandConventions, About) {
         {{"about", "--bacth"}, 2, Stream::Err,
          "unknown option --bacth; did you mean --batch?\nusage: tintorama about [-q] [-v] [--batch] [--log] [--plugins DIR]\n"},
         {{"about", "--plugins", In("empty")}, 6, Stream::Err, "tintorama: no export module in "},
+        // A module whose about call fails, found in its plug-in directory
+        // or named by --module.
+        {{"about", "--batch", "--plugins", FailingPlugins()}, 1, Stream::Err, FAILED_ABOUT},
+        {{"about", "--batch", "--module", PQ7_FAILING_MODULE_PATH}, 1, Stream::Err, FAILED_ABOUT},
     });
+}
+
+// An interrupt ends modules and about as every other command: the status
+// 128 + the signal's number, "tintorama: interrupted" and nothing else.
+// Each is interrupted while it loads a module (the test module's start-up
+// waits on a FIFO). (About's box at a terminal: terminal_run_test.)
+TEST_F(CommandConventions, AnInterruptEndsModulesAndAboutWith128AndTheSignal) {
+    const fs::path fifo = dir_ / "hold";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<std::string> commands[] = {{"modules", "--plugins", FailingPlugins()},
+                                                 {"about", "--batch", "--plugins", FailingPlugins()}};
+    for (const std::vector<std::string>& command : commands) {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(command[0] + ", " + strsignal(signal));
+            const StartedProgram started =
+                StartProgram(TINTORAMA_PATH, command, Options("", {"PQ7_TEST_MODULE_HOLD=" + fifo.string()}));
+            // Opens once the module's start-up has opened its end.
+            int writer = -1;
+            for (int i = 0; i < 1000 && writer < 0; ++i) {
+                writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (writer < 0) usleep(10000);
+            }
+            ASSERT_GE(writer, 0) << "the module's start-up did not wait";
+            kill(started.pid, signal);
+            const ProgramRun run = WaitProgram(started);
+            close(writer);
+            EXPECT_EQ(run.status, 128 + signal);
+            EXPECT_EQ(run.err, "tintorama: interrupted\n");
+            EXPECT_EQ(run.out, "");
+        }
+    }
 }
 
 TEST_F(CommandConventions, Export) {

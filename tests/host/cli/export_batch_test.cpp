@@ -49,7 +49,7 @@ protected:
         options.directory = dir_.string();
         return RunProgram(TINTORAMA_PATH, args, options);
     }
-    exporttest::ScratchDirectory scratch_;
+    pq7test::ScratchDirectory scratch_;
     fs::path dir_{scratch_.Path()};
 };
 

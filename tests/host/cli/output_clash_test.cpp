@@ -21,7 +21,7 @@ using namespace tintorama;
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 TEST(OutputClash, TheDocumentsNameIsReadFromTheStartOfItsFile) {
-    exporttest::ScratchDirectory scratch;
+    pq7test::ScratchDirectory scratch;
     const fs::path dir = scratch.Path();
     struct Case {
         const char* file;
@@ -57,7 +57,7 @@ TEST(OutputClash, TheProposedNameIsTheNameUpToItsFirstPointWithTheExtension) {
 }
 
 TEST(OutputClash, DocumentsThatWouldMeetInOneFileArePaired) {
-    exporttest::ScratchDirectory scratch;
+    pq7test::ScratchDirectory scratch;
     const fs::path dir = scratch.Path();
     fs::create_directory(dir / "out");
     fs::create_directory_symlink(dir / "out", dir / "alias");

@@ -31,8 +31,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/document_generate.h"
-#include "host/document_json.h"
+#include "host/document/document_generate.h"
+#include "host/document/document_json.h"
 #include "tests/support/files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/worked_example.h"
@@ -68,7 +68,7 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
 
 // The worked example as exported under a name whose last part is title.
 std::string Square(const std::string& title) {
-    std::string text = workedexample::FILE_TEXT;
+    std::string text = pq7test::workedexample::FILE_TEXT;
     const std::string line = "%%Title: (SQUARE.EPS)";
     text.replace(text.find(line), line.size(), "%%Title: (" + title + ")");
     return text;
@@ -629,7 +629,7 @@ TEST_F(SaveFaultMatrix, ImportSavesItsDocumentAsExportSavesItsFile) {
 // A device or a pipe is written as it is: no work file is made beside it,
 // nothing is renamed over it, and a pipe stays a pipe.
 TEST_F(SaveFaults, DevicesAndPipesAreWrittenDirectly) {
-    const std::string device = exporttest::DiscardingDevice(Folder("d").string());
+    const std::string device = pq7test::DiscardingDevice(Folder("d").string());
     if (!device.empty()) {
         const fs::path folder = fs::path(device).parent_path();
         const std::vector<std::string> before = NamesIn(folder);

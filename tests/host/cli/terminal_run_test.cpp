@@ -1,5 +1,6 @@
 // tintorama at a terminal (a pseudo-terminal of the test's own): an
-// interrupt while the save dialog is drawn puts the terminal back, Ctrl-C
+// interrupt while the save dialog or the about box is drawn puts the
+// terminal back and ends with 128 + the signal, Ctrl-C
 // there is an interrupt, a name given with --output leaves the replace
 // question to the person unless --yes answers it, a terminal that cannot
 // show the dialogs, or a run in the terminal's background, is a batch, and
@@ -187,30 +188,42 @@ private:
 class TerminalRunTest : public ::testing::Test {
 protected:
     // A directory of its own for each case, removed with all in it.
-    exporttest::ScratchDirectory scratch_;
+    pq7test::ScratchDirectory scratch_;
     fs::path dir_{scratch_.Path()};
 };
 
+// The save dialog of an export and the about box: each waits for the
+// person, and an interrupt there ends the program with 128 + the signal.
 TEST_F(TerminalRunTest, AnInterruptDuringTheDialogPutsTheTerminalBack) {
-    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
-        SCOPED_TRACE(strsignal(signal));
-        TerminalRun run({"export", std::string(PQ7_EXAMPLES_DIR) + "/square.json"}, dir_);
-        ASSERT_TRUE(run.Started());
-        ASSERT_TRUE(run.WaitFor(ENTER_SCREEN)) << run.Seen();
-        ASSERT_TRUE(run.WaitFor("Export paths to file:")) << run.Seen();
-        // Raw now: no echo, no lines.
-        EXPECT_EQ(run.Settings().c_lflag & (ICANON | ECHO), 0u);
-        kill(run.Pid(), signal);
-        EXPECT_EQ(run.Wait(), 128 + signal);
-        const std::string& seen = run.Seen();
-        const std::size_t left = seen.rfind(LEAVE_SCREEN);
-        ASSERT_NE(left, std::string::npos) << "the alternate screen and mouse reporting were not turned off";
-        EXPECT_GT(left, seen.rfind(ENTER_SCREEN));
-        EXPECT_NE(seen.find("tintorama: interrupted", left), std::string::npos) << seen.substr(left);
-        // Back to lines and echo, as a new terminal starts.
-        const termios after = run.Settings();
-        EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG));
-        EXPECT_TRUE(fs::is_empty(dir_));
+    struct Shown {
+        std::vector<std::string> args;
+        std::string text;  // what the screen shows while it waits
+    };
+    const Shown waiting[] = {
+        {{"export", std::string(PQ7_EXAMPLES_DIR) + "/square.json"}, "Export paths to file:"},
+        {{"about"}, "Export Paths to Vectorsmith"},
+    };
+    for (const Shown& shown : waiting) {
+        for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+            SCOPED_TRACE(shown.args[0] + ", " + strsignal(signal));
+            TerminalRun run(shown.args, dir_);
+            ASSERT_TRUE(run.Started());
+            ASSERT_TRUE(run.WaitFor(ENTER_SCREEN)) << run.Seen();
+            ASSERT_TRUE(run.WaitFor(shown.text)) << run.Seen();
+            // Raw now: no echo, no lines.
+            EXPECT_EQ(run.Settings().c_lflag & (ICANON | ECHO), 0u);
+            kill(run.Pid(), signal);
+            EXPECT_EQ(run.Wait(), 128 + signal);
+            const std::string& seen = run.Seen();
+            const std::size_t left = seen.rfind(LEAVE_SCREEN);
+            ASSERT_NE(left, std::string::npos) << "the alternate screen and mouse reporting were not turned off";
+            EXPECT_GT(left, seen.rfind(ENTER_SCREEN));
+            EXPECT_NE(seen.find("tintorama: interrupted", left), std::string::npos) << seen.substr(left);
+            // Back to lines and echo, as a new terminal starts.
+            const termios after = run.Settings();
+            EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG));
+            EXPECT_TRUE(fs::is_empty(dir_));
+        }
     }
 }
 
@@ -225,7 +238,7 @@ TEST_F(TerminalRunTest, WithOutputAtATerminalThePersonIsAskedBeforeAFileIsReplac
     run.Type("\r");
     EXPECT_EQ(run.Wait(), 0) << run.Seen();
     EXPECT_NE(run.Seen().find("exported to " + target.string()), std::string::npos) << run.Seen();
-    EXPECT_EQ(ReadFile(target), workedexample::FILE_TEXT);
+    EXPECT_EQ(ReadFile(target), pq7test::workedexample::FILE_TEXT);
 }
 
 // The progress line shares the terminal with nothing: what is printed after
@@ -284,7 +297,7 @@ TEST_F(TerminalRunTest, OutputWithYesNeedsNoOneAtATerminal) {
     EXPECT_EQ(run.Wait(), 0) << run.Seen();
     EXPECT_EQ(run.Seen().find(ENTER_SCREEN), std::string::npos) << run.Seen();
     EXPECT_EQ(run.Seen().find("Overwrite"), std::string::npos) << run.Seen();
-    EXPECT_EQ(ReadFile(target), workedexample::FILE_TEXT);
+    EXPECT_EQ(ReadFile(target), pq7test::workedexample::FILE_TEXT);
 }
 
 // Where no person can answer on the terminal, the run is a batch: the

@@ -22,7 +22,7 @@
 
 namespace {
 
-using exporttest::ReadFile;
+using pq7test::ReadFile;
 
 const std::string TINTORAMA = TINTORAMA_PATH;
 const char* const PICTURE_SIDE = "4096";
@@ -55,14 +55,14 @@ protected:
         return run.status == 0;
     }
 
-    svgtest::FilledPixels Pixels(const std::string& png) {
-        svgtest::FilledPixels pixels;
+    pq7test::FilledPixels Pixels(const std::string& png) {
+        pq7test::FilledPixels pixels;
         std::string error;
-        EXPECT_TRUE(svgtest::ReadFilledPixels(png, false, &pixels, &error)) << error;
+        EXPECT_TRUE(pq7test::ReadFilledPixels(png, false, &pixels, &error)) << error;
         return pixels;
     }
 
-    exporttest::ScratchDirectory scratch_;
+    pq7test::ScratchDirectory scratch_;
 };
 
 // view's PNG and the PDF and SVG of the same file, drawn by other readers
@@ -95,7 +95,7 @@ TEST_F(EpsFormats, PdfAndSvgDrawWhatViewsPictureShows) {
                 const ProgramRun run = Tintorama(made);
                 ASSERT_EQ(run.status, 0) << what << ": " << run.err;
             }
-            const svgtest::FilledPixels view = Pixels(Path("F.png"));
+            const pq7test::FilledPixels view = Pixels(Path("F.png"));
             ASSERT_GT(view.width, 0);
             const std::string size = std::to_string(view.width) + "x" + std::to_string(view.height);
             std::string said;
@@ -122,10 +122,10 @@ TEST_F(EpsFormats, PdfAndSvgDrawWhatViewsPictureShows) {
                            {"pdftoppm's PDF", Path("poppler.png"), style.poppler},
                            {"rsvg-convert's SVG", Path("rsvg.png"), style.rsvg}};
             for (const auto& reader : readers) {
-                const svgtest::FilledPixels other = Pixels(reader.png);
+                const pq7test::FilledPixels other = Pixels(reader.png);
                 ASSERT_EQ(other.width, view.width) << reader.reader;
                 ASSERT_EQ(other.height, view.height) << reader.reader;
-                const double iou = svgtest::IntersectionOverUnion(view, other);
+                const double iou = pq7test::IntersectionOverUnion(view, other);
                 std::printf("%s, %s: IoU %.4f\n", what.c_str(), reader.reader, iou);
                 EXPECT_GE(iou, reader.least) << what << ", " << reader.reader;
             }
@@ -210,7 +210,7 @@ TEST_F(EpsFormats, TheOutputNameNeverLiesAboutTheContent) {
 // A made file is not put over an existing one without --yes; the existing
 // file stays as it was.
 TEST_F(EpsFormats, AnExistingFileIsReplacedOnlyWithYes) {
-    exporttest::WriteFile(Path("old.svg"), "old");
+    pq7test::WriteFile(Path("old.svg"), "old");
     const std::string document = std::string(PQ7_EXAMPLES_DIR) + "/square.json";
     ProgramRun run = Tintorama({"export", document, "-o", Path("old.svg")});
     EXPECT_EQ(run.status, 3) << run.err;
@@ -258,7 +258,7 @@ TEST_F(EpsFormats, AMadeFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
         {"v.png", {"view", Path("square.eps"), "-o"}, "\x89PNG"},
     };
     for (const auto& c : cases) {
-        exporttest::WriteFile(folder + "/" + c.name, "old");
+        pq7test::WriteFile(folder + "/" + c.name, "old");
         ASSERT_EQ(chmod((folder + "/" + c.name).c_str(), 0666), 0);
     }
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
@@ -292,16 +292,16 @@ TEST_F(EpsFormats, AMadeFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
 TEST_F(EpsFormats, ViewTakesNamesThatLookLikeOptionsAsFileNames) {
     Export(std::string(PQ7_EXAMPLES_DIR) + "/square.json", "plain.eps");
     ASSERT_EQ(Tintorama({"view", Path("plain.eps"), "-o", Path("plain.png")}).status, 0);
-    const svgtest::FilledPixels plain = Pixels(Path("plain.png"));
+    const pq7test::FilledPixels plain = Pixels(Path("plain.png"));
     for (const char* name : {"-dNOSAFER.eps", "@args.eps", "-sOutputFile=x.eps", "50%d.eps"}) {
-        exporttest::WriteFile(Path(name), ReadFile(Path("plain.eps")));
+        pq7test::WriteFile(Path(name), ReadFile(Path("plain.eps")));
         // Run in the scratch directory with the bare name, after "--".
         const ProgramRun run = Tintorama({"view", "--", name});
         ASSERT_EQ(run.status, 0) << name << ": " << run.err;
         std::string picture = name;
         picture.replace(picture.size() - 4, 4, ".png");
-        const svgtest::FilledPixels got = Pixels(Path(picture));
-        EXPECT_EQ(svgtest::IntersectionOverUnion(plain, got), 1.0) << name;
+        const pq7test::FilledPixels got = Pixels(Path(picture));
+        EXPECT_EQ(pq7test::IntersectionOverUnion(plain, got), 1.0) << name;
     }
 }
 
@@ -319,7 +319,7 @@ TEST_F(EpsFormats, ViewWritesToStandardOutput) {
 // A file outside the module's dialect is refused for the formats written
 // from the file, with its line, as input refused (5).
 TEST_F(EpsFormats, AFileTheModuleDidNotWriteIsRefusedForPdfAndSvg) {
-    exporttest::WriteFile(Path("other.eps"), "%!PS-Other-3.0 EPSF-3.0\r\n%%BoundingBox: 0 0 10 10\r\n");
+    pq7test::WriteFile(Path("other.eps"), "%!PS-Other-3.0 EPSF-3.0\r\n%%BoundingBox: 0 0 10 10\r\n");
     const ProgramRun run = Tintorama({"view", Path("other.eps"), "-o", Path("other.pdf")});
     EXPECT_EQ(run.status, 5);
     EXPECT_NE(run.err.find("line 1: expected \"%!PS-Zorvi-2.0 EPSF-1.2\""), std::string::npos) << run.err;

@@ -12,7 +12,7 @@
 
 #include "export/number_format.h"
 #include "export/pstr.h"
-#include "host/document_build.h"
+#include "host/document/document_build.h"
 #include "host/eps/module_arithmetic.h"
 #include "host/eps/number_text.h"
 #include "host/eps/read_eps.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "entry/host_records.h"
-#include "host/document_build.h"
-#include "host/document_generate.h"
+#include "host/document/document_build.h"
+#include "host/document/document_generate.h"
 #include "host/eps/read_eps.h"
 #include "host/eps/rebuild_document.h"
 #include "host/host.h"
@@ -89,7 +89,7 @@ protected:
     void TearDown() override { SetUserDriver(nullptr); }
 
     // The module's file of document, saved as name in directory.
-    std::string Export(const host::Document& document, const exporttest::ScratchDirectory& directory,
+    std::string Export(const host::Document& document, const pq7test::ScratchDirectory& directory,
                        const std::string& name) {
         std::remove(directory.PosixName(name).c_str());
         host_.SetDocument(document);
@@ -97,7 +97,7 @@ protected:
         driver_.PressEnter();
         ClearEventLog();
         EXPECT_EQ(host_.Call(SEL_START), RESULT_OK);
-        return exporttest::ReadFile(directory.PosixName(name));
+        return pq7test::ReadFile(directory.PosixName(name));
     }
 
     // Both properties for one document.
@@ -164,19 +164,19 @@ protected:
 
     host::Host host_;
     ScriptedDriver driver_;
-    exporttest::CurrentDirectoryKeeper keeper_;
-    exporttest::ScratchDirectory first_;
-    exporttest::ScratchDirectory second_;
+    pq7test::CurrentDirectoryKeeper keeper_;
+    pq7test::ScratchDirectory first_;
+    pq7test::ScratchDirectory second_;
     int documents_ = 0;
 };
 
 TEST_F(EpsRoundTrip, TheTestDocumentsComeBackBothWays) {
-    CheckBothWays(exporttest::WorkedExample(), "the worked example");
-    CheckBothWays(exporttest::SegmentForms(), "the segment forms");
+    CheckBothWays(pq7test::WorkedExample(), "the worked example");
+    CheckBothWays(pq7test::SegmentForms(), "the segment forms");
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         const int paths = 1 + static_cast<int>(seed % 4);
         const int records = 2 + static_cast<int>(seed * 37 % 300);
-        CheckBothWays(exporttest::GeneratedDocument(exporttest::GeneratedPaths(paths, records, seed)),
+        CheckBothWays(pq7test::GeneratedDocument(pq7test::GeneratedPaths(paths, records, seed)),
                       "generated paths, seed " + std::to_string(seed));
     }
     std::printf("documents tried both ways: %d\n", documents_);

@@ -13,7 +13,7 @@
 
 namespace {
 
-using exporttest::ReadFile;
+using pq7test::ReadFile;
 
 class ImportEps : public ::testing::Test {
 protected:
@@ -25,7 +25,7 @@ protected:
     }
     std::string Path(const std::string& name) const { return scratch_.PosixName(name); }
 
-    exporttest::ScratchDirectory scratch_;
+    pq7test::ScratchDirectory scratch_;
 };
 
 // The golden files, imported and exported again under their own names:
@@ -49,9 +49,9 @@ TEST_F(ImportEps, StatusesAndStreamsOfTheEpsImport) {
     const std::string square = ReadFile(std::string(PQ7_GOLDEN_DIR) + "/square.eps");
     std::string hand = square;
     hand.replace(hand.find("75 25 L"), 7, "75 25 lineto");
-    exporttest::WriteFile(Path("square.eps"), square);
-    exporttest::WriteFile(Path("hand.eps"), hand);
-    exporttest::WriteFile(Path("other.eps"), "%!PS-Other-3.0 EPSF-3.0\r\n%%BoundingBox: 0 0 10 10\r\n");
+    pq7test::WriteFile(Path("square.eps"), square);
+    pq7test::WriteFile(Path("hand.eps"), hand);
+    pq7test::WriteFile(Path("other.eps"), "%!PS-Other-3.0 EPSF-3.0\r\n%%BoundingBox: 0 0 10 10\r\n");
     const struct {
         std::vector<std::string> args;
         std::string input;

@@ -74,12 +74,12 @@ TEST_P(DrawingRenderTest, TheExportFillsWhatTheRendererFills) {
     unsetenv("LANGUAGE");
     unsetenv("LC_ALL");
     unsetenv("LC_MESSAGES");
-    exporttest::ScratchDirectory scratch;
+    pq7test::ScratchDirectory scratch;
     const std::string file = std::string(PQ7_DRAWINGS_DIR) + "/" + drawing.file;
-    svgtest::PictureOptions picture;
+    pq7test::PictureOptions picture;
     picture.size = 512;
     picture.centreFill = true;
-    svgtest::Comparison comparison = svgtest::CompareDrawingWithExport(file, scratch.Path(), drawing.options, picture);
+    pq7test::Comparison comparison = pq7test::CompareDrawingWithExport(file, scratch.Path(), drawing.options, picture);
     ASSERT_EQ(comparison.error, "");
     std::printf("%-20s %3d paths  intersection over union %.4f\n", drawing.file, comparison.paths, comparison.iou);
     EXPECT_GE(comparison.iou, 0.995) << drawing.file;

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/document_json.h"
+#include "host/document/document_json.h"
 #include "tests/support/run_program.h"
 #include "tests/support/files.h"
 
@@ -25,11 +25,11 @@ const std::string SQUARE =
 
 class ImportCommandTest : public ::testing::Test {
 protected:
-    void SetUp() override { exporttest::WriteFile(Path("square.svg"), SQUARE); }
+    void SetUp() override { pq7test::WriteFile(Path("square.svg"), SQUARE); }
     std::string Path(const std::string& file) const { return scratch.PosixName(file); }
     ProgramRun Run(const std::vector<std::string>& args) { return RunProgram(TINTORAMA_PATH, args); }
 
-    exporttest::ScratchDirectory scratch;
+    pq7test::ScratchDirectory scratch;
 };
 
 TEST_F(ImportCommandTest, TheDocumentGoesToStandardOutputAndTheWarningsToStandardError) {
@@ -48,7 +48,7 @@ TEST_F(ImportCommandTest, TheDocumentGoesToStandardOutputAndTheWarningsToStandar
 }
 
 TEST_F(ImportCommandTest, OptionsNameTheDocumentSetItsResolutionAndWriteAFile) {
-    exporttest::WriteFile(Path("out.json"), "old");
+    pq7test::WriteFile(Path("out.json"), "old");
     chmod(Path("out.json").c_str(), 0640);
     ProgramRun run = Run({"import", Path("square.svg"), "--output", Path("out.json"), "--resolution", "144",
                           "--name", "SQUARE.PSD"});
@@ -56,7 +56,7 @@ TEST_F(ImportCommandTest, OptionsNameTheDocumentSetItsResolutionAndWriteAFile) {
     EXPECT_EQ(run.out, "imported 1 paths into " + Path("out.json") + "\n");
     host::DocumentDescription document;
     std::string error;
-    ASSERT_TRUE(host::ParseDocumentJson(exporttest::ReadFile(Path("out.json")), &document, &error)) << error;
+    ASSERT_TRUE(host::ParseDocumentJson(pq7test::ReadFile(Path("out.json")), &document, &error)) << error;
     EXPECT_EQ(document.name, "SQUARE.PSD");
     EXPECT_EQ(document.hResolution, 144);
     struct stat info {};
@@ -67,8 +67,8 @@ TEST_F(ImportCommandTest, OptionsNameTheDocumentSetItsResolutionAndWriteAFile) {
 }
 
 TEST_F(ImportCommandTest, WhatIsRefusedLeavesEveryFileAsItWas) {
-    exporttest::WriteFile(Path("out.json"), "old");
-    exporttest::WriteFile(Path("bad.svg"), "<svg width='10'></svg>");
+    pq7test::WriteFile(Path("out.json"), "old");
+    pq7test::WriteFile(Path("bad.svg"), "<svg width='10'></svg>");
     struct RefusedCase {
         std::vector<std::string> args;
         int status;
@@ -93,28 +93,28 @@ TEST_F(ImportCommandTest, WhatIsRefusedLeavesEveryFileAsItWas) {
         ProgramRun run = Run(c.args);
         EXPECT_EQ(run.status, c.status) << c.message << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-        EXPECT_EQ(exporttest::ReadFile(Path("out.json")), "old");
-        EXPECT_EQ(exporttest::ReadFile(Path("square.svg")), SQUARE);
+        EXPECT_EQ(pq7test::ReadFile(Path("out.json")), "old");
+        EXPECT_EQ(pq7test::ReadFile(Path("square.svg")), SQUARE);
     }
     EXPECT_EQ(scratch.Files(), (std::vector<std::string>{"bad.svg", "out.json", "square.svg"}));
 }
 
 TEST_F(ImportCommandTest, ExportReadsADrawingByItsContentWhateverItsName) {
-    exporttest::WriteFile(Path("drawing.json"), SQUARE);
+    pq7test::WriteFile(Path("drawing.json"), SQUARE);
     // At 72 pixels per inch a pixel is a point.
     ProgramRun run = Run({"export", Path("drawing.json"), "--output", Path("out.eps"), "--batch", "--plugins",
                           PQ7_PLUGIN_DIR, "--resolution", "72"});
     ASSERT_EQ(run.status, 0) << run.err;
-    std::string eps = exporttest::ReadFile(Path("out.eps"));
+    std::string eps = pq7test::ReadFile(Path("out.eps"));
     EXPECT_NE(eps.find("%%BoundingBox: 0 0 16 16\r\n"), std::string::npos);
     EXPECT_NE(eps.find("\r\n4 14 m\r\n8 14 L\r\n8 10 L\r\n4 10 L\r\n4 14 L\r\nn\r\n"), std::string::npos) << eps;
     EXPECT_NE(run.err.find("warning: text elements not carried over"), std::string::npos);
     // A drawing the importer refuses is refused before the module is called.
-    exporttest::WriteFile(Path("bad.svg"), "<svg/>");
+    pq7test::WriteFile(Path("bad.svg"), "<svg/>");
     ProgramRun bad = Run({"export", Path("bad.svg"), "--output", Path("bad.eps"), "--batch", "--plugins",
                           PQ7_PLUGIN_DIR});
     EXPECT_EQ(bad.status, 5);
-    EXPECT_EQ(exporttest::ReadFile(Path("bad.eps")), "<missing>");
+    EXPECT_EQ(pq7test::ReadFile(Path("bad.eps")), "<missing>");
 }
 
 // The README's example: a drawing 3 x 2 inches is an EPS file of 216 x
@@ -124,7 +124,7 @@ TEST_F(ImportCommandTest, ADrawingKeepsItsSizeAndItsInkLiesWhereTheRendererPutsI
     ProgramRun exported = Run({"export", drawing, "--output", Path("drawing.eps"), "--batch", "--plugins",
                                PQ7_PLUGIN_DIR});
     ASSERT_EQ(exported.status, 0) << exported.err;
-    const std::string eps = exporttest::ReadFile(Path("drawing.eps"));
+    const std::string eps = pq7test::ReadFile(Path("drawing.eps"));
     EXPECT_NE(eps.find("%%BoundingBox: 0 0 216 144\r\n"), std::string::npos);
     // The extremes of the anchors (each line's last point) of every path,
     // rounded outwards: the drawing's outer edges are lines and quarter
@@ -179,15 +179,15 @@ TEST_F(ImportCommandTest, ACompressedDrawingIsReadByItsMagicNumber) {
 TEST_F(ImportCommandTest, ExportAndImportReadADrawingFromStandardInputPlainOrCompressed) {
     ProgramRun packed = RunProgram("/bin/sh", {"-c", "gzip -c '" + Path("square.svg") + "' > '" + Path("square.svgz") + "'"});
     ASSERT_EQ(packed.status, 0) << packed.err;
-    const std::string expected = exporttest::ReadFile(Path("square.svg"));
-    for (const std::string& input : {SQUARE, exporttest::ReadFile(Path("square.svgz"))}) {
+    const std::string expected = pq7test::ReadFile(Path("square.svg"));
+    for (const std::string& input : {SQUARE, pq7test::ReadFile(Path("square.svgz"))}) {
         RunOptions piped;
         piped.input = input;
         ProgramRun exported = RunProgram(TINTORAMA_PATH, {"export", "-", "--output", Path("in.eps"), "--batch", "--yes",
                                                           "--plugins", PQ7_PLUGIN_DIR, "--resolution", "72"},
                                          piped);
         ASSERT_EQ(exported.status, 0) << exported.err;
-        EXPECT_NE(exporttest::ReadFile(Path("in.eps")).find("\r\n4 14 m\r\n8 14 L\r\n"), std::string::npos);
+        EXPECT_NE(pq7test::ReadFile(Path("in.eps")).find("\r\n4 14 m\r\n8 14 L\r\n"), std::string::npos);
         ProgramRun imported = RunProgram(TINTORAMA_PATH, {"import", "-"}, piped);
         ASSERT_EQ(imported.status, 0) << imported.err;
         EXPECT_NE(imported.out.find("\"anchor\": [4, 2]"), std::string::npos) << imported.out;
@@ -195,15 +195,15 @@ TEST_F(ImportCommandTest, ExportAndImportReadADrawingFromStandardInputPlainOrCom
 }
 
 TEST_F(ImportCommandTest, ExportTakesTheDrawingsStrokesAndResolution) {
-    exporttest::WriteFile(Path("line.svg"),
+    pq7test::WriteFile(Path("line.svg"),
                           "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
                           "<polyline points='2,2 10,2 10,10' fill='none' stroke='black' stroke-width='2'/></svg>");
     ProgramRun centre = Run({"export", Path("line.svg"), "--output", Path("centre.eps"), "--batch", "--plugins",
                              PQ7_PLUGIN_DIR, "--strokes", "centre", "--resolution", "72"});
     ASSERT_EQ(centre.status, 0) << centre.err;
-    EXPECT_NE(exporttest::ReadFile(Path("centre.eps")).find("\r\n2 14 m\r\n10 14 L\r\n10 6 L\r\nN\r\n"),
+    EXPECT_NE(pq7test::ReadFile(Path("centre.eps")).find("\r\n2 14 m\r\n10 14 L\r\n10 6 L\r\nN\r\n"),
               std::string::npos)
-        << exporttest::ReadFile(Path("centre.eps"));
+        << pq7test::ReadFile(Path("centre.eps"));
     EXPECT_NE(centre.err.find("warning: stroke widths, caps, joins and dashes"), std::string::npos) << centre.err;
 
     ProgramRun none = Run({"export", Path("line.svg"), "--output", Path("none.eps"), "--batch", "--plugins",

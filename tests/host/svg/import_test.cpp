@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "host/document.h"
-#include "host/document_build.h"
-#include "host/document_json.h"
+#include "host/document/document.h"
+#include "host/document/document_build.h"
+#include "host/document/document_json.h"
 #include "host/svg/import.h"
 
 namespace {

@@ -34,14 +34,14 @@ class StrokeRenderTest : public ::testing::TestWithParam<StrokeDrawing> {};
 
 TEST_P(StrokeRenderTest, TheOutlineFillsWhatTheRendererStrokes) {
     const StrokeDrawing& drawing = GetParam();
-    exporttest::ScratchDirectory scratch;
+    pq7test::ScratchDirectory scratch;
     const std::string dir = std::string(PQ7_STROKE_DRAWINGS_DIR) + "/";
-    svgtest::PictureOptions picture;
+    pq7test::PictureOptions picture;
     picture.size = 512;
     picture.centreFill = true;
     if (drawing.reference != nullptr) picture.reference = dir + drawing.reference;
-    svgtest::Comparison comparison =
-        svgtest::CompareDrawingWithExport(dir + drawing.file, scratch.Path(), {"--strokes", "outline"}, picture);
+    pq7test::Comparison comparison =
+        pq7test::CompareDrawingWithExport(dir + drawing.file, scratch.Path(), {"--strokes", "outline"}, picture);
     ASSERT_EQ(comparison.error, "");
     std::printf("%-24s %3d paths  intersection over union %.4f\n", drawing.file, comparison.paths, comparison.iou);
     EXPECT_GE(comparison.iou, 0.995) << drawing.file;

@@ -41,7 +41,7 @@ protected:
         ClearEventLog();
     }
     int RunAbout() {
-        const std::vector<BYTE> bytes = usertest::BuildTemplate(usertest::AboutLikeDialog());
+        const std::vector<BYTE> bytes = pq7test::BuildTemplate(pq7test::AboutLikeDialog());
         return DialogBoxIndirectParam(0, bytes.data(), static_cast<DWORD>(bytes.size()), owner_, AboutLikeProc, 0);
     }
     HWND owner_ = 0;
@@ -166,7 +166,7 @@ TEST_F(DriversTest, TheBatchDriverGivesUpADialogThatStaysOpen) {
     options.stream = out.Stream();
     std::unique_ptr<UserDriver> driver = MakeBatchDriver(options);
     SetUserDriver(driver.get());
-    const std::vector<BYTE> bytes = usertest::BuildTemplate(usertest::AboutLikeDialog());
+    const std::vector<BYTE> bytes = pq7test::BuildTemplate(pq7test::AboutLikeDialog());
     EXPECT_EQ(DialogBoxIndirectParam(0, bytes.data(), static_cast<DWORD>(bytes.size()), owner_, NeverEnds, 0), -1);
     EXPECT_NE(out.Text().find("> Enter\n> give up"), std::string::npos) << out.Text();
 }

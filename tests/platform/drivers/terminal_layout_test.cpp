@@ -16,6 +16,7 @@
 
 #include "platform/commdlg.h"
 #include "platform/driver.h"
+#include "platform/drivers/driver_text.h"
 #include "platform/drivers/terminal_input.h"
 #include "platform/drivers/terminal_layout.h"
 #include "platform/kernel.h"
@@ -387,6 +388,81 @@ TEST_F(TerminalLayout, KeysChooseOpenAndTypeAsAPersonExpects) {
             EXPECT_EQ(state_.focus, list);
         }
     }
+}
+
+// A text is wrapped by the cells it takes, as the canvas draws it: a
+// character of several bytes takes one cell, a wide one two, a combining
+// mark none, an unshowable byte four (\x01). A word wider than the line is
+// cut between characters, never inside one.
+TEST(WrapText, WrapsByCellsAndNeverCutsACharacter) {
+    struct Case {
+        std::string text;
+        std::size_t width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9 cr\xC3\xA8me", 10, {"caf\xC3\xA9 cr\xC3\xA8me"}},
+        {"caf\xC3\xA9 cr\xC3\xA8me", 9, {"caf\xC3\xA9", "cr\xC3\xA8me"}},
+        {"cafe\xCC\x81 bar", 8, {"cafe\xCC\x81 bar"}},
+        {"cafe\xCC\x81", 4, {"cafe\xCC\x81"}},
+        {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE5\x90\x8D", 5,
+         {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE8\xAA\x9E\xE3\x81\xAE", "\xE5\x90\x8D"}},
+        {"ab \xE6\x97\xA5\xE6\x9C\xAC", 4, {"ab", "\xE6\x97\xA5\xE6\x9C\xAC"}},
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 5,
+         {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}},
+        {"\xE6\x97\xA5", 1, {"\xE6\x97\xA5"}},
+        {"x\x01y", 5, {"x\x01", "y"}},
+        {"one\ntwo  three", 5, {"one", "two", "three"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WrapText(c.text, c.width), c.lines) << Quoted(c.text) << " in " << c.width;
+    }
+}
+
+// A message box in a narrow terminal: its lines hold every character of
+// the text whole, inside its frame (each line's right edge in one column).
+TEST(MessageBoxLayout, WideAndAccentedTextFitsANarrowTerminal) {
+    const std::string text =
+        "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4"
+        "\xE3\x83\xAB\xE5\x90\x8D \xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80 exists";
+    BoxState box;
+    box.box = MessageBoxView{0, text, "Caf\xC3\xA9", MB_OK | MB_ICONQUESTION};
+    const int columns = 24;
+    const ScreenLayout layout = LayOutScreen({}, &box, columns, 24);
+    ASSERT_FALSE(layout.tooSmall);
+    const Canvas& canvas = layout.canvas;
+    int top = -1;
+    for (int row = 0; row < canvas.Rows() && top < 0; ++row) {
+        if (canvas.RowText(row).find("+-") != std::string::npos) top = row;
+    }
+    ASSERT_GE(top, 0);
+    int left = -1;
+    int right = -1;
+    for (int column = 0; column < columns; ++column) {
+        if (canvas.CellText(column, top) != "+") continue;
+        if (left < 0) left = column;
+        right = column;
+    }
+    ASSERT_LT(left, right);
+    std::string shown;
+    for (int row = top + 1; canvas.CellText(left, row) == "|"; ++row) {
+        EXPECT_EQ(canvas.CellText(right, row), "|") << row;
+        std::string inside;
+        for (int column = left + 1; column < right; ++column) inside += canvas.CellText(column, row);
+        const std::size_t first = inside.find_first_not_of(' ');
+        if (first == std::string::npos || inside.find("< OK >") != std::string::npos) continue;
+        inside.erase(inside.find_last_not_of(' ') + 1);
+        inside.erase(0, first);
+        // The question mark's icon leads the first line.
+        if (inside.rfind("[?] ", 0) == 0) inside.erase(0, 4);
+        shown += inside;
+    }
+    // Line ends fall between words or, in the long word, between
+    // characters; without the blanks the text is as it was.
+    std::string unbroken = text;
+    std::erase(unbroken, ' ');
+    std::erase(shown, ' ');
+    EXPECT_EQ(shown, unbroken) << Quoted(shown);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ protected:
         return SaveWholeFile(scratch_.DosName(name).c_str(), bytes);
     }
     void Put(const std::string& name, mode_t mode = 0644) {
-        exporttest::WriteFile(Path(name), OLD_TEXT);
+        pq7test::WriteFile(Path(name), OLD_TEXT);
         chmod(Path(name).c_str(), mode);
     }
     mode_t ModeOf(const std::string& name) const {
@@ -45,7 +45,7 @@ protected:
         stat(Path(name).c_str(), &info);
         return info.st_mode & 07777;
     }
-    exporttest::ScratchDirectory scratch_;
+    pq7test::ScratchDirectory scratch_;
 };
 
 // A large text, so that it takes several writes.
@@ -58,31 +58,31 @@ std::string LargeText() {
 TEST_F(FileSave, EachRoadLeavesTheNewBytesWhereTheNameLeads) {
     const std::string text = LargeText();
     ASSERT_TRUE(Save("new.json", text));
-    EXPECT_TRUE(exporttest::ReadFile(Path("new.json")) == text);
+    EXPECT_TRUE(pq7test::ReadFile(Path("new.json")) == text);
     const mode_t mask = umask(0);
     umask(mask);
     EXPECT_EQ(ModeOf("new.json"), 0666 & ~mask);
 
     Put("private.json", 0600);
     ASSERT_TRUE(Save("private.json", "a"));
-    EXPECT_EQ(exporttest::ReadFile(Path("private.json")), "a");
+    EXPECT_EQ(pq7test::ReadFile(Path("private.json")), "a");
     EXPECT_EQ(ModeOf("private.json"), 0600u);
 
     Put("real.json", 0640);
     fs::create_symlink("real.json", Path("link.json"));
     ASSERT_TRUE(Save("link.json", "b"));
     EXPECT_TRUE(fs::is_symlink(Path("link.json")));
-    EXPECT_EQ(exporttest::ReadFile(Path("real.json")), "b");
+    EXPECT_EQ(pq7test::ReadFile(Path("real.json")), "b");
     EXPECT_EQ(ModeOf("real.json"), 0640u);
 
     fs::create_symlink("made.json", Path("dangling.json"));
     ASSERT_TRUE(Save("dangling.json", "c"));
     EXPECT_TRUE(fs::is_symlink(Path("dangling.json")));
-    EXPECT_EQ(exporttest::ReadFile(Path("made.json")), "c");
+    EXPECT_EQ(pq7test::ReadFile(Path("made.json")), "c");
 
     std::vector<std::string> made = {"dangling.json", "link.json", "made.json", "new.json", "private.json",
                                      "real.json"};
-    const std::string device = exporttest::DiscardingDevice(scratch_.Path());
+    const std::string device = pq7test::DiscardingDevice(scratch_.Path());
     if (!device.empty()) {
         const bool own = device != "/dev/null";
         ASSERT_TRUE(SaveWholeFile(own ? scratch_.DosName("null").c_str() : "Z:\\dev\\null", text));
@@ -112,7 +112,7 @@ TEST_F(FileSave, WhatMayNotBeWrittenIsRefusedBeforeAnythingIsMade) {
         EXPECT_FALSE(Save(name, "new"));
         EXPECT_EQ(GetPlatformLastError().errorNumber, c.error);
         if (c.error == EACCES) {
-            EXPECT_EQ(exporttest::ReadFile(Path("t.json")), OLD_TEXT);
+            EXPECT_EQ(pq7test::ReadFile(Path("t.json")), OLD_TEXT);
         }
         std::vector<std::string> left = scratch_.Files();
         EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"t.json"});
@@ -148,7 +148,7 @@ TEST_F(FileSave, AFailingStepKeepsTheOldFileAndTellsItsOwnReason) {
         EXPECT_EQ(error.errorNumber, c.error);
         EXPECT_EQ(error.operation, c.operation);
         EXPECT_TRUE(error.workFile);
-        EXPECT_TRUE(exporttest::ReadFile(Path("t.json")) == OLD_TEXT);
+        EXPECT_TRUE(pq7test::ReadFile(Path("t.json")) == OLD_TEXT);
         EXPECT_EQ(ModeOf("t.json"), 0640u);
         EXPECT_EQ(scratch_.Files(), std::vector<std::string>{"t.json"});
     }
@@ -161,10 +161,10 @@ TEST_F(FileSave, InAFolderThatTakesNoNewFileTheFileIsWrittenInPlace) {
     struct stat before {};
     ASSERT_EQ(stat(Path("t.json").c_str(), &before), 0);
     const std::string text = LargeText();
-    exporttest::FolderTakingNoNewFile refusing(scratch_.Path());
+    pq7test::FolderTakingNoNewFile refusing(scratch_.Path());
     if (!refusing.Active()) GTEST_SKIP() << "no folder here can be made to refuse a new file";
     ASSERT_TRUE(Save("t.json", text));
-    EXPECT_TRUE(exporttest::ReadFile(Path("t.json")) == text);
+    EXPECT_TRUE(pq7test::ReadFile(Path("t.json")) == text);
     struct stat after {};
     ASSERT_EQ(stat(Path("t.json").c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
@@ -173,7 +173,7 @@ TEST_F(FileSave, InAFolderThatTakesNoNewFileTheFileIsWrittenInPlace) {
     FailWritesAfter(1000, true);
     EXPECT_FALSE(Save("t.json", text));
     EXPECT_EQ(GetPlatformLastError().errorNumber, ENOSPC);
-    EXPECT_EQ(exporttest::ReadFile(Path("t.json")).size(), 0u);
+    EXPECT_EQ(pq7test::ReadFile(Path("t.json")).size(), 0u);
     // No file there: nothing can be made.
     ClearFaults();
     EXPECT_FALSE(Save("u.json", text));

@@ -32,7 +32,7 @@ protected:
             unsetenv("TMPDIR");
         }
     }
-    exporttest::ScratchDirectory base_;
+    pq7test::ScratchDirectory base_;
     std::optional<std::string> saved_;
 };
 

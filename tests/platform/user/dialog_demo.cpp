@@ -46,15 +46,15 @@ BOOL AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     }
 }
 
-usertest::DialogLayout AboutDialog() {
-    usertest::DialogLayout layout = usertest::AboutLikeDialog();
+pq7test::DialogLayout AboutDialog() {
+    pq7test::DialogLayout layout = pq7test::AboutLikeDialog();
     layout.items[0].title = "Export Paths to Vectorsmith";
     layout.items[1].title = "Copyright (c) 2026 the Pathsq7 developers";
     return layout;
 }
 
 void ShowAboutBox(HWND owner) {
-    const std::vector<BYTE> bytes = usertest::BuildTemplate(AboutDialog());
+    const std::vector<BYTE> bytes = pq7test::BuildTemplate(AboutDialog());
     const int result =
         DialogBoxIndirectParam(0, bytes.data(), static_cast<DWORD>(bytes.size()), owner, AboutProc, 0);
     std::printf("about: %d\n", result);

@@ -11,11 +11,11 @@
 
 namespace {
 
-using usertest::BuildTemplate;
-using usertest::CommandsAndClicks;
-using usertest::DialogLayout;
-using usertest::ItemLayout;
-using usertest::Messages;
+using pq7test::BuildTemplate;
+using pq7test::CommandsAndClicks;
+using pq7test::DialogLayout;
+using pq7test::ItemLayout;
+using pq7test::Messages;
 
 constexpr DWORD VISIBLE_CHILD = WS_CHILD | WS_VISIBLE;
 constexpr WORD BUTTON = 0x0080;
@@ -58,24 +58,24 @@ protected:
         owner_ = CreateWindow("OWNER", "Owner", WS_OVERLAPPEDWINDOW, 100, 50, 640, 480, 0, 0, 0, nullptr);
         SetUserDriver(&driver_);
         Messages().clear();
-        usertest::SetBehaviour(nullptr);
+        pq7test::SetBehaviour(nullptr);
     }
     void TearDown() override {
         SetUserDriver(nullptr);
-        usertest::SetBehaviour(nullptr);
+        pq7test::SetBehaviour(nullptr);
         DestroyWindow(owner_);
     }
     int Run(const DialogLayout& layout, LPARAM initParam = 0) {
         const std::vector<BYTE> bytes = BuildTemplate(layout);
         return DialogBoxIndirectParam(0, bytes.data(), static_cast<DWORD>(bytes.size()), owner_,
-                                      usertest::RecordingProc, initParam);
+                                      pq7test::RecordingProc, initParam);
     }
     HWND owner_ = 0;
     ScriptedDriver driver_;
 };
 
 TEST_F(DialogLoopTest, InitDialogComesFirstWithTheFirstControlAndTheParameter) {
-    usertest::SetBehaviour([](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+    pq7test::SetBehaviour([](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
         // For a dialog, GetParent gives the owner.
         if (message == WM_INITDIALOG) {
             EXPECT_NE(GetParent(dialog), 0);
@@ -130,7 +130,7 @@ TEST_F(DialogLoopTest, EachInputBecomesItsMessageAndNoneEndsTheDialog) {
 }
 
 TEST_F(DialogLoopTest, TypedTextIsInTheControlWhenItsNotificationArrives) {
-    usertest::SetBehaviour([](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
+    pq7test::SetBehaviour([](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
         if (message == WM_COMMAND && wParam == 20) {
             EXPECT_EQ(LOWORD(static_cast<DWORD>(lParam)), GetDlgItem(dialog, 20));
             char text[16];
@@ -151,7 +151,7 @@ TEST_F(DialogLoopTest, EnterWithoutAnOkButtonStillSaysIdok) {
 }
 
 TEST_F(DialogLoopTest, EndDialogEndsTheLoopAfterTheCurrentMessage) {
-    usertest::SetBehaviour([](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+    pq7test::SetBehaviour([](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
         if (message == WM_COMMAND && wParam == 10) {
             EndDialog(dialog, 3);
             // A later call in the same message wins.
@@ -171,7 +171,7 @@ TEST_F(DialogLoopTest, EndDialogEndsTheLoopAfterTheCurrentMessage) {
 }
 
 TEST_F(DialogLoopTest, ADialogEndedInItsInitialisationIsNeverShown) {
-    usertest::SetBehaviour([](HWND dialog, UINT message, WPARAM, LPARAM) -> BOOL {
+    pq7test::SetBehaviour([](HWND dialog, UINT message, WPARAM, LPARAM) -> BOOL {
         if (message == WM_INITDIALOG) EndDialog(dialog, 12);
         return FALSE;
     });
@@ -182,7 +182,7 @@ TEST_F(DialogLoopTest, ADialogEndedInItsInitialisationIsNeverShown) {
 }
 
 TEST_F(DialogLoopTest, AProcedureThatDestroysItsDialogEndsIt) {
-    usertest::SetBehaviour([](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+    pq7test::SetBehaviour([](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
         if (message == WM_INITDIALOG && wParam == 0) DestroyWindow(dialog);
         if (message == WM_COMMAND) DestroyWindow(dialog);
         return FALSE;
@@ -219,7 +219,7 @@ public:
 TEST_F(DialogLoopTest, TheDriverSeesTheDialogAgainOnlyWhenSomethingVisibleChanged) {
     CountingDriver driver;
     SetUserDriver(&driver);
-    usertest::SetBehaviour([](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+    pq7test::SetBehaviour([](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
         if (message == WM_INITDIALOG) SetWindowPos(dialog, 0, 300, 200, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
         if (message == WM_COMMAND && wParam == 10) SetWindowPos(dialog, 0, 310, 200, 0, 0, SWP_NOSIZE);
         if (message == WM_COMMAND && wParam == IDCANCEL) SetDlgItemText(dialog, 20, "changed");
@@ -264,15 +264,15 @@ TEST_F(DialogLoopTest, ADialogThatNeverEndsIsStoppedAfterTheInputLimit) {
 }
 
 TEST_F(DialogLoopTest, DialogsAndBoxesOpenedFromADialogRunInsideIt) {
-    usertest::SetBehaviour([](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+    pq7test::SetBehaviour([](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
         if (message != WM_COMMAND) return FALSE;
         if (wParam == 10) {
             // The inner dialog ends on Enter with the box's answer.
             const int answer = MessageBox(dialog, "Sure?", "Question", MB_OKCANCEL | MB_ICONQUESTION);
             EXPECT_EQ(answer, IDOK);
-            const std::vector<BYTE> inner = BuildTemplate(usertest::AboutLikeDialog());
+            const std::vector<BYTE> inner = BuildTemplate(pq7test::AboutLikeDialog());
             const int innerResult = DialogBoxIndirectParam(0, inner.data(), static_cast<DWORD>(inner.size()),
-                                                           dialog, usertest::RecordingProc, 0);
+                                                           dialog, pq7test::RecordingProc, 0);
             EXPECT_EQ(innerResult, 8);
             return TRUE;
         }

@@ -13,9 +13,9 @@
 
 namespace {
 
-using usertest::BuildTemplate;
-using usertest::DialogLayout;
-using usertest::ItemLayout;
+using pq7test::BuildTemplate;
+using pq7test::DialogLayout;
+using pq7test::ItemLayout;
 
 // The owner: a framed window whose client area starts at (104, 72).
 constexpr INT16 OWNER_CLIENT_X = 104;
@@ -34,12 +34,12 @@ protected:
     void SetUp() override {
         owner_ = CreateWindow("OWNER", "Owner", WS_OVERLAPPEDWINDOW, 100, 50, 640, 480, 0, 0, 0, nullptr);
         SetUserDriver(&driver_);
-        usertest::Messages().clear();
-        usertest::SetBehaviour(EndOnEnter);
+        pq7test::Messages().clear();
+        pq7test::SetBehaviour(EndOnEnter);
     }
     void TearDown() override {
         SetUserDriver(nullptr);
-        usertest::SetBehaviour(nullptr);
+        pq7test::SetBehaviour(nullptr);
         DestroyWindow(owner_);
     }
     // Runs the dialog from an exactly sized copy of the bytes, so that a
@@ -48,14 +48,14 @@ protected:
         std::unique_ptr<BYTE[]> exact(new BYTE[bytes.size() + (bytes.empty() ? 1 : 0)]);
         std::copy(bytes.begin(), bytes.end(), exact.get());
         return DialogBoxIndirectParam(0, exact.get(), static_cast<DWORD>(bytes.size()), owner,
-                                      usertest::RecordingProc, 0);
+                                      pq7test::RecordingProc, 0);
     }
     HWND owner_ = 0;
     ScriptedDriver driver_;
 };
 
 TEST_F(DialogTemplateTest, TheAboutLayoutIsPlacedInPixelsFromTheOwnersClientArea) {
-    DialogLayout layout = usertest::AboutLikeDialog();
+    DialogLayout layout = pq7test::AboutLikeDialog();
     layout.x = 10;
     layout.y = 20;
     driver_.PressEnter();
@@ -144,7 +144,7 @@ TEST_F(DialogTemplateTest, ControlClassesAreNamedByOrdinalOrByText) {
 }
 
 TEST_F(DialogTemplateTest, TheExtendedFormReadsTheSame) {
-    DialogLayout layout = usertest::AboutLikeDialog();
+    DialogLayout layout = pq7test::AboutLikeDialog();
     layout.extended = true;
     driver_.PressEnter();
     ASSERT_EQ(Run(BuildTemplate(layout), owner_), 7);
@@ -158,7 +158,7 @@ TEST_F(DialogTemplateTest, TheExtendedFormReadsTheSame) {
 
 TEST_F(DialogTemplateTest, EveryTruncationOfATemplateIsRefused) {
     for (bool extended : {false, true}) {
-        DialogLayout layout = usertest::AboutLikeDialog();
+        DialogLayout layout = pq7test::AboutLikeDialog();
         layout.extended = extended;
         layout.caption = "About";
         layout.items[2].extra = {1, 2, 3};
@@ -169,21 +169,21 @@ TEST_F(DialogTemplateTest, EveryTruncationOfATemplateIsRefused) {
         }
         // Nothing was shown and no procedure was called for any of them.
         EXPECT_TRUE(driver_.Dialogs().empty());
-        EXPECT_TRUE(usertest::Messages().empty());
+        EXPECT_TRUE(pq7test::Messages().empty());
         // The whole template works.
         driver_.PressEnter();
         EXPECT_EQ(Run(whole, owner_), 7);
         driver_ = ScriptedDriver();
-        usertest::Messages().clear();
+        pq7test::Messages().clear();
     }
 }
 
 TEST_F(DialogTemplateTest, ATemplateThatLiesAboutItsItemsIsRefused) {
-    DialogLayout more = usertest::AboutLikeDialog();
+    DialogLayout more = pq7test::AboutLikeDialog();
     more.countOverride = 4;
-    DialogLayout huge = usertest::AboutLikeDialog();
+    DialogLayout huge = pq7test::AboutLikeDialog();
     huge.countOverride = 0xFFFF;
-    DialogLayout longExtra = usertest::AboutLikeDialog();
+    DialogLayout longExtra = pq7test::AboutLikeDialog();
     longExtra.items[2].extra = {1, 2};
     std::vector<BYTE> extraBytes = BuildTemplate(longExtra);
     // The last item claims 200 bytes of creation data that are not there.
@@ -191,9 +191,9 @@ TEST_F(DialogTemplateTest, ATemplateThatLiesAboutItsItemsIsRefused) {
     for (const std::vector<BYTE>& bytes : {BuildTemplate(more), BuildTemplate(huge), extraBytes}) {
         EXPECT_EQ(Run(bytes, owner_), -1);
     }
-    EXPECT_TRUE(usertest::Messages().empty());
+    EXPECT_TRUE(pq7test::Messages().empty());
     // Fewer items than the bytes hold is no lie: the rest is ignored.
-    DialogLayout fewer = usertest::AboutLikeDialog();
+    DialogLayout fewer = pq7test::AboutLikeDialog();
     fewer.countOverride = 2;
     driver_.PressEnter();
     EXPECT_EQ(Run(BuildTemplate(fewer), owner_), 7);
@@ -201,13 +201,13 @@ TEST_F(DialogTemplateTest, ATemplateThatLiesAboutItsItemsIsRefused) {
 }
 
 TEST_F(DialogTemplateTest, NoTemplateNoProcedureOrADeadOwnerMakesNoDialog) {
-    const std::vector<BYTE> bytes = BuildTemplate(usertest::AboutLikeDialog());
-    EXPECT_EQ(DialogBoxIndirectParam(0, nullptr, 100, owner_, usertest::RecordingProc, 0), -1);
+    const std::vector<BYTE> bytes = BuildTemplate(pq7test::AboutLikeDialog());
+    EXPECT_EQ(DialogBoxIndirectParam(0, nullptr, 100, owner_, pq7test::RecordingProc, 0), -1);
     EXPECT_EQ(DialogBoxIndirectParam(0, bytes.data(), static_cast<DWORD>(bytes.size()), owner_, nullptr, 0), -1);
     EXPECT_EQ(Run(bytes, 0xFFF0), -1);
     // No module, no resource.
-    EXPECT_EQ(DialogBox(0x7777, MAKEINTRESOURCE(18000), owner_, usertest::RecordingProc), -1);
-    EXPECT_TRUE(usertest::Messages().empty());
+    EXPECT_EQ(DialogBox(0x7777, MAKEINTRESOURCE(18000), owner_, pq7test::RecordingProc), -1);
+    EXPECT_TRUE(pq7test::Messages().empty());
 }
 
 }  // namespace

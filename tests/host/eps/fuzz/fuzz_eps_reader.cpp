@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/document_build.h"
+#include "host/document/document_build.h"
 #include "host/eps/read_eps.h"
 #include "host/eps/rebuild_document.h"
 

@@ -47,14 +47,14 @@ struct SetFigures {
 };
 
 SetFigures CompareSet(const std::string& set, const std::vector<std::string>& options,
-                      const svgtest::PictureOptions& picture, const char* mode) {
+                      const pq7test::PictureOptions& picture, const char* mode) {
     std::vector<std::string> files = IconFiles(set);
     EXPECT_GE(files.size(), 10u) << "no icons in " << iconDirectory << "/" << set << " (run fetch-icons.sh)";
-    exporttest::ScratchDirectory scratch;
+    pq7test::ScratchDirectory scratch;
     SetFigures figures;
     for (const std::string& file : files) {
-        svgtest::Comparison comparison =
-            svgtest::CompareDrawingWithExport(iconDirectory + "/" + set + "/" + file, scratch.Path(), options, picture);
+        pq7test::Comparison comparison =
+            pq7test::CompareDrawingWithExport(iconDirectory + "/" + set + "/" + file, scratch.Path(), options, picture);
         EXPECT_EQ(comparison.error, "") << file;
         EXPECT_GT(comparison.paths, 0) << file;
         std::printf("%-8s %-8s %-28s %2d paths  intersection over union %.4f\n", set.c_str(), mode, file.c_str(),
@@ -73,7 +73,7 @@ TEST(IconRender, EveryFilledIconsExportFillsWhatTheRendererFills) {
 }
 
 TEST(IconRender, OutlineIconsOutlinedFillWhatTheRendererStrokes) {
-    svgtest::PictureOptions picture;
+    pq7test::PictureOptions picture;
     picture.size = 512;
     picture.centreFill = true;
     SetFigures figures = CompareSet("outline", {"--strokes", "outline"}, picture, "outline");
@@ -82,7 +82,7 @@ TEST(IconRender, OutlineIconsOutlinedFillWhatTheRendererStrokes) {
 }
 
 TEST(IconRender, OutlineIconsPenPathsStrokedAtTheirWidthMatchTheRenderer) {
-    svgtest::PictureOptions picture;
+    pq7test::PictureOptions picture;
     picture.size = 512;
     picture.centreFill = true;
     picture.strokePixels = OUTLINE_STROKE_UNITS * picture.size / OUTLINE_ICON_UNITS;

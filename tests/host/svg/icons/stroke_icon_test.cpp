@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "host/document_description.h"
-#include "host/document_json.h"
+#include "host/document/document_description.h"
+#include "host/document/document_json.h"
 #include "support/picture_compare.h"
 #include "tests/support/files.h"
 #include "tests/support/run_program.h"
@@ -58,8 +58,8 @@ int Segments(const std::string& file) {
 TEST(StrokeIconRender, EveryOutlineIconsStrokesComeThroughAsTheRendererDrawsThem) {
     std::vector<std::string> files = IconFiles();
     ASSERT_GE(files.size(), 10u) << "no icons in " << iconDirectory << " (run fetch-outline-icons.sh)";
-    exporttest::ScratchDirectory scratch;
-    svgtest::PictureOptions picture;
+    pq7test::ScratchDirectory scratch;
+    pq7test::PictureOptions picture;
     picture.size = 512;
     picture.centreFill = true;
     double sum = 0, least = 1;
@@ -67,8 +67,8 @@ TEST(StrokeIconRender, EveryOutlineIconsStrokesComeThroughAsTheRendererDrawsThem
     std::string worst;
     for (const std::string& name : files) {
         const std::string file = iconDirectory + "/" + name;
-        svgtest::Comparison comparison =
-            svgtest::CompareDrawingWithExport(file, scratch.Path(), {"--strokes", "outline"}, picture);
+        pq7test::Comparison comparison =
+            pq7test::CompareDrawingWithExport(file, scratch.Path(), {"--strokes", "outline"}, picture);
         EXPECT_EQ(comparison.error, "") << name;
         EXPECT_GT(comparison.paths, 0) << name;
         EXPECT_GE(comparison.iou, 0.95) << name;

@@ -5,12 +5,12 @@
 
 #include <cstdio>
 
-#include "host/document_description.h"
-#include "host/document_json.h"
+#include "host/document/document_description.h"
+#include "host/document/document_json.h"
 #include "tests/support/files.h"
 #include "tests/support/run_program.h"
 
-namespace svgtest {
+namespace pq7test {
 
 namespace {
 
@@ -142,7 +142,7 @@ Comparison CompareDrawingWithExport(const std::string& svg, const std::string& s
     for (const host::PathDescription& path : document.paths) counts += " " + std::to_string(path.subpaths.size());
     counts += " ] def";
     int pointsWide = 0, pointsHigh = 0;
-    const std::string text = exporttest::ReadFile(eps);
+    const std::string text = pq7test::ReadFile(eps);
     const std::size_t box = text.find("%%BoundingBox: 0 0 ");
     if (box == std::string::npos ||
         std::sscanf(text.c_str() + box, "%%%%BoundingBox: 0 0 %d %d", &pointsWide, &pointsHigh) != 2 ||
@@ -192,4 +192,4 @@ Comparison CompareDrawingWithExport(const std::string& svg, const std::string& s
     return result;
 }
 
-}  // namespace svgtest
+}  // namespace pq7test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace svgtest {
+namespace pq7test {
 
 constexpr int PICTURE_SIZE = 256;
 
@@ -58,4 +58,4 @@ struct PictureOptions {
 Comparison CompareDrawingWithExport(const std::string& svg, const std::string& scratch,
                                     const std::vector<std::string>& options, const PictureOptions& picture);
 
-}  // namespace svgtest
+}  // namespace pq7test

@@ -1,0 +1,127 @@
+// Turning a document description into the Document the host serves: sizes
+// and resolutions checked and converted, knots turned into the host's path
+// records.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "entry/host_records.h"
+#include "host/document/document.h"
+#include "host/document/document_description.h"
+
+namespace host {
+
+// Limits of what the host can hand over.
+constexpr std::int64_t DOCUMENT_MAX_PIXELS = 32767;         // imageRows, imageColumns: signed 16-bit
+constexpr std::size_t DOCUMENT_MAX_NAME = 255;              // a PStr's length byte
+constexpr std::size_t DOCUMENT_MAX_PATHS = 32767;           // the path count: signed 16-bit
+constexpr std::size_t PATH_RECORD_SIZE = PathRecordLayout::size;
+constexpr std::size_t PATH_MAX_BYTES = 65535;               // records addressed by 16-bit offsets
+constexpr std::size_t PATH_MAX_RECORDS = PATH_MAX_BYTES / PATH_RECORD_SIZE;  // 2520
+// The largest document text the host reads (256 MiB).
+constexpr std::uintmax_t MAX_DOCUMENT_BYTES = std::uintmax_t{1} << 28;
+
+// The refusals of a text that goes beyond a limit, worded alike wherever
+// the limit is found before the whole text is read.
+std::string TooManyPathsRefusal();                    // a path after the 32767th
+std::string TooManyRecordsRefusal(std::size_t path);  // a record after a path's 2520th
+std::string TooLargeRefusal(std::uintmax_t size = 0);  // a text beyond 256 MiB (0: size not known)
+
+
+// value x 2^shift / divisor, rounded to the nearest integer, halves away
+// from zero, computed exactly from the binary value of the double. No value
+// when value is not finite or its magnitude is 2^32 or more (beyond anything
+// a document can use). divisor is 1 to 32767, shift 0 to 24.
+std::optional<std::int64_t> RoundScaledQuotient(double value, int shift, std::int64_t divisor);
+
+// A coordinate in pixels as a PathCoord (24 fraction bits, in units of the
+// document's size along its axis): pixels / size, rounded to the nearest
+// 2^-24. No value when it falls outside -128.0 to just under 128.0.
+std::optional<std::int32_t> PixelsToPathCoordExactly(double pixels, std::int64_t size);
+inline std::optional<std::int32_t> PixelsToPathCoord(double pixels, std::int64_t size) {
+    // The common case inline: pixels a whole multiple of 2^-24 (whole pixels
+    // and fractions such as 1/64), of a magnitude well inside the range, so
+    // that n = pixels x 2^24 is an integer below 2^45. The double quotient
+    // n / size is then within one of the truncated one, which the remainder
+    // puts right; the remainder then rounds, halves away from zero.
+    const double scaled = pixels * 16777216.0;
+    if (size >= 1 && size <= 32767 && scaled > -0x1p45 && scaled < 0x1p45) {
+        const auto n = static_cast<std::int64_t>(scaled);
+        if (static_cast<double>(n) == scaled) {
+            auto q = static_cast<std::int64_t>(scaled / static_cast<double>(size));
+            std::int64_t r = n - q * size;
+            if (n >= 0 ? r < 0 : r > 0) {
+                q += n >= 0 ? -1 : 1;
+                r += n >= 0 ? size : -size;
+            } else if (r >= size || r <= -size) {
+                q += n >= 0 ? 1 : -1;
+                r -= n >= 0 ? size : -size;
+            }
+            if (2 * (r < 0 ? -r : r) >= size) q += n < 0 ? -1 : 1;
+            if (q >= -(std::int64_t{1} << 31) && q < (std::int64_t{1} << 31)) return static_cast<std::int32_t>(q);
+            return std::nullopt;
+        }
+        // Other values: t = scaled / size has one rounding, within 2^-13 of
+        // the true quotient for |t| below 2^40; when t lies more than 2^-10
+        // from the nearest half, truncating t + 1/2 (- 1/2 below zero)
+        // rounds it as the true quotient rounds.
+        const double t = scaled / static_cast<double>(size);
+        if (t > -2147483000.0 && t < 2147483000.0) {
+            const auto nearest = static_cast<std::int64_t>(t < 0 ? t - 0.5 : t + 0.5);
+            const double fromHalf = 0.5 - (t < static_cast<double>(nearest) ? static_cast<double>(nearest) - t
+                                                                             : t - static_cast<double>(nearest));
+            if (fromHalf > 0x1p-10) return static_cast<std::int32_t>(nearest);
+        }
+    }
+    return PixelsToPathCoordExactly(pixels, size);
+}
+
+// A resolution in pixels per inch as a FIX, rounded to the nearest 2^-16.
+// No value when it is not positive after rounding or does not fit a FIX.
+std::optional<std::int32_t> ResolutionToFix(double pixelsPerInch);
+
+// The records of one subpath: its length record, then one record per knot.
+// The knots' points must all convert (false otherwise, with the place, below
+// subpathPlace, and the reason in *error).
+bool AppendSubpathRecords(const SubpathDescription& subpath, std::int64_t rows, std::int64_t columns,
+                          const std::string& subpathPlace, std::vector<std::uint8_t>* records,
+                          std::string* error);
+
+// The checks of single values, each false with "<place>: <reason>" in
+// *error: a name (at most 255 characters, no control characters), a pixel
+// count (1 to 32767) and a resolution (as ResolutionToFix, into *fix).
+bool CheckName(const std::string& name, const std::string& place, std::string* error);
+bool CheckPixels(std::int64_t pixels, const std::string& place, std::string* error);
+bool ConvertResolution(double pixelsPerInch, const std::string& place, std::int32_t* fix, std::string* error);
+
+// The big-endian fields of a record.
+inline void PutRecordWord(std::uint8_t* at, std::int16_t value) {
+    const auto bits = static_cast<std::uint16_t>(value);
+    at[0] = static_cast<std::uint8_t>(bits >> 8);
+    at[1] = static_cast<std::uint8_t>(bits);
+}
+inline void PutRecordLong(std::uint8_t* at, std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    at[0] = static_cast<std::uint8_t>(bits >> 24);
+    at[1] = static_cast<std::uint8_t>(bits >> 16);
+    at[2] = static_cast<std::uint8_t>(bits >> 8);
+    at[3] = static_cast<std::uint8_t>(bits);
+}
+
+// The record type of a knot of a closed or open subpath.
+inline std::int16_t KnotRecordType(bool closed, bool smooth) {
+    return closed ? (smooth ? RECORD_CLOSED_SMOOTH : RECORD_CLOSED_CORNER)
+                  : (smooth ? RECORD_OPEN_SMOOTH : RECORD_OPEN_CORNER);
+}
+
+// Checks every value of the description and builds the document. False,
+// with "<place>: <reason>" in *error, when a value is out of range.
+bool BuildDocument(const DocumentDescription& description, Document* document, std::string* error);
+
+// A number as short as it can be written and still be read back the same.
+std::string FormatNumber(double value);
+
+}  // namespace host

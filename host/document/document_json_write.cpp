@@ -1,0 +1,194 @@
+// Writing document files: a description as JSON text, one knot per line,
+// raw records one per string. Each coordinate is the shortest decimal that
+// reads back to the same record; resolutions read back to the same double.
+// The text is built in one string, appended to in place.
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "host/document/document_build.h"
+#include "host/document/document_json.h"
+#include "host/document/path_coord_text.h"
+
+namespace host {
+
+namespace {
+
+class JsonText {
+public:
+    void Reserve(std::size_t bytes) { text_.reserve(bytes); }
+
+    void Literal(std::string_view part) { text_.append(part); }
+
+    void Number(double value) {
+        char digits[NUMBER_TEXT_MAX];
+        char* end = WriteShortestDouble(value, digits);
+        text_.append(digits, static_cast<std::size_t>(end - digits));
+    }
+
+    void Integer(std::int64_t value) {
+        char digits[NUMBER_TEXT_MAX];
+        char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        text_.append(digits, static_cast<std::size_t>(end - digits));
+    }
+
+    // [x, y], each the shortest text of its record's coordinate.
+    void Point(PixelPoint point, const PathCoordWriter& columns, const PathCoordWriter& rows) {
+        char digits[2 * NUMBER_TEXT_MAX + 4];
+        char* at = digits;
+        *at++ = '[';
+        at = columns.Write(point.x, at);
+        *at++ = ',';
+        *at++ = ' ';
+        at = rows.Write(point.y, at);
+        *at++ = ']';
+        text_.append(digits, static_cast<std::size_t>(at - digits));
+    }
+
+    // A string with JSON's escapes; text that is no UTF-8 has its bad bytes
+    // replaced.
+    void Quoted(const std::string& value) {
+        bool plain = true;
+        for (char c : value) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') {
+                plain = false;
+                break;
+            }
+        }
+        if (plain) {
+            text_ += '"';
+            text_ += value;
+            text_ += '"';
+            return;
+        }
+        text_ += nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+
+    // Records as strings of 13 groups of four hex digits, one per record.
+    void RecordStrings(const std::vector<std::uint8_t>& bytes, std::string_view indent) {
+        static constexpr char HEX[] = "0123456789ABCDEF";
+        text_ += '[';
+        for (std::size_t start = 0; start < bytes.size(); start += PATH_RECORD_SIZE) {
+            Literal(start == 0 ? "\n" : ",\n");
+            Literal(indent);
+            Literal("  \"");
+            for (std::size_t i = start; i < bytes.size() && i < start + PATH_RECORD_SIZE; ++i) {
+                if (i > start && (i - start) % 2 == 0) text_ += ' ';
+                text_ += HEX[bytes[i] >> 4];
+                text_ += HEX[bytes[i] & 15];
+            }
+            text_ += '"';
+        }
+        if (!bytes.empty()) {
+            text_ += '\n';
+            Literal(indent);
+        }
+        text_ += ']';
+    }
+
+    std::string Take() { return std::move(text_); }
+
+private:
+    std::string text_;
+};
+
+void WriteKnot(const KnotDescription& knot, const PathCoordWriter& columns, const PathCoordWriter& rows, JsonText* json) {
+    json->Literal("        {\"anchor\": ");
+    json->Point(knot.anchor, columns, rows);
+    if (knot.in) {
+        json->Literal(", \"in\": ");
+        json->Point(*knot.in, columns, rows);
+    }
+    if (knot.out) {
+        json->Literal(", \"out\": ");
+        json->Point(*knot.out, columns, rows);
+    }
+    if (knot.smooth) json->Literal(", \"smooth\": true");
+    json->Literal("}");
+}
+
+void WritePath(const PathDescription& path, const PathCoordWriter& columns, const PathCoordWriter& rows, JsonText* json) {
+    json->Literal("    {\"name\": ");
+    json->Quoted(path.name);
+    switch (path.form) {
+    case PathForm::Null:
+        json->Literal(", \"null\": true}");
+        return;
+    case PathForm::Records:
+        json->Literal(", \"records\": ");
+        json->RecordStrings(path.records, "    ");
+        json->Literal("}");
+        return;
+    case PathForm::Knots:
+        break;
+    }
+    json->Literal(", \"subpaths\": [");
+    for (std::size_t s = 0; s < path.subpaths.size(); ++s) {
+        const SubpathDescription& subpath = path.subpaths[s];
+        json->Literal(s == 0 ? "\n" : ",\n");
+        json->Literal(subpath.closed ? "      {\"closed\": true, \"knots\": [" : "      {\"closed\": false, \"knots\": [");
+        for (std::size_t k = 0; k < subpath.knots.size(); ++k) {
+            json->Literal(k == 0 ? "\n" : ",\n");
+            WriteKnot(subpath.knots[k], columns, rows, json);
+        }
+        json->Literal(subpath.knots.empty() ? "]}" : "\n      ]}");
+    }
+    json->Literal(path.subpaths.empty() ? "]}" : "\n    ]}");
+}
+
+// About what the text takes: a knot's line is some 40 bytes for its
+// anchor and as much again for each control.
+std::size_t EstimatedBytes(const DocumentDescription& description) {
+    std::size_t bytes = 512;
+    for (const PathDescription& path : description.paths) {
+        bytes += 64 + path.name.size() + path.records.size() * 3;
+        for (const SubpathDescription& subpath : path.subpaths) bytes += 48 + subpath.knots.size() * 80;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::string WriteDocumentJson(const DocumentDescription& description) {
+    JsonText json;
+    json.Reserve(EstimatedBytes(description));
+    json.Literal("{\n  \"name\": ");
+    json.Quoted(description.name);
+    json.Literal(",\n  \"rows\": ");
+    json.Integer(description.rows);
+    json.Literal(",\n  \"columns\": ");
+    json.Integer(description.columns);
+    json.Literal(",\n");
+    if (description.hResolution == description.vResolution) {
+        json.Literal("  \"resolution\": ");
+        json.Number(description.hResolution);
+        json.Literal(",\n");
+    } else {
+        json.Literal("  \"resolution\": {\"horizontal\": ");
+        json.Number(description.hResolution);
+        json.Literal(", \"vertical\": ");
+        json.Number(description.vResolution);
+        json.Literal("},\n");
+    }
+    if (!description.offersPathCount || !description.offersPathData) {
+        json.Literal("  \"services\": {\"pathCount\": ");
+        json.Literal(description.offersPathCount ? "true" : "false");
+        json.Literal(", \"pathData\": ");
+        json.Literal(description.offersPathData ? "true" : "false");
+        json.Literal("},\n");
+    }
+    const PathCoordWriter columns(description.columns), rows(description.rows);
+    json.Literal("  \"paths\": [");
+    for (std::size_t i = 0; i < description.paths.size(); ++i) {
+        json.Literal(i == 0 ? "\n" : ",\n");
+        WritePath(description.paths[i], columns, rows, &json);
+    }
+    json.Literal(description.paths.empty() ? "]\n" : "\n  ]\n");
+    json.Literal("}\n");
+    return json.Take();
+}
+
+}  // namespace host

@@ -1,0 +1,53 @@
+// The quick reading of a document: one pass over its text, a window at a
+// time, building the host's records as the knots arrive.
+//
+// The text is read in pieces; a light scan blanks the comments and finds
+// each element of "paths", which is then parsed on its own (simdjson's
+// on-demand parser) and turned straight into records. Memory: the records,
+// the window (at least the text of the longest path) and the parser's index
+// of one path. Nothing is kept per knot but its 26-byte record.
+//
+// This pass accepts: it says yes for a document the checking pass
+// (ParseDocumentJson, then BuildDocument) accepts, with the same Document,
+// and no for every other one, without saying why; the checking pass then
+// reads the document again to name the place of the problem. It refuses
+// on its own only a document beyond one of the host's limits, as soon as
+// the limit is passed, so that such a document is never read whole.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+#include "host/document/document.h"
+
+namespace host {
+
+// Fills up to room bytes at into the text; answers how many (0 at the end of
+// the text), or -1 when the text cannot be read.
+using DocumentSource = std::function<long(char* at, std::size_t room)>;
+
+enum class StreamOutcome {
+    // *document is built: the text is a good document that needs nothing
+    // but this pass.
+    Read,
+    // "Not here": the document may be bad, or good in a way this pass
+    // leaves to the checking pass (its "paths" before its "rows" or
+    // "columns", say).
+    Left,
+    // The document goes beyond a limit of the host (its size, its number
+    // of paths, a path's records), found as soon as the text shows it,
+    // before the rest is read: refused, with "<place>: <reason>" naming
+    // the limit in *refusal, as the checking pass names it.
+    Refused,
+};
+
+// Reads the text from source.
+StreamOutcome StreamDocument(const DocumentSource& source, Document* document, std::string* refusal);
+StreamOutcome StreamDocumentText(std::string_view text, Document* document, std::string* refusal);
+
+// The same, true only for Read.
+bool StreamDocument(const DocumentSource& source, Document* document);
+bool StreamDocumentText(std::string_view text, Document* document);
+
+}  // namespace host

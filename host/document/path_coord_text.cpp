@@ -1,0 +1,185 @@
+// The shortest decimal in a coordinate's rounding interval.
+//
+// PixelsToPathCoord takes t = pixels x 2^24 / size and rounds it to the
+// nearest integer q, halves away from zero. For pixels >= 0 and q >= 1 the
+// pixels that give q are exactly those of [L, U), where
+//     L = (2q - 1) x size / 2^25,   U = (2q + 1) x size / 2^25,
+// and for pixels < 0 the mirror image. A decimal with k digits after the
+// point is m / 10^k; the candidates are the integers m with
+//     (2q - 1) x size x 10^k  <=  m x 2^25  <  (2q + 1) x size x 10^k,
+// all integers, so that every comparison is exact (in 128 bits: (2q + 1)
+// x size is below 2^33 x 2^15 and 10^k at most 10^9 < 2^30).
+//
+// A reader does not see m / 10^k but the double nearest to it. L is itself
+// a double (an integer below 2^48 over a power of two), so rounding cannot
+// take a decimal at or above L below it. U is a double too, and a decimal
+// less than half a unit in the last place below U would round up onto it:
+// a candidate is kept only if its distance to U, in units of
+// 1 / (10^k x 2^25), is at least (2q + 1) x size x 10^k / 2^52, which is
+// at least U's unit in the last place (U x 2^-52) in those units.
+//
+// Most k have no candidate, which doubles tell before any of this (see
+// the loop). The interval is size / 2^24 >= 2^-24 wide, so at k = 8 (steps of 10^-8,
+// less than 2^-24 = 5.96 x 10^-8) there are always candidates, and at
+// least one of them lies clear of U.
+#include "host/document/path_coord_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "host/document/document_build.h"
+
+namespace host {
+
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr int MAX_FRACTION_DIGITS = 9;
+constexpr std::uint64_t POWERS_OF_TEN[MAX_FRACTION_DIGITS + 1] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// The two-digit pairs "00" to "99", for writing integers two digits a step.
+constexpr char DIGIT_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Floor and ceiling of a value from 0 to below 2^62, without a call.
+std::int64_t Floor(double value) { return static_cast<std::int64_t>(value); }
+std::int64_t Ceiling(double value) {
+    const auto whole = static_cast<std::int64_t>(value);
+    return static_cast<double>(whole) < value ? whole + 1 : whole;
+}
+
+// Writes value's decimal digits, the most significant first.
+char* WriteUnsigned(std::uint64_t value, char* out) {
+    char digits[20];
+    char* end = digits + sizeof digits;
+    char* at = end;
+    while (value >= 100) {
+        const std::size_t pair = static_cast<std::size_t>(value % 100) * 2;
+        value /= 100;
+        at -= 2;
+        std::memcpy(at, DIGIT_PAIRS + pair, 2);
+    }
+    if (value >= 10) {
+        at -= 2;
+        std::memcpy(at, DIGIT_PAIRS + value * 2, 2);
+    } else {
+        *--at = static_cast<char>('0' + value);
+    }
+    const auto length = static_cast<std::size_t>(end - at);
+    std::memcpy(out, at, length);
+    return out + length;
+}
+
+// m / 10^k with exactly k digits after the point (none when k is 0).
+char* WriteScaled(std::uint64_t m, int k, char* out) {
+    const std::uint64_t power = POWERS_OF_TEN[k];
+    out = WriteUnsigned(m / power, out);
+    if (k == 0) return out;
+    *out++ = '.';
+    std::uint64_t fraction = m % power;
+    for (int i = k - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    return out + k;
+}
+
+}  // namespace
+
+char* WriteShortestDouble(double value, char* out) {
+    if (!std::isfinite(value)) {
+        *out = '0';
+        return out + 1;
+    }
+    if (value == 0) {
+        *out = '0';  // also for -0: the same record, the same resolution
+        return out + 1;
+    }
+    if (value == std::trunc(value) && std::fabs(value) < 9007199254740992.0) {
+        return std::to_chars(out, out + NUMBER_TEXT_MAX, static_cast<long long>(value)).ptr;
+    }
+    return std::to_chars(out, out + NUMBER_TEXT_MAX, value).ptr;
+}
+
+namespace {
+
+// The PathCoord of pixels, exactly as PixelsToPathCoord gives it, found in
+// doubles where that is certain: t = pixels x (2^24 / size) carries two
+// roundings (the reciprocal's and the product's), within a relative 2^-52
+// of the true quotient, so for |t| below 2^31 within 2^-21 of it; when the
+// nearest half lies farther than 2^-19 from t, rounding t gives the same
+// integer as rounding the true quotient. Near a half, and out of that
+// range, the exact conversion.
+std::optional<std::int32_t> CoordOf(double pixels, std::int64_t size, double recordsPerPixel) {
+    const double t = pixels * recordsPerPixel;
+    if (std::fabs(t) < 2147483000.0) {
+        // Truncating t + 1/2 (- 1/2 below zero) rounds halves away from
+        // zero, and anything far from a half correctly.
+        const auto nearest = static_cast<std::int64_t>(t < 0 ? t - 0.5 : t + 0.5);
+        const double fromHalf = 0.5 - std::fabs(t - static_cast<double>(nearest));
+        if (fromHalf > 0x1p-19) return static_cast<std::int32_t>(nearest);
+    }
+    return PixelsToPathCoord(pixels, size);
+}
+
+}  // namespace
+
+PathCoordWriter::PathCoordWriter(std::int64_t size)
+    : size_(size), recordsPerPixel_(size >= 1 && size <= DOCUMENT_MAX_PIXELS ? 16777216.0 / static_cast<double>(size) : 0) {}
+
+char* WritePathCoordText(double pixels, std::int64_t size, char* out) { return PathCoordWriter(size).Write(pixels, out); }
+
+char* PathCoordWriter::Write(double pixels, char* out) const {
+    const std::int64_t size = size_;
+    if (recordsPerPixel_ == 0) return WriteShortestDouble(pixels, out);
+    std::optional<std::int32_t> coord = CoordOf(pixels, size, recordsPerPixel_);
+    if (!coord) return WriteShortestDouble(pixels, out);
+    if (*coord == 0) {
+        *out = '0';
+        return out + 1;
+    }
+    const bool negative = *coord < 0;
+    const double magnitude = std::fabs(pixels);
+    const auto q = static_cast<std::uint64_t>(negative ? -static_cast<std::int64_t>(*coord) : *coord);
+    // Below 2^33 x 2^15: 64 bits hold them.
+    const std::uint64_t low = (2 * q - 1) * static_cast<std::uint64_t>(size);
+    const std::uint64_t high = (2 * q + 1) * static_cast<std::uint64_t>(size);
+    // L and U in doubles, for telling quickly which k have no candidate.
+    const double lowPixels = static_cast<double>(low) * 0x1p-25;
+    const double highPixels = static_cast<double>(high) * 0x1p-25;
+    for (int k = 0; k <= MAX_FRACTION_DIGITS; ++k) {
+        // L x 10^k and U x 10^k carry one rounding each (a relative 2^-53):
+        // widened by 2^-50 they hold the true products, and when no
+        // integer lies between the widened ones there is no candidate.
+        const double tenth = static_cast<double>(POWERS_OF_TEN[k]);
+        if (Ceiling(lowPixels * tenth * (1 - 0x1p-50)) > Floor(highPixels * tenth * (1 + 0x1p-50))) continue;
+        const Wide power = POWERS_OF_TEN[k];
+        const Wide lowScaled = Wide{low} * power;
+        const Wide highScaled = Wide{high} * power;
+        // The least m with m x 2^25 >= lowScaled, the greatest with
+        // m x 2^25 < highScaled.
+        const Wide first = (lowScaled + ((Wide{1} << 25) - 1)) >> 25;
+        Wide last = (highScaled - 1) >> 25;
+        if (first > last) continue;
+        // Clear of U by at least its unit in the last place.
+        const Wide margin = (highScaled >> 52) + 1;
+        while (last >= first && highScaled - (last << 25) < margin) --last;
+        if (first > last) continue;
+        // The candidate nearest to the coordinate itself.
+        const double wanted = static_cast<double>(Floor(magnitude * tenth + 0.5));
+        Wide m = wanted <= static_cast<double>(first)  ? first
+                 : wanted >= static_cast<double>(last) ? last
+                                                       : static_cast<Wide>(wanted);
+        if (negative) *out++ = '-';
+        return WriteScaled(static_cast<std::uint64_t>(m), k, out);
+    }
+    return WriteShortestDouble(pixels, out);  // not reached: k = 8 always finds one
+}
+
+}  // namespace host
