@@ -86,21 +86,25 @@ Geom::PathVector Prepared(const Geom::PathVector& given, double tiny, double gap
     return paths;
 }
 
-// The times on curve at which the ends of other lie on it (within near),
-// away from curve's own ends: a corner of one edge on another edge, and
-// the ends of the stretch where two edges lie on one another, which no
-// crossing marks.
-void EndsOnCurve(const Geom::Curve& curve, const Geom::Curve& other, double near, std::vector<double>* times) {
+// The ends of other that lie on curve (within near), away from curve's
+// own ends: a corner of one edge on another edge, and the ends of the
+// stretch where two edges lie on one another, which no crossing marks.
+// Each is a meeting of both: its time on curve goes to onCurve, its end
+// of other (0 or 1) to onOther.
+void EndsOnCurve(const Geom::Curve& curve, const Geom::Curve& other, double near, std::vector<double>* onCurve,
+                 std::vector<double>* onOther) {
     Geom::Rect box = curve.boundsFast();
     box.expandBy(near);
-    for (Geom::Point end : {other.initialPoint(), other.finalPoint()}) {
-        if (!box.contains(end)) continue;
-        double t = curve.nearestTime(end);
-        if (t <= 0 || t >= 1 || Geom::L2(curve.pointAt(t) - end) > near) continue;
+    for (double end : {0.0, 1.0}) {
+        Geom::Point point = other.pointAt(end);
+        if (!box.contains(point)) continue;
+        double t = curve.nearestTime(point);
+        if (t <= 0 || t >= 1 || Geom::L2(curve.pointAt(t) - point) > near) continue;
         // A time so near an end of curve that the point is that end is
         // no cut.
-        if (Geom::L2(curve.initialPoint() - end) <= near || Geom::L2(curve.finalPoint() - end) <= near) continue;
-        times->push_back(t);
+        if (Geom::L2(curve.initialPoint() - point) <= near || Geom::L2(curve.finalPoint() - point) <= near) continue;
+        onCurve->push_back(t);
+        onOther->push_back(end);
     }
 }
 
@@ -130,7 +134,7 @@ Times MeetingTimes(const Geom::PathVector& paths, double near, Repeats* repeats)
         if (global > static_cast<double>(paths[path].size_default()) - 1e-9) global = 0;
         times[path].push_back(global);
     };
-    std::vector<double> found;
+    std::vector<double> found, ends;
     for (const Piece& piece : pieces) {
         // A cubic may loop across itself.
         const Geom::Curve& curve = paths[piece.path][piece.curve];
@@ -168,12 +172,15 @@ Times MeetingTimes(const Geom::PathVector& paths, double near, Repeats* repeats)
                 add(a.path, a.curve, x.first);
                 add(b.path, b.curve, x.second);
             }
-            found.clear();
-            EndsOnCurve(ca, cb, near, &found);
-            for (double t : found) add(a.path, a.curve, t);
-            found.clear();
-            EndsOnCurve(cb, ca, near, &found);
-            for (double t : found) add(b.path, b.curve, t);
+            for (bool aFirst : {true, false}) {
+                found.clear();
+                ends.clear();
+                const Piece& on = aFirst ? a : b;
+                const Piece& off = aFirst ? b : a;
+                EndsOnCurve(aFirst ? ca : cb, aFirst ? cb : ca, near, &found, &ends);
+                for (double t : found) add(on.path, on.curve, t);
+                for (double t : ends) add(off.path, off.curve, t);
+            }
         }
     }
     for (std::vector<double>& list : times) {
