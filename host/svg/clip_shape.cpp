@@ -302,6 +302,19 @@ bool ClipShapeArea(const ClipShape& shape, const Box& box, double tolerance, Out
         made = PathShape(shape, box, tolerance, &outline, &evenOdd, reason);
     }
     if (!made) return false;
+    // Lengths so large that the shape leaves the numbers behind.
+    for (const Subpath& subpath : outline) {
+        bool finite = std::isfinite(subpath.start.x) && std::isfinite(subpath.start.y);
+        for (const Segment& segment : subpath.segments) {
+            finite = finite && std::isfinite(segment.control1.x) && std::isfinite(segment.control1.y) &&
+                     std::isfinite(segment.control2.x) && std::isfinite(segment.control2.y) &&
+                     std::isfinite(segment.end.x) && std::isfinite(segment.end.y);
+        }
+        if (!finite) {
+            *reason = "its lengths are too large";
+            return false;
+        }
+    }
     *area = AreaOf(outline, evenOdd);
     return true;
 }

@@ -2,6 +2,7 @@
 #include "host/svg/css_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/svg/viewport.h"
 
@@ -75,7 +76,9 @@ std::optional<double> CssLength(const CssToken& word, double reference) {
     if (word.kind != CssTokenKind::Number) return std::nullopt;
     std::optional<Length> length = ParseLength(word.text);
     if (!length) return std::nullopt;
-    return Resolve(*length, reference);
+    double value = Resolve(*length, reference);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 bool GeometryFromCss(std::string_view property, std::string_view value, std::optional<std::string>* attribute,
