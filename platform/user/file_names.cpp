@@ -301,27 +301,10 @@ std::string FolderItem(const std::string& name) { return "[" + name + "]"; }
 
 bool IsFolderItem(const std::string& item) { return item.size() > 2 && item.front() == '[' && item.back() == ']'; }
 
-namespace {
-
-// At most this much room is made ahead for a folder's names; an entry of
-// a folder takes at least this many bytes of its size (ext4's smallest).
-constexpr off_t MAX_RESERVED_BYTES = 8 << 20;
-constexpr std::size_t SMALLEST_ENTRY_BYTES = 12;
-
-}  // namespace
-
 std::vector<std::string> FolderListing(const std::string& directory, const std::string& pattern) {
     FolderNames names;
     const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        // The folder's size on disk bounds its names' bytes on the usual
-        // file systems: room made once rather than grown step by step.
-        struct stat info{};
-        if (fstat(fd, &info) == 0 && info.st_size > 0) {
-            const auto bytes = static_cast<std::size_t>(std::min<off_t>(info.st_size, MAX_RESERVED_BYTES));
-            names.store.reserve(bytes);
-            names.files.reserve(bytes / SMALLEST_ENTRY_BYTES);
-        }
         ReadFolder(fd, PatternParts(pattern), &names);
         close(fd);
     }
