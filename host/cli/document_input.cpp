@@ -14,7 +14,7 @@
 #include "host/document/document_build.h"
 #include "host/document/document_file.h"
 #include "host/document/document_json.h"
-#include "host/svg/gzip_text.h"
+#include "host/svg/drawing_kind.h"
 
 namespace tintorama {
 

@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/cli/drawing_importer.h"
 #include "host/document/document_build.h"
 #include "host/document/document_json.h"
-#include "host/svg/gzip_text.h"
 
 namespace tintorama {
 
@@ -118,20 +118,15 @@ bool ReadInputFile(const std::string& path, std::string* text, std::string* erro
 
 bool ImportDrawing(const std::string& path, std::string text, const host::svg::ImportOptions& options,
                    host::DocumentDescription* description, std::ostream& err, std::string* error) {
-    if (host::svg::IsGzip(text)) {
-        std::string inflated;
-        if (!host::svg::Gunzip(text, static_cast<std::size_t>(INPUT_MAX_BYTES), &inflated, error)) {
-            *error = path + ": " + *error;
-            return false;
-        }
-        if (!host::svg::LooksLikeSvg(inflated)) {
-            *error = path + ": compressed (gzip), but what it holds is no SVG drawing";
-            return false;
-        }
-        text = std::move(inflated);
+    const host::svg::ImportEntry* importer = DrawingImporter(error);
+    if (importer == nullptr) {
+        *error = path + ": " + *error;
+        return false;
     }
     host::svg::ImportResult result;
-    if (!host::svg::ImportSvgInPlace(&text, options, &result, error)) {
+    const bool imported =
+        importer->importDrawing(&text, static_cast<std::size_t>(INPUT_MAX_BYTES), &options, &result, error);
+    if (!imported) {
         *error = path + ": " + *error;
         return false;
     }

@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/svg/import.h"
+#include "host/svg/drawing_kind.h"
 
 namespace tintorama {
 

@@ -33,8 +33,6 @@ private:
 
 }  // namespace
 
-bool IsGzip(std::string_view bytes) { return bytes.size() >= 2 && bytes[0] == '\x1F' && bytes[1] == '\x8B'; }
-
 bool Gunzip(std::string_view bytes, std::size_t maxBytes, std::string* text, std::string* error) {
     std::string inflated;
     std::size_t offset = 0;

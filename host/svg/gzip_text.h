@@ -6,10 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace host::svg {
+#include "host/svg/drawing_kind.h"
 
-// Whether the bytes begin with gzip's magic number, 1F 8B.
-bool IsGzip(std::string_view bytes);
+namespace host::svg {
 
 // Inflates all gzip members of bytes into *text. False, with the reason in
 // *error, when the data are not whole gzip data or inflate to more than

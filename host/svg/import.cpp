@@ -12,17 +12,6 @@
 
 namespace host::svg {
 
-bool LooksLikeSvg(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    std::size_t first = text.find_first_not_of(" \t\r\n");
-    return first != std::string_view::npos && text[first] == '<';
-}
-
-std::string BaseName(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool ImportSvg(std::string_view text, const ImportOptions& options, ImportResult* result, std::string* error) {
     std::string copy(text);
     return ImportSvgInPlace(&copy, options, result, error);

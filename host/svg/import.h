@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/document/document_description.h"
+#include "host/svg/drawing_kind.h"
 #include "host/svg/stroke_mode.h"
 
 namespace host::svg {
@@ -31,19 +32,11 @@ struct ImportResult {
     std::vector<std::string> warnings;
 };
 
-// Whether the text is an XML document rather than one of our JSON
-// documents: its first character past a byte order mark and white space
-// is "<".
-bool LooksLikeSvg(std::string_view text);
-
 // False, with the reason in *error, when the text is no well-formed XML,
 // its root is no svg element, or the drawing does not fit a document.
 bool ImportSvg(std::string_view text, const ImportOptions& options, ImportResult* result, std::string* error);
 // The same, the XML read in the text's own memory (which it changes)
 // rather than in a copy.
 bool ImportSvgInPlace(std::string* text, const ImportOptions& options, ImportResult* result, std::string* error);
-
-// The part of a file name after its last "/", the name a host reports.
-std::string BaseName(const std::string& path);
 
 }  // namespace host::svg

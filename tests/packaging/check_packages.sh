@@ -23,6 +23,7 @@ contents() { dpkg-deb -c "$1" | awk '{print $6}' | sed 's|^\./||'; }
 contents "$runtime" >"$work/runtime.txt"
 contents "$dev" >"$work/dev.txt"
 for file in usr/bin/tintorama usr/lib/pathsq7/libpq7platform.so usr/lib/pathsq7/plugins/pathsq7.so \
+            usr/lib/pathsq7/pq7svgimport.so \
             usr/share/pathsq7/procset.ps usr/share/man/man1/tintorama.1.gz \
             usr/share/bash-completion/completions/tintorama \
             usr/share/doc/pathsq7/copyright usr/share/doc/pathsq7/changelog.gz; do
@@ -51,4 +52,16 @@ dpkg-deb -x "$runtime" "$work/root"
 (cd "$work/packaged" && "$work/root/usr/bin/tintorama" export "$document" -o X.EPS -q)
 (cd "$work/built" && "$build/bin/tintorama" export "$document" -o X.EPS -q)
 cmp "$work/packaged/X.EPS" "$work/built/X.EPS" || fail "the packaged program's export differs"
+# ... and its SVG importer, loaded only for a drawing.
+drawing="$(dirname "$0")/../../examples/drawing.svg"
+(cd "$work/packaged" && "$work/root/usr/bin/tintorama" import "$drawing" -o D.json -q 2>/dev/null)
+(cd "$work/built" && "$build/bin/tintorama" import "$drawing" -o D.json -q 2>/dev/null)
+cmp "$work/packaged/D.json" "$work/built/D.json" || fail "the packaged program's import differs"
+# The importer's libraries are the package's dependencies.
+depends=$(dpkg-deb -f "$runtime" Depends)
+for library in libpugixml zlib1g lib2geom; do
+    grep -q "$library" <<<"$depends" || fail "pathsq7 does not depend on $library: $depends"
+done
+# Every library search path of the packaged files is their own folder's.
+bash "$(dirname "$0")/check_library_paths.sh" "$work/root" || fail "library search paths"
 echo "packages checked: $(grep -c . "$work/lintian.txt" || true) lintian notes, no error"
