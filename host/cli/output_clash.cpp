@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/document/document_fields.h"
 #include "host/svg/drawing_kind.h"
 
 namespace tintorama {
@@ -51,7 +52,7 @@ public:
         return true;
     }
     bool key(string_t& key) override {
-        nameNext_ = depth_ == 1 && key == "name";
+        nameNext_ = depth_ == 1 && key == host::field::document::NAME;
         return true;
     }
     bool end_object() override {

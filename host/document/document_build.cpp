@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "entry/host_records.h"
+#include "host/document/document_fields.h"
 #include "host/document/document_name.h"
 
 namespace host {
@@ -93,8 +94,8 @@ bool BuildPathRecords(const PathDescription& path, std::int64_t rows, std::int64
     records->clear();
     records->reserve(needed * PATH_RECORD_SIZE);
     for (std::size_t i = 0; i < path.subpaths.size(); ++i) {
-        if (!AppendSubpathRecords(path.subpaths[i], rows, columns, Indexed(Join(place, "subpaths"), i), records,
-                                  error)) {
+        const std::string subpathPlace = Indexed(Join(place, field::path::SUBPATHS), i);
+        if (!AppendSubpathRecords(path.subpaths[i], rows, columns, subpathPlace, records, error)) {
             return false;
         }
     }
@@ -104,12 +105,12 @@ bool BuildPathRecords(const PathDescription& path, std::int64_t rows, std::int64
 }  // namespace
 
 std::string TooManyPathsRefusal() {
-    return "paths: more than " + std::to_string(DOCUMENT_MAX_PATHS) + " paths; the host counts at most " +
-           std::to_string(DOCUMENT_MAX_PATHS);
+    return std::string(field::document::PATHS) + ": more than " + std::to_string(DOCUMENT_MAX_PATHS) +
+           " paths; the host counts at most " + std::to_string(DOCUMENT_MAX_PATHS);
 }
 
 std::string TooManyRecordsRefusal(std::size_t path) {
-    return Indexed("paths", path) + ": more than " + std::to_string(PATH_MAX_RECORDS) +
+    return Indexed(field::document::PATHS, path) + ": more than " + std::to_string(PATH_MAX_RECORDS) +
            " records; a path holds at most " + std::to_string(PATH_MAX_RECORDS) + " records (" +
            std::to_string(PATH_MAX_BYTES) + " bytes)";
 }
@@ -230,20 +231,22 @@ bool AppendSubpathRecords(const SubpathDescription& subpath, std::int64_t rows, 
     }
     std::vector<RecordPoint> points(3 * subpath.knots.size());
     // The place of a point is named only when it is refused.
-    auto place = [&](std::size_t i, const char* field) { return Indexed(subpathPlace + ".knots", i) + "." + field; };
+    auto place = [&](std::size_t i, const char* name) {
+        return Join(Indexed(Join(subpathPlace, field::subpath::KNOTS), i), name);
+    };
     for (std::size_t i = 0; i < subpath.knots.size(); ++i) {
         const KnotDescription& knot = subpath.knots[i];
         RecordPoint* knotPoints = &points[3 * i];
         if (!ConvertPoint(knot.anchor, rows, columns, &knotPoints[1])) {
-            return ConvertPoint(knot.anchor, rows, columns, place(i, "anchor"), &knotPoints[1], error);
+            return ConvertPoint(knot.anchor, rows, columns, place(i, field::knot::ANCHOR), &knotPoints[1], error);
         }
         knotPoints[0] = knotPoints[1];
         knotPoints[2] = knotPoints[1];
         if (knot.in && !ConvertPoint(*knot.in, rows, columns, &knotPoints[0])) {
-            return ConvertPoint(*knot.in, rows, columns, place(i, "in"), &knotPoints[0], error);
+            return ConvertPoint(*knot.in, rows, columns, place(i, field::knot::IN), &knotPoints[0], error);
         }
         if (knot.out && !ConvertPoint(*knot.out, rows, columns, &knotPoints[2])) {
-            return ConvertPoint(*knot.out, rows, columns, place(i, "out"), &knotPoints[2], error);
+            return ConvertPoint(*knot.out, rows, columns, place(i, field::knot::OUT), &knotPoints[2], error);
         }
     }
     std::uint8_t* length = AppendRecord(records, subpath.closed ? RECORD_CLOSED_LENGTH : RECORD_OPEN_LENGTH);
@@ -260,26 +263,29 @@ bool AppendSubpathRecords(const SubpathDescription& subpath, std::int64_t rows, 
 
 bool BuildDocument(const DocumentDescription& description, Document* document, std::string* error) {
     Document built;
-    if (!CheckName(description.name, "name", error) || !CheckDocumentName(description.name, "name", error)) {
+    if (!CheckName(description.name, field::document::NAME, error) ||
+        !CheckDocumentName(description.name, field::document::NAME, error)) {
         return false;
     }
     built.name = description.name;
-    if (!CheckPixels(description.rows, "rows", error) || !CheckPixels(description.columns, "columns", error)) {
+    if (!CheckPixels(description.rows, field::document::ROWS, error) ||
+        !CheckPixels(description.columns, field::document::COLUMNS, error)) {
         return false;
     }
     built.rows = static_cast<std::int16_t>(description.rows);
     built.columns = static_cast<std::int16_t>(description.columns);
     // One number for both resolutions is reported under its own name.
     bool single = description.hResolution == description.vResolution;
-    if (!ConvertResolution(description.hResolution, single ? "resolution" : "resolution.horizontal",
-                           &built.hResolution, error) ||
-        !ConvertResolution(description.vResolution, single ? "resolution" : "resolution.vertical",
-                           &built.vResolution, error)) {
+    const std::string resolution = field::document::RESOLUTION;
+    const std::string hPlace = single ? resolution : Join(resolution, field::resolution::HORIZONTAL);
+    const std::string vPlace = single ? resolution : Join(resolution, field::resolution::VERTICAL);
+    if (!ConvertResolution(description.hResolution, hPlace, &built.hResolution, error) ||
+        !ConvertResolution(description.vResolution, vPlace, &built.vResolution, error)) {
         return false;
     }
     if (description.paths.size() > DOCUMENT_MAX_PATHS) {
-        *error = "paths: " + std::to_string(description.paths.size()) + " paths; the host counts at most " +
-                 std::to_string(DOCUMENT_MAX_PATHS);
+        *error = std::string(field::document::PATHS) + ": " + std::to_string(description.paths.size()) +
+                 " paths; the host counts at most " + std::to_string(DOCUMENT_MAX_PATHS);
         return false;
     }
     built.offersPathCount = description.offersPathCount;
@@ -287,8 +293,8 @@ bool BuildDocument(const DocumentDescription& description, Document* document, s
     built.paths.reserve(description.paths.size());
     for (std::size_t i = 0; i < description.paths.size(); ++i) {
         const PathDescription& path = description.paths[i];
-        std::string place = Indexed("paths", i);
-        if (!CheckName(path.name, place + ".name", error)) return false;
+        std::string place = Indexed(field::document::PATHS, i);
+        if (!CheckName(path.name, Join(place, field::path::NAME), error)) return false;
         DocumentPath& target = built.paths.emplace_back();
         target.name = path.name;
         switch (path.form) {
@@ -296,7 +302,7 @@ bool BuildDocument(const DocumentDescription& description, Document* document, s
             break;
         case PathForm::Records:
             if (path.records.size() > PATH_MAX_BYTES) {
-                *error = place + ".records: " + std::to_string(path.records.size()) +
+                *error = Join(place, field::path::RECORDS) + ": " + std::to_string(path.records.size()) +
                          " bytes; a path holds at most " + std::to_string(PATH_MAX_BYTES);
                 return false;
             }

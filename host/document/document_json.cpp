@@ -3,15 +3,16 @@
 #include "host/document/document_json.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "host/document/document_build.h"
+#include "host/document/document_fields.h"
 #include "host/document/document_stream.h"
 
 namespace host {
@@ -116,12 +117,12 @@ private:
     // of their "knots" records of that path.
     void ElementStarts() {
         const std::size_t depth = frames_.size();
-        if (depth < 2 || !IsArrayOf(1, "paths")) return;
+        if (depth < 2 || !IsArrayOf(1, field::document::PATHS)) return;
         if (depth == 2) {
             if (frames_[1].count >= DOCUMENT_MAX_PATHS) throw DocumentProblem{TooManyPathsRefusal()};
             pathRecords_ = 0;
-        } else if ((depth == 4 && IsArrayOf(3, "subpaths")) ||
-                   (depth == 6 && IsArrayOf(3, "subpaths") && IsArrayOf(5, "knots"))) {
+        } else if ((depth == 4 && IsArrayOf(3, field::path::SUBPATHS)) ||
+                   (depth == 6 && IsArrayOf(3, field::path::SUBPATHS) && IsArrayOf(5, field::subpath::KNOTS))) {
             if (++pathRecords_ > PATH_MAX_RECORDS) throw DocumentProblem{TooManyRecordsRefusal(frames_[1].count)};
         }
     }
@@ -157,11 +158,10 @@ std::string DescribeSyntaxError(std::string_view text, const Json::parse_error& 
     return DescribePosition(text, last) + ": " + words;
 }
 
-void CheckFields(const Json& object, std::initializer_list<const char*> known, const std::string& place) {
+template <std::size_t N>
+void CheckFields(const Json& object, const std::array<std::string_view, N>& known, const std::string& place) {
     for (const auto& [key, value] : object.items()) {
-        bool isKnown = false;
-        for (const char* name : known) isKnown = isKnown || key == name;
-        if (!isKnown) Refuse(place, "unknown field \"" + key + "\"");
+        if (field::FieldIndex(key, known) == N) Refuse(place, "unknown field \"" + key + "\"");
     }
 }
 
@@ -241,22 +241,28 @@ PixelPoint ReadPoint(const Json& value, const std::string& place) {
 
 KnotDescription ReadKnot(const Json& value, const std::string& place) {
     ExpectObject(value, place);
-    CheckFields(value, {"anchor", "in", "out", "smooth"}, place);
+    CheckFields(value, field::knot::FIELDS, place);
     KnotDescription knot;
-    knot.anchor = ReadPoint(Require(value, "anchor", place), Field(place, "anchor"));
-    if (value.contains("in")) knot.in = ReadPoint(value.at("in"), Field(place, "in"));
-    if (value.contains("out")) knot.out = ReadPoint(value.at("out"), Field(place, "out"));
-    if (value.contains("smooth")) knot.smooth = ReadBool(value.at("smooth"), Field(place, "smooth"));
+    knot.anchor = ReadPoint(Require(value, field::knot::ANCHOR, place), Field(place, field::knot::ANCHOR));
+    if (value.contains(field::knot::IN)) {
+        knot.in = ReadPoint(value.at(field::knot::IN), Field(place, field::knot::IN));
+    }
+    if (value.contains(field::knot::OUT)) {
+        knot.out = ReadPoint(value.at(field::knot::OUT), Field(place, field::knot::OUT));
+    }
+    if (value.contains(field::knot::SMOOTH)) {
+        knot.smooth = ReadBool(value.at(field::knot::SMOOTH), Field(place, field::knot::SMOOTH));
+    }
     return knot;
 }
 
 SubpathDescription ReadSubpath(const Json& value, const std::string& place) {
     ExpectObject(value, place);
-    CheckFields(value, {"closed", "knots"}, place);
+    CheckFields(value, field::subpath::FIELDS, place);
     SubpathDescription subpath;
-    subpath.closed = ReadBool(Require(value, "closed", place), Field(place, "closed"));
-    std::string knotsPlace = Field(place, "knots");
-    const Json& knots = ExpectArray(Require(value, "knots", place), knotsPlace);
+    subpath.closed = ReadBool(Require(value, field::subpath::CLOSED, place), Field(place, field::subpath::CLOSED));
+    std::string knotsPlace = Field(place, field::subpath::KNOTS);
+    const Json& knots = ExpectArray(Require(value, field::subpath::KNOTS, place), knotsPlace);
     subpath.knots.reserve(knots.size());
     for (std::size_t i = 0; i < knots.size(); ++i) subpath.knots.push_back(ReadKnot(knots[i], Indexed(knotsPlace, i)));
     return subpath;
@@ -308,24 +314,28 @@ std::vector<std::uint8_t> ReadRecords(const Json& value, const std::string& plac
 
 PathDescription ReadPath(const Json& value, const std::string& place) {
     ExpectObject(value, place);
-    CheckFields(value, {"name", "subpaths", "records", "null"}, place);
+    CheckFields(value, field::path::FIELDS, place);
     PathDescription path;
-    path.name = ReadString(Require(value, "name", place), Field(place, "name"));
-    int forms = int(value.contains("subpaths")) + int(value.contains("records")) + int(value.contains("null"));
-    if (forms != 1) Refuse(place, "give exactly one of \"subpaths\", \"records\" and \"null\"");
-    if (value.contains("subpaths")) {
-        std::string subpathsPlace = Field(place, "subpaths");
-        const Json& subpaths = ExpectArray(value.at("subpaths"), subpathsPlace);
+    path.name = ReadString(Require(value, field::path::NAME, place), Field(place, field::path::NAME));
+    int forms = int(value.contains(field::path::SUBPATHS)) + int(value.contains(field::path::RECORDS)) +
+                int(value.contains(field::path::NULL_FORM));
+    if (forms != 1) {
+        Refuse(place, std::string("give exactly one of \"") + field::path::SUBPATHS + "\", \"" + field::path::RECORDS +
+                          "\" and \"" + field::path::NULL_FORM + "\"");
+    }
+    if (value.contains(field::path::SUBPATHS)) {
+        std::string subpathsPlace = Field(place, field::path::SUBPATHS);
+        const Json& subpaths = ExpectArray(value.at(field::path::SUBPATHS), subpathsPlace);
         path.form = PathForm::Knots;
         for (std::size_t i = 0; i < subpaths.size(); ++i) {
             path.subpaths.push_back(ReadSubpath(subpaths[i], Indexed(subpathsPlace, i)));
         }
-    } else if (value.contains("records")) {
+    } else if (value.contains(field::path::RECORDS)) {
         path.form = PathForm::Records;
-        path.records = ReadRecords(value.at("records"), Field(place, "records"));
+        path.records = ReadRecords(value.at(field::path::RECORDS), Field(place, field::path::RECORDS));
     } else {
-        if (!ReadBool(value.at("null"), Field(place, "null"))) {
-            Refuse(Field(place, "null"), "only true is meaningful; leave the field out otherwise");
+        if (!ReadBool(value.at(field::path::NULL_FORM), Field(place, field::path::NULL_FORM))) {
+            Refuse(Field(place, field::path::NULL_FORM), "only true is meaningful; leave the field out otherwise");
         }
         path.form = PathForm::Null;
     }
@@ -338,31 +348,46 @@ void ReadResolution(const Json& value, DocumentDescription* description) {
         description->vResolution = description->hResolution;
         return;
     }
-    Expect(value.is_object(), value, "a number or {\"horizontal\": h, \"vertical\": v}", "resolution");
-    CheckFields(value, {"horizontal", "vertical"}, "resolution");
-    description->hResolution = ReadNumber(Require(value, "horizontal", "resolution"), "resolution.horizontal");
-    description->vResolution = ReadNumber(Require(value, "vertical", "resolution"), "resolution.vertical");
+    const std::string place = field::document::RESOLUTION;
+    const std::string expected = std::string("a number or {\"") + field::resolution::HORIZONTAL + "\": h, \"" +
+                                 field::resolution::VERTICAL + "\": v}";
+    Expect(value.is_object(), value, expected.c_str(), place);
+    CheckFields(value, field::resolution::FIELDS, place);
+    description->hResolution = ReadNumber(Require(value, field::resolution::HORIZONTAL, place),
+                                          Field(place, field::resolution::HORIZONTAL));
+    description->vResolution = ReadNumber(Require(value, field::resolution::VERTICAL, place),
+                                          Field(place, field::resolution::VERTICAL));
 }
 
 void ReadServices(const Json& value, DocumentDescription* description) {
-    ExpectObject(value, "services");
-    CheckFields(value, {"pathCount", "pathData"}, "services");
-    if (value.contains("pathCount")) description->offersPathCount = ReadBool(value.at("pathCount"), "services.pathCount");
-    if (value.contains("pathData")) description->offersPathData = ReadBool(value.at("pathData"), "services.pathData");
+    const std::string place = field::document::SERVICES;
+    ExpectObject(value, place);
+    CheckFields(value, field::services::FIELDS, place);
+    if (value.contains(field::services::PATH_COUNT)) {
+        description->offersPathCount =
+            ReadBool(value.at(field::services::PATH_COUNT), Field(place, field::services::PATH_COUNT));
+    }
+    if (value.contains(field::services::PATH_DATA)) {
+        description->offersPathData =
+            ReadBool(value.at(field::services::PATH_DATA), Field(place, field::services::PATH_DATA));
+    }
 }
 
 DocumentDescription ReadDescription(const Json& root) {
     ExpectObject(root, "");
-    CheckFields(root, {"name", "rows", "columns", "resolution", "paths", "services"}, "");
+    CheckFields(root, field::document::FIELDS, "");
     DocumentDescription description;
-    description.name = ReadString(Require(root, "name", ""), "name");
-    description.rows = ReadPixelCount(Require(root, "rows", ""), "rows");
-    description.columns = ReadPixelCount(Require(root, "columns", ""), "columns");
-    ReadResolution(Require(root, "resolution", ""), &description);
-    const Json& paths = ExpectArray(Require(root, "paths", ""), "paths");
+    description.name = ReadString(Require(root, field::document::NAME, ""), field::document::NAME);
+    description.rows = ReadPixelCount(Require(root, field::document::ROWS, ""), field::document::ROWS);
+    description.columns = ReadPixelCount(Require(root, field::document::COLUMNS, ""), field::document::COLUMNS);
+    ReadResolution(Require(root, field::document::RESOLUTION, ""), &description);
+    const std::string pathsPlace = field::document::PATHS;
+    const Json& paths = ExpectArray(Require(root, field::document::PATHS, ""), pathsPlace);
     description.paths.reserve(paths.size());
-    for (std::size_t i = 0; i < paths.size(); ++i) description.paths.push_back(ReadPath(paths[i], Indexed("paths", i)));
-    if (root.contains("services")) ReadServices(root.at("services"), &description);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        description.paths.push_back(ReadPath(paths[i], Indexed(pathsPlace, i)));
+    }
+    if (root.contains(field::document::SERVICES)) ReadServices(root.at(field::document::SERVICES), &description);
     return description;
 }
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/document/document_build.h"
+#include "host/document/document_fields.h"
 #include "host/document/document_json.h"
 #include "host/document/path_coord_text.h"
 
@@ -21,6 +22,13 @@ public:
     void Reserve(std::size_t bytes) { text_.reserve(bytes); }
 
     void Literal(std::string_view part) { text_.append(part); }
+
+    // "name": , the start of a field (names need no escapes).
+    void Key(std::string_view name) {
+        text_ += '"';
+        text_.append(name);
+        text_.append("\": ");
+    }
 
     void Number(double value) {
         char digits[NUMBER_TEXT_MAX];
@@ -96,40 +104,55 @@ private:
 };
 
 void WriteKnot(const KnotDescription& knot, const PathCoordWriter& columns, const PathCoordWriter& rows, JsonText* json) {
-    json->Literal("        {\"anchor\": ");
+    json->Literal("        {");
+    json->Key(field::knot::ANCHOR);
     json->Point(knot.anchor, columns, rows);
     if (knot.in) {
-        json->Literal(", \"in\": ");
+        json->Literal(", ");
+        json->Key(field::knot::IN);
         json->Point(*knot.in, columns, rows);
     }
     if (knot.out) {
-        json->Literal(", \"out\": ");
+        json->Literal(", ");
+        json->Key(field::knot::OUT);
         json->Point(*knot.out, columns, rows);
     }
-    if (knot.smooth) json->Literal(", \"smooth\": true");
+    if (knot.smooth) {
+        json->Literal(", ");
+        json->Key(field::knot::SMOOTH);
+        json->Literal("true");
+    }
     json->Literal("}");
 }
 
 void WritePath(const PathDescription& path, const PathCoordWriter& columns, const PathCoordWriter& rows, JsonText* json) {
-    json->Literal("    {\"name\": ");
+    json->Literal("    {");
+    json->Key(field::path::NAME);
     json->Quoted(path.name);
+    json->Literal(", ");
     switch (path.form) {
     case PathForm::Null:
-        json->Literal(", \"null\": true}");
+        json->Key(field::path::NULL_FORM);
+        json->Literal("true}");
         return;
     case PathForm::Records:
-        json->Literal(", \"records\": ");
+        json->Key(field::path::RECORDS);
         json->RecordStrings(path.records, "    ");
         json->Literal("}");
         return;
     case PathForm::Knots:
         break;
     }
-    json->Literal(", \"subpaths\": [");
+    json->Key(field::path::SUBPATHS);
+    json->Literal("[");
     for (std::size_t s = 0; s < path.subpaths.size(); ++s) {
         const SubpathDescription& subpath = path.subpaths[s];
         json->Literal(s == 0 ? "\n" : ",\n");
-        json->Literal(subpath.closed ? "      {\"closed\": true, \"knots\": [" : "      {\"closed\": false, \"knots\": [");
+        json->Literal("      {");
+        json->Key(field::subpath::CLOSED);
+        json->Literal(subpath.closed ? "true, " : "false, ");
+        json->Key(field::subpath::KNOTS);
+        json->Literal("[");
         for (std::size_t k = 0; k < subpath.knots.size(); ++k) {
             json->Literal(k == 0 ? "\n" : ",\n");
             WriteKnot(subpath.knots[k], columns, rows, json);
@@ -155,33 +178,44 @@ std::size_t EstimatedBytes(const DocumentDescription& description) {
 std::string WriteDocumentJson(const DocumentDescription& description) {
     JsonText json;
     json.Reserve(EstimatedBytes(description));
-    json.Literal("{\n  \"name\": ");
+    json.Literal("{\n  ");
+    json.Key(field::document::NAME);
     json.Quoted(description.name);
-    json.Literal(",\n  \"rows\": ");
+    json.Literal(",\n  ");
+    json.Key(field::document::ROWS);
     json.Integer(description.rows);
-    json.Literal(",\n  \"columns\": ");
+    json.Literal(",\n  ");
+    json.Key(field::document::COLUMNS);
     json.Integer(description.columns);
-    json.Literal(",\n");
+    json.Literal(",\n  ");
+    json.Key(field::document::RESOLUTION);
     if (description.hResolution == description.vResolution) {
-        json.Literal("  \"resolution\": ");
         json.Number(description.hResolution);
-        json.Literal(",\n");
     } else {
-        json.Literal("  \"resolution\": {\"horizontal\": ");
+        json.Literal("{");
+        json.Key(field::resolution::HORIZONTAL);
         json.Number(description.hResolution);
-        json.Literal(", \"vertical\": ");
+        json.Literal(", ");
+        json.Key(field::resolution::VERTICAL);
         json.Number(description.vResolution);
-        json.Literal("},\n");
+        json.Literal("}");
     }
+    json.Literal(",\n");
     if (!description.offersPathCount || !description.offersPathData) {
-        json.Literal("  \"services\": {\"pathCount\": ");
+        json.Literal("  ");
+        json.Key(field::document::SERVICES);
+        json.Literal("{");
+        json.Key(field::services::PATH_COUNT);
         json.Literal(description.offersPathCount ? "true" : "false");
-        json.Literal(", \"pathData\": ");
+        json.Literal(", ");
+        json.Key(field::services::PATH_DATA);
         json.Literal(description.offersPathData ? "true" : "false");
         json.Literal("},\n");
     }
     const PathCoordWriter columns(description.columns), rows(description.rows);
-    json.Literal("  \"paths\": [");
+    json.Literal("  ");
+    json.Key(field::document::PATHS);
+    json.Literal("[");
     for (std::size_t i = 0; i < description.paths.size(); ++i) {
         json.Literal(i == 0 ? "\n" : ",\n");
         WritePath(description.paths[i], columns, rows, &json);

@@ -8,7 +8,7 @@
 // sign.
 //
 // Both passes of the document reader take their numbers' values from here
-// or from a reading proven equal to it (tests/host/document_number_test).
+// or from a reading proven equal to it (tests/host/document/document_number_test).
 #pragma once
 
 #include <cstddef>

@@ -17,6 +17,7 @@
 
 #include "entry/host_records.h"
 #include "host/document/document_build.h"
+#include "host/document/document_fields.h"
 #include "host/document/document_name.h"
 #include "host/document/document_number.h"
 
@@ -47,13 +48,22 @@ struct ImageSize {
 // key is name exactly, as written (a key written with escapes is not: the
 // checking pass reads those). The parser has checked that a quote ends the
 // key, so the bytes compared are inside the text.
-template <std::size_t N>
-bool KeyIs(od::raw_json_string key, const char (&name)[N]) {
+bool KeyIs(od::raw_json_string key, std::string_view name) {
     const char* raw = key.raw();
-    for (std::size_t i = 0; i + 1 < N; ++i) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
         if (raw[i] != name[i]) return false;
     }
-    return raw[N - 1] == '"';
+    return raw[name.size()] == '"';
+}
+
+// The place of key among an object's fields, or fields.size() when it is
+// none of them.
+template <std::size_t N>
+std::size_t FieldOf(od::raw_json_string key, const std::array<std::string_view, N>& fields) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (KeyIs(key, fields[i])) return i;
+    }
+    return N;
 }
 
 // A number, read from its text by the reader the checking pass agrees with
@@ -102,12 +112,8 @@ bool ReadKnot(od::value value, bool closed, ImageSize size, std::vector<std::uin
         od::raw_json_string key;
         od::value content;
         if (field.key().get(key) || field.value().get(content)) return false;
-        int which;
-        if (KeyIs(key, "anchor")) which = 0;
-        else if (KeyIs(key, "in")) which = 1;
-        else if (KeyIs(key, "out")) which = 2;
-        else if (KeyIs(key, "smooth")) which = 3;
-        else return false;
+        const std::size_t which = FieldOf(key, field::knot::FIELDS);
+        if (which == field::knot::FIELDS.size()) return false;
         if (seen[which]) return false;
         seen[which] = true;
         static constexpr unsigned OFFSETS[3] = {PathRecordLayout::anchor, PathRecordLayout::precedingControl,
@@ -165,10 +171,10 @@ bool ReadSubpath(od::value value, ImageSize size, std::vector<std::uint8_t>* rec
         od::raw_json_string key;
         od::value content;
         if (field.key().get(key) || field.value().get(content)) return false;
-        if (KeyIs(key, "closed") && !seenClosed) {
+        if (KeyIs(key, field::subpath::CLOSED) && !seenClosed) {
             if (!ReadBool(content, &closed)) return false;
             seenClosed = true;
-        } else if (KeyIs(key, "knots") && !seenKnots && seenClosed) {
+        } else if (KeyIs(key, field::subpath::KNOTS) && !seenKnots && seenClosed) {
             if (!ReadKnots(content, closed, size, records, overLimit)) return false;
             seenKnots = true;
         } else {
@@ -235,7 +241,7 @@ bool ReadPath(od::parser& parser, const char* text, std::size_t length, std::siz
         od::raw_json_string key;
         od::value content;
         if (field.key().get(key) || field.value().get(content)) return false;
-        if (KeyIs(key, "name") && !seenName) {
+        if (KeyIs(key, field::path::NAME) && !seenName) {
             std::string_view name;
             std::string ignored;
             if (content.get_string().get(name)) return false;
@@ -245,7 +251,7 @@ bool ReadPath(od::parser& parser, const char* text, std::size_t length, std::siz
             continue;
         }
         if (form != NONE) return false;
-        if (KeyIs(key, "subpaths")) {
+        if (KeyIs(key, field::path::SUBPATHS)) {
             od::array subpaths;
             if (content.get_array().get(subpaths)) return false;
             // Room for as many records as the text can hold, at most a
@@ -260,10 +266,10 @@ bool ReadPath(od::parser& parser, const char* text, std::size_t length, std::siz
                 }
             }
             form = KNOTS;
-        } else if (KeyIs(key, "records")) {
+        } else if (KeyIs(key, field::path::RECORDS)) {
             if (!ReadRecords(content, &records)) return false;
             form = RECORDS;
-        } else if (KeyIs(key, "null")) {
+        } else if (KeyIs(key, field::path::NULL_FORM)) {
             bool flag = false;
             if (!ReadBool(content, &flag) || !flag) return false;
             form = NULL_HANDLE;
@@ -295,14 +301,8 @@ bool ReadRoot(od::parser& parser, const std::string& skeleton, Document* documen
         od::raw_json_string key;
         od::value content;
         if (field.key().get(key) || field.value().get(content)) return false;
-        int which;
-        if (KeyIs(key, "name")) which = 0;
-        else if (KeyIs(key, "rows")) which = 1;
-        else if (KeyIs(key, "columns")) which = 2;
-        else if (KeyIs(key, "resolution")) which = 3;
-        else if (KeyIs(key, "paths")) which = 4;
-        else if (KeyIs(key, "services")) which = 5;
-        else return false;
+        const std::size_t which = FieldOf(key, field::document::FIELDS);
+        if (which == field::document::FIELDS.size()) return false;
         if (seen[which]) return false;
         seen[which] = true;
         switch (which) {
@@ -342,10 +342,10 @@ bool ReadRoot(od::parser& parser, const std::string& skeleton, Document* documen
                     od::raw_json_string partKey;
                     od::value partValue;
                     if (part.key().get(partKey) || part.value().get(partValue)) return false;
-                    if (KeyIs(partKey, "horizontal") && !seenH) {
+                    if (KeyIs(partKey, field::resolution::HORIZONTAL) && !seenH) {
                         if (!ReadNumber(partValue, &h)) return false;
                         seenH = true;
-                    } else if (KeyIs(partKey, "vertical") && !seenV) {
+                    } else if (KeyIs(partKey, field::resolution::VERTICAL) && !seenV) {
                         if (!ReadNumber(partValue, &v)) return false;
                         seenV = true;
                     } else {
@@ -377,10 +377,10 @@ bool ReadRoot(od::parser& parser, const std::string& skeleton, Document* documen
                 od::raw_json_string partKey;
                 od::value partValue;
                 if (part.key().get(partKey) || part.value().get(partValue)) return false;
-                if (KeyIs(partKey, "pathCount") && !seenCount) {
+                if (KeyIs(partKey, field::services::PATH_COUNT) && !seenCount) {
                     if (!ReadBool(partValue, &document->offersPathCount)) return false;
                     seenCount = true;
-                } else if (KeyIs(partKey, "pathData") && !seenData) {
+                } else if (KeyIs(partKey, field::services::PATH_DATA) && !seenData) {
                     if (!ReadBool(partValue, &document->offersPathData)) return false;
                     seenData = true;
                 } else {
@@ -748,7 +748,7 @@ bool PathScan::Open(std::size_t at, char c) {
     Keep(c);
     if (depth_ == 1) {
         keyExpected_ = true;
-    } else if (depth_ == 2 && region_ == Region::SKELETON && c == '[' && valueKey_ == "paths") {
+    } else if (depth_ == 2 && region_ == Region::SKELETON && c == '[' && valueKey_ == field::document::PATHS) {
         if (pathsSeen_ || !SizesKnown()) return false;
         pathsSeen_ = true;
         region_ = Region::BETWEEN;
@@ -798,9 +798,9 @@ bool PathScan::SizesKnown() {
         if (field.key().get(key) || field.value().get(content)) return false;
         // Other fields are skipped unread here.
         double pixels = 0;
-        if (KeyIs(key, "rows") || KeyIs(key, "columns")) {
+        if (KeyIs(key, field::document::ROWS) || KeyIs(key, field::document::COLUMNS)) {
             if (!ReadNumber(content, &pixels) || !(pixels >= 1 && pixels <= DOCUMENT_MAX_PIXELS)) return false;
-            (KeyIs(key, "rows") ? size_.rows : size_.columns) = static_cast<std::int64_t>(pixels);
+            (KeyIs(key, field::document::ROWS) ? size_.rows : size_.columns) = static_cast<std::int64_t>(pixels);
         }
     }
     return size_.rows > 0 && size_.columns > 0;
