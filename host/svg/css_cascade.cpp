@@ -136,7 +136,14 @@ const StyleCascade::ElementStyle& StyleCascade::StyleOf(const pugi::xml_node& el
     }
     if (pugi::xml_attribute attribute = element.attribute("style")) {
         std::vector<CssDeclaration> declarations = ParseDeclarations(attribute.value());
+        const std::size_t noted = attributeNotes_.size();
         for (std::size_t i = 0; i < declarations.size(); ++i) {
+            const std::string& name = declarations[i].name;
+            if (PropertyUse(name) == CssPropertyUse::NotCarried &&
+                std::none_of(attributeNotes_.begin() + static_cast<std::ptrdiff_t>(noted), attributeNotes_.end(),
+                             [&](const AttributeNote& note) { return note.property == name; })) {
+                attributeNotes_.push_back(AttributeNote{element, name});
+            }
             offer(declarations[i], Winner{declarations[i].value, declarations[i].important, 1, {}, i});
         }
     }

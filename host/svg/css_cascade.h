@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -53,6 +54,17 @@ public:
     // declaration nor an attribute gives one.
     std::optional<CascadedValue> Value(const pugi::xml_node& element, std::string_view property);
 
+    // A property of an element's style attribute that the importer does
+    // not take (PropertyUse NotCarried), for the warnings.
+    struct AttributeNote {
+        pugi::xml_node element;
+        std::string property;
+    };
+    // The notes gathered since the last call, in the order the elements'
+    // styles were first looked at (each element's style attribute is
+    // read once).
+    std::vector<AttributeNote> TakeAttributeNotes() { return std::exchange(attributeNotes_, {}); }
+
 private:
     struct Candidate {
         CssSelector selector;
@@ -80,6 +92,7 @@ private:
     std::unordered_map<std::string, std::vector<std::size_t>> byType_;
     std::vector<std::size_t> anyElement_;
     std::unordered_map<const void*, ElementStyle> styles_;
+    std::vector<AttributeNote> attributeNotes_;
 };
 
 }  // namespace host::svg

@@ -42,6 +42,11 @@ void TransformOutline(const Matrix& m, Outline* outline) {
     }
 }
 
+Outline WithoutPoints(Outline outline) {
+    std::erase_if(outline, PointSubpath);
+    return outline;
+}
+
 std::size_t SegmentCount(const Outline& outline) {
     std::size_t count = 0;
     for (const Subpath& subpath : outline) count += subpath.segments.size();
@@ -50,7 +55,7 @@ std::size_t SegmentCount(const Outline& outline) {
 
 Subpath* OutlineBuilder::Open() {
     if (!open_) {
-        if (!outline_.empty() && outline_.back().segments.empty()) outline_.pop_back();
+        if (!outline_.empty() && outline_.back().segments.empty() && !outline_.back().closed) outline_.pop_back();
         outline_.push_back(Subpath{current_, {}, false});
         open_ = true;
     }
@@ -93,7 +98,7 @@ void OutlineBuilder::Close() {
 }
 
 Outline OutlineBuilder::Take() {
-    if (!outline_.empty() && outline_.back().segments.empty()) outline_.pop_back();
+    if (!outline_.empty() && outline_.back().segments.empty() && !outline_.back().closed) outline_.pop_back();
     open_ = false;
     return std::exchange(outline_, {});
 }

@@ -47,6 +47,11 @@ struct Subpath {
 using Outline = std::vector<Subpath>;
 
 void TransformOutline(const Matrix& m, Outline* outline);
+
+// A subpath that is one point ("M x y Z"): it fills nothing.
+inline bool PointSubpath(const Subpath& subpath) { return subpath.segments.empty(); }
+// The outline without its point subpaths, for a fill.
+Outline WithoutPoints(Outline outline);
 std::size_t SegmentCount(const Outline& outline);
 
 // Builds an outline command by command with SVG's notion of the current
@@ -63,7 +68,9 @@ public:
     // At most limit segments are kept; Full tells that more were given.
     void LimitSegments(std::size_t limit) { limit_ = limit; }
     bool Full() const { return full_; }
-    // Subpaths without a segment draw nothing and are left out.
+    // A subpath without a segment is left out, unless it was closed
+    // ("M x y Z"): that one is a point, which a stroke's caps paint as a
+    // dot, and which fills nothing (PointSubpath tells it).
     Outline Take();
 
 private:

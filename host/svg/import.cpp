@@ -48,7 +48,7 @@ bool ImportSvgInPlace(std::string* text, const ImportOptions& options, ImportRes
     WalkResult walk;
     if (!frame.empty) {
         walk = WalkDrawing(root, frame.matrix, frame.viewportWidth, frame.viewportHeight,
-                           WalkOptions{options.arcTolerance, options.strokes});
+                           WalkOptions{options.arcTolerance, options.strokes, frame.width, frame.height});
         if (!walk.error.empty()) {
             *error = walk.error;
             return false;

@@ -119,17 +119,28 @@ public:
         Index(root);
     }
 
-    // The root's own properties, then its children.
-    void Root(const pugi::xml_node& root, WalkContext context) {
+    // The root's own properties, then its children, then its clip-path,
+    // which is in the space of the drawing's pixels, outside its view box.
+    void Root(const pugi::xml_node& root, WalkContext context, const WalkContext& outside) {
         root_ = root;
         rootContext_ = context;
-        if (ApplyProperties(root, &context)) Children(root, context);
+        if (!ApplyProperties(root, &context)) return;
+        Children(root, context);
+        if (result.error.empty()) ClipDrawn(root, outside, 0);
     }
 
     void Children(const pugi::xml_node& parent, const WalkContext& context) {
         for (pugi::xml_node child : parent.children()) {
             if (!result.error.empty()) return;
             if (child.type() == pugi::node_element) Element(child, context);
+        }
+    }
+
+    // The properties of style attributes that were not taken, each named
+    // once with the elements that gave it.
+    void NoteStyleAttributes() {
+        for (const StyleCascade::AttributeNote& note : styles_.TakeAttributeNotes()) {
+            result.leftOut.Add("style property " + note.property.substr(0, 40), Place(note.element));
         }
     }
 
@@ -347,9 +358,12 @@ private:
                 }
             }
         } else if (name == "svg") {
-            Viewport(node, node, &context);
+            // Its clip-path is in the space its x and y are in, outside its view box.
+            WalkContext inner = context;
+            Viewport(node, node, &inner);
         } else if (name == "use") {
-            Use(node, context);
+            // Its clip-path is in the space its x and y move it to.
+            Use(node, &context);
         } else if (name == "path" || IsShape(name)) {
             Draw(node, name, context);
         }
@@ -405,17 +419,55 @@ private:
         return BoundsOf(all);
     }
 
+    // A viewport's rectangle in its own space, and the matrix from there
+    // to document pixels: what lies inside it in that space (turned or
+    // not) needs no cutting.
+    struct Frame {
+        Bounds rectangle;
+        Matrix matrix;
+    };
+
+    // Whether the outline lies inside the frame's rectangle, up to a
+    // millionth of its size (what rounding moves in the mapping back).
+    static bool InsideFrame(const Outline& outline, const Frame& frame) {
+        std::optional<Matrix> back = Inverse(frame.matrix);
+        if (!back) return false;
+        Outline mapped = outline;
+        TransformOutline(*back, &mapped);
+        std::optional<Bounds> bounds = BoundsOf(mapped);
+        const Bounds& r = frame.rectangle;
+        const double slack = 1e-6 * ((r.right - r.left) + (r.bottom - r.top));
+        return bounds && Inside(*bounds, Bounds{r.left - slack, r.top - slack, r.right + slack, r.bottom + slack});
+    }
+
+    // The matrix that undoes m; none when m flattens the plane.
+    static std::optional<Matrix> Inverse(const Matrix& m) {
+        const double determinant = m.a * m.d - m.b * m.c;
+        if (!(std::fabs(determinant) > 0) || !std::isfinite(determinant)) return std::nullopt;
+        const double a = m.d / determinant, b = -m.b / determinant, c = -m.c / determinant, d = m.a / determinant;
+        return Matrix{a, b, c, d, -(a * m.e + c * m.f), -(b * m.e + d * m.f)};
+    }
+
+    // The viewport's rectangle, cut out of what it holds (the paths from
+    // first on).
+    void ClipToFrame(std::size_t first, const Frame& frame, const pugi::xml_node& node) {
+        Outline area = RectangleArea(frame.rectangle);
+        TransformOutline(frame.matrix, &area);
+        ClipRange(first, AreaOf(area, false), node, &frame);
+    }
+
     // The paths from first on cut to the area: areas intersected with it,
     // centre lines cut where they leave it. What is clipped away entirely
-    // is no path.
-    void ClipRange(std::size_t first, const Outline& area, const pugi::xml_node& node) {
+    // is no path. The area may be a frame's rectangle, given too.
+    void ClipRange(std::size_t first, const Outline& area, const pugi::xml_node& node, const Frame* frame = nullptr) {
         std::optional<Bounds> clipBounds = BoundsOf(area);
         std::optional<Bounds> rectangle = RectangleOf(area);
         std::size_t kept = first;
         for (std::size_t i = first; i < result.drawn.size(); ++i) {
             DrawnElement& drawn = result.drawn[i];
             std::optional<Bounds> bounds = BoundsOf(drawn.outline);
-            bool whole = bounds && rectangle && Inside(*bounds, *rectangle);
+            bool whole = bounds && ((rectangle && Inside(*bounds, *rectangle)) ||
+                                    (frame != nullptr && InsideFrame(drawn.outline, *frame)));
             bool none = !bounds || !clipBounds || Disjoint(*bounds, *clipBounds);
             if (!whole && !none) {
                 Outline clipped;
@@ -491,8 +543,7 @@ private:
             }
         }
         // Its content is clipped to the viewport unless overflow shows it.
-        Outline viewport = RectangleArea(Bounds{x, y, x + width, y + height});
-        TransformOutline(context->ctm, &viewport);
+        const Frame viewport{Bounds{x, y, x + width, y + height}, context->ctm};
         std::optional<std::string> overflow = Property(node, "overflow");
         bool clipped = overflow != "visible" && overflow != "auto";
         std::size_t first = result.drawn.size();
@@ -500,10 +551,13 @@ private:
         context->viewportWidth = innerWidth;
         context->viewportHeight = innerHeight;
         Children(node, *context);
-        if (clipped) ClipRange(first, AreaOf(viewport, false), node);
+        if (clipped) ClipToFrame(first, viewport, node);
     }
 
-    void Use(const pugi::xml_node& node, const WalkContext& parent) {
+    // Draws the element a use refers to; *clipSpace becomes the use's own
+    // user space, moved by its x and y, where its clip-path applies.
+    void Use(const pugi::xml_node& node, WalkContext* clipSpace) {
+        const WalkContext& parent = *clipSpace;
         AttributeLookup attribute = Attributes(node);
         std::optional<std::string_view> href = attribute("href");
         if (!href) href = attribute("xlink:href");
@@ -535,15 +589,24 @@ private:
         std::optional<Length> y = ParseLength(attribute("y").value_or("0"));
         context.ctm = Multiply(context.ctm, Translation(x ? Resolve(*x, parent.viewportWidth) : 0,
                                                         y ? Resolve(*y, parent.viewportHeight) : 0));
+        const Matrix moved = context.ctm;
         using_.push_back(target.internal_object());
         std::string_view name = LocalName(target);
         if (name == "symbol" || name == "svg") {
             context.depth = parent.depth + 1;
-            if (ApplyProperties(target, &context)) Viewport(target, node, &context);
+            // A symbol (or svg) drawn here clips by its own clip-path too,
+            // in the use's space: outside its viewport and view box.
+            const std::size_t first = result.drawn.size();
+            if (ApplyProperties(target, &context)) {
+                WalkContext inner = context;
+                Viewport(target, node, &inner);
+                ClipDrawn(target, context, first);
+            }
         } else {
             Element(target, context);
         }
         using_.pop_back();
+        clipSpace->ctm = moved;
     }
 
     void Draw(const pugi::xml_node& node, std::string_view name, const WalkContext& context) {
@@ -614,7 +677,8 @@ private:
             // subpaths as drawn: turning them changes where dashes fall).
             StrokedOutline stroke = StrokeOutline(outline, context.stroke, context.ctm, STROKE_TOLERANCE);
             if (!stroke.note.empty()) Problem(node, stroke.note);
-            if (filled) {
+            if (filled) outline = WithoutPoints(std::move(outline));
+            if (filled && !outline.empty()) {
                 if (context.evenOdd) EvenOdd(&outline, place);
                 TransformOutline(context.ctm, &outline);
                 result.drawn.push_back(DrawnElement{DrawnName(node), std::move(outline)});
@@ -625,11 +689,14 @@ private:
             }
             return;
         }
+        // Unfilled in centre mode, the path stands for its stroke's centre
+        // line, points included; a fill has no use for them.
+        const bool line = !filled && strokes_ == StrokeMode::Centre;
+        if (!line) outline = WithoutPoints(std::move(outline));
+        if (outline.empty()) return;
         if (filled && context.evenOdd) EvenOdd(&outline, place);
         TransformOutline(context.ctm, &outline);
-        // Unfilled in centre mode, the path stands for its stroke's centre line.
-        result.drawn.push_back(
-            DrawnElement{DrawnName(node), std::move(outline), !filled && strokes_ == StrokeMode::Centre});
+        result.drawn.push_back(DrawnElement{DrawnName(node), std::move(outline), line});
     }
 
     // An even-odd fill drawn with nonzero: its subpaths turned by how deep
@@ -742,9 +809,12 @@ private:
         Point reference = Apply(box, Point{number("refX", 0), number("refY", 0)});
         double radians = angle * std::numbers::pi / 180;
         Matrix rotation{std::cos(radians), std::sin(radians), -std::sin(radians), std::cos(radians), 0, 0};
-        Matrix placement = Multiply(Translation(place.at.x, place.at.y),
-                                    Multiply(rotation, Multiply(Scaling(scale, scale),
-                                                                Multiply(Translation(-reference.x, -reference.y), box))));
+        // The marker's viewport (0, 0, markerWidth, markerHeight) stands
+        // with the reference point on the vertex; its view box is put into it.
+        Matrix viewport = Multiply(Translation(place.at.x, place.at.y),
+                                   Multiply(rotation, Multiply(Scaling(scale, scale),
+                                                               Translation(-reference.x, -reference.y))));
+        Matrix placement = Multiply(viewport, box);
         // The content inherits from the marker's own ancestors, not from
         // the element it marks.
         WalkContext inner = rootContext_;
@@ -768,39 +838,10 @@ private:
         using_.pop_back();
         markerName_ = saved;
         // A marker clips its content to its viewport unless its overflow
-        // is visible; that clipping is not carried out, so content beyond
-        // the viewport is named.
+        // shows it.
         std::optional<std::string> overflow = Property(marker, "overflow");
         if (overflow && (*overflow == "visible" || *overflow == "auto")) return;
-        std::optional<Matrix> back = Inverse(inner.ctm);
-        std::optional<Matrix> unbox = Inverse(box);
-        if (!back || !unbox) return;
-        Point corner = Apply(*unbox, Point{0, 0}), far = Apply(*unbox, Point{width, height});
-        const double slack = 1e-6 * (std::fabs(far.x - corner.x) + std::fabs(far.y - corner.y));
-        auto outside = [&](Point p) {
-            Point q = Apply(*back, p);
-            return q.x < std::min(corner.x, far.x) - slack || q.x > std::max(corner.x, far.x) + slack ||
-                   q.y < std::min(corner.y, far.y) - slack || q.y > std::max(corner.y, far.y) + slack;
-        };
-        for (std::size_t i = first; i < result.drawn.size(); ++i) {
-            for (const Subpath& subpath : result.drawn[i].outline) {
-                bool beyond = outside(subpath.start);
-                for (const Segment& segment : subpath.segments) beyond = beyond || outside(segment.end);
-                if (beyond) {
-                    result.leftOut.Add("clipping of markers to their viewport (content beyond it drawn whole)",
-                                       Place(marker));
-                    return;
-                }
-            }
-        }
-    }
-
-    // The matrix that undoes m; none when m flattens the plane.
-    static std::optional<Matrix> Inverse(const Matrix& m) {
-        const double determinant = m.a * m.d - m.b * m.c;
-        if (!(std::fabs(determinant) > 0) || !std::isfinite(determinant)) return std::nullopt;
-        const double a = m.d / determinant, b = -m.b / determinant, c = -m.c / determinant, d = m.a / determinant;
-        return Matrix{a, b, c, d, -(a * m.e + c * m.f), -(b * m.e + d * m.f)};
+        ClipToFrame(first, Frame{Bounds{0, 0, width, height}, Multiply(context.ctm, viewport)}, marker);
     }
 
     double arcTolerance_;
@@ -827,7 +868,11 @@ WalkResult WalkDrawing(const pugi::xml_node& root, const Matrix& rootMatrix, dou
     context.ctm = rootMatrix;
     context.viewportWidth = viewportWidth;
     context.viewportHeight = viewportHeight;
-    walker.Root(root, context);
+    WalkContext outside;
+    outside.viewportWidth = options.width;
+    outside.viewportHeight = options.height;
+    walker.Root(root, context, outside);
+    walker.NoteStyleAttributes();
     return std::move(walker.result);
 }
 

@@ -36,6 +36,8 @@ struct WalkResult {
 struct WalkOptions {
     double arcTolerance = 0.001;  // how far an arc's pieces may stray, in document pixels
     StrokeMode strokes = StrokeMode::Centre;
+    double width = 0;   // the drawing's size in pixels, which the root's
+    double height = 0;  // clip-path sees as its viewport
 };
 
 // Walks the children of the root svg element, whose user space maps to

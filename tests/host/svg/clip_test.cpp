@@ -292,6 +292,11 @@ TEST(ClipImport, EachClipCutsItsElementToTheRectangleItLeaves) {
          "<symbol id='s' viewBox='0 0 10 10' overflow='visible'><rect x='-1' y='-1' width='12' height='12'/></symbol>"
          "<use xlink:href='#s' x='10' y='20' width='30' height='30'/>",
          {7, 17, 43, 53}},
+        {"a symbol's own clip-path, in the space of the use moved by its x and y",
+         "<clipPath id='c'><rect width='25' height='100'/></clipPath>"
+         "<symbol id='s' viewBox='0 0 10 10' clip-path='url(#c)'><rect width='10' height='10'/></symbol>"
+         "<use xlink:href='#s' x='10' y='20' width='30' height='30'/>",
+         {10, 20, 35, 50}},
         {"a clip in the box of a group",
          "<clipPath id='c' clipPathUnits='objectBoundingBox'><rect width='0.5' height='0.5'/></clipPath>"
          "<g clip-path='url(#c)'><rect x='20' y='20' width='20' height='60'/><rect x='40' y='20' width='40' "

@@ -60,6 +60,8 @@ const DrawingCase CASES[] = {
     {"clip_nested.svg", {}},
     {"clip_curves.svg", {}},
     {"viewport_overflow.svg", {}},
+    {"clip_root.svg", {}},
+    {"markers_clipped.svg", {}},
     {"mask_clip.svg", {}},
     {"switch.svg", {}},
 };

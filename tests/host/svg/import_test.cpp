@@ -276,26 +276,39 @@ TEST(Import, MarkersStandOnTheVerticesTurnedScaledAndNamedAfterTheElement) {
               (std::vector<std::string>{"path \"q\": marker \"nothing\" names no marker element; not drawn"}));
 }
 
-TEST(Import, AMarkersContentBeyondItsViewportIsNamedAsNotClipped) {
+TEST(Import, AMarkersContentIsCutToItsViewportUnlessItsOverflowShowsIt) {
     const std::string markers =
         "<defs><marker id='in' markerWidth='4' markerHeight='4'><rect width='4' height='4'/></marker>"
         "<marker id='out' markerWidth='4' markerHeight='4'><rect x='-1' width='4' height='4'/></marker>"
         "<marker id='shown' markerWidth='4' markerHeight='4' overflow='visible'><rect x='-1' width='4' height='4'/>"
-        "</marker></defs>";
+        "</marker><marker id='turned' markerWidth='4' markerHeight='4' orient='auto'><rect x='-3' y='-3' width='6' height='6'/></marker></defs>";
     struct ClipCase {
         const char* marker;
-        bool named;
+        double left, top, right, bottom;  // of the anchors: the viewport is 12 units square at (20, 20)
     };
-    for (const ClipCase& c : {ClipCase{"in", false}, ClipCase{"out", true}, ClipCase{"shown", false}}) {
+    // The last is turned with the path (45 degrees): the quarter of the
+    // square inside the viewport, a square on its corner at the vertex.
+    const double reach = 9 * std::sqrt(0.5);
+    for (const ClipCase& c : {ClipCase{"in", 20, 20, 32, 32}, ClipCase{"out", 20, 20, 29, 32},
+                              ClipCase{"shown", 17, 20, 29, 32}, ClipCase{"turned", 20 - reach, 20, 20 + reach, 20 + 2 * reach}}) {
         Imported imported = Import(markers + "<path d='M10 10 L20 20' fill='none' stroke-width='3' marker-end='url(#" +
                                    c.marker + ")'/>");
         ASSERT_TRUE(imported.ok) << imported.error;
-        EXPECT_EQ(imported.document.paths.size(), 1u) << c.marker;
-        const std::string note = "clipping of markers to their viewport (content beyond it drawn whole) not carried "
-                                 "over: marker \"" + std::string(c.marker) + "\"";
-        EXPECT_EQ(std::find(imported.warnings.begin(), imported.warnings.end(), note) != imported.warnings.end(),
-                  c.named)
-            << c.marker;
+        ASSERT_EQ(imported.document.paths.size(), 1u) << c.marker;
+        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+        for (const host::SubpathDescription& subpath : imported.document.paths[0].subpaths) {
+            for (const host::KnotDescription& knot : subpath.knots) {
+                left = std::min(left, knot.anchor.x);
+                right = std::max(right, knot.anchor.x);
+                top = std::min(top, knot.anchor.y);
+                bottom = std::max(bottom, knot.anchor.y);
+            }
+        }
+        EXPECT_NEAR(left, c.left, 1e-3) << c.marker;
+        EXPECT_NEAR(top, c.top, 1e-3) << c.marker;
+        EXPECT_NEAR(right, c.right, 1e-3) << c.marker;
+        EXPECT_NEAR(bottom, c.bottom, 1e-3) << c.marker;
+        EXPECT_TRUE(imported.warnings.empty()) << c.marker << ": " << imported.warnings.front();
     }
 }
 
@@ -311,6 +324,16 @@ TEST(Import, EachFeatureNotCarriedOverIsOneWarningNamingItsPlaces) {
     EXPECT_EQ(imported.warnings[1], "text elements not carried over: text 1, text \"t\", text 3 and 2 more");
     EXPECT_EQ(imported.warnings[2],
               "fill-rule evenodd where subpaths cross (drawn as nonzero) not carried over: path 1 (subpaths 1 and 2)");
+}
+
+TEST(Import, PropertiesOfStyleAttributesThatAreNotTakenAreNamedOnceEach) {
+    Imported imported = Import(
+        "<rect width='1' height='1' style='foo: 1; fill: red; font-size: 3px; foo: 2'/>"
+        "<rect id='r' width='1' height='1' style='foo: 1; bar-baz: 0'/>"
+        "<rect width='1' height='1' style='color: red; -inkscape-stroke: none'/>");
+    ASSERT_TRUE(imported.ok) << imported.error;
+    EXPECT_EQ(imported.warnings, (std::vector<std::string>{"style property foo not carried over: rect 1, rect \"r\"",
+                                                           "style property bar-baz not carried over: rect \"r\""}));
 }
 
 TEST(Import, BadValuesAreWarningsWithTheirPlace) {

@@ -87,13 +87,15 @@ TEST(PathData, AbsoluteAndRelativeCommandsReachTheSamePoints) {
 
 TEST(PathData, RepeatedMovesAreLinesAndRelativeMovesFollowTheClosedStart) {
     std::vector<std::vector<Point>> anchors = Anchors(Parse("m1 1 2 2 3 3z m1 0 l1 1 M0 9 Z L5 5"));
-    ASSERT_EQ(anchors.size(), 3u);
+    ASSERT_EQ(anchors.size(), 4u);
     EXPECT_EQ(anchors[0].size(), 3u);
     ExpectPoint(anchors[0][2], {6, 6}, "m repeated as l");
     // After z the current point is the subpath's start (1, 1).
     ExpectPoint(anchors[1][0], {2, 1}, "m after z");
-    // A segment after Z starts a subpath at the closed one's start.
-    ExpectPoint(anchors[2][0], {0, 9}, "L after Z");
+    // "M0 9 Z" is a point; a segment after Z starts a subpath at the
+    // closed one's start.
+    EXPECT_EQ(anchors[2].size(), 1u);
+    ExpectPoint(anchors[3][0], {0, 9}, "L after Z");
 }
 
 TEST(PathData, QuadraticsBecomeTheCubicOfTheSameCurve) {
@@ -154,10 +156,16 @@ TEST(PathData, BadDataNameTheirOffsetAndKeepWhatCameBefore) {
     }
 }
 
-TEST(PathData, EmptyDataAndLoneMovesDrawNothing) {
+TEST(PathData, EmptyDataAndLoneMovesDrawNothingAndAClosedMoveIsAPoint) {
     EXPECT_TRUE(Parse("").empty());
     EXPECT_TRUE(Parse("  \n").empty());
-    EXPECT_TRUE(Parse("M10 10 M20 20 z").empty());
+    EXPECT_TRUE(Parse("M10 10 M20 20").empty());
+    // A closed subpath of no segment is a point, which caps paint as a dot.
+    Outline point = Parse("M10 10 M20 20 z");
+    ASSERT_EQ(point.size(), 1u);
+    EXPECT_TRUE(point[0].closed);
+    EXPECT_TRUE(point[0].segments.empty());
+    ExpectPoint(point[0].start, {20, 20}, "the closed move");
 }
 
 }  // namespace
