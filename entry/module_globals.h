@@ -2,6 +2,7 @@
 #pragma once
 
 #include "entry/module_types.h"
+#include "output/out_file_record.h"
 #include "platform/types.h"
 
 struct OPENFILENAME;

@@ -99,6 +99,14 @@ void FinishIfError(INT16 code);
 // cannot be made, ends the export with RESULT_WRITE_ERROR.
 void CreateOutputFile();
 
+// The jump point: every stop of an export returns to the dispatcher, which
+// runs each handler inside a catch of ExportFinished. FinishExport throws
+// it; whatever was under way is abandoned. code is also in
+// moduleGlobals.result.
+struct ExportFinished {
+    INT16 code;
+};
+
 // Closes the output file and settles it for code, without leaving: with
 // code 0 the work file replaces the target (a failed close or replace turns
 // the code into RESULT_WRITE_ERROR); with any other code, or when that
@@ -112,6 +120,6 @@ INT16 SettleOutputFile(INT16 code);
 // returns.
 [[noreturn]] void FinishExport(INT16 code);
 // result = code, then back to the dispatcher by throwing ExportFinished
-// (entry/module_types.h), abandoning everything in between (destructors
-// run). The file must have been settled already. Never returns.
+// (below), abandoning everything in between (destructors run). The file
+// must have been settled already. Never returns.
 [[noreturn]] void LeaveExport(INT16 code);

@@ -23,6 +23,7 @@
 #include "platform/driver.h"
 #include "platform/host_calls.h"
 #include "platform/user/file_names.h"
+#include "tests/support/scripted_driver.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ BOOL ShowTheDialog(UserDriver& user) {
 void BM_DialogLookedAt(benchmark::State& state) {
     if (chdir(Folder().c_str()) != 0) state.SkipWithError("no folder");
     for (auto _ : state) {
-        ScriptedDriver person;
+        pq7test::ScriptedDriver person;
         person.PressEscape();
         benchmark::DoNotOptimize(ShowTheDialog(person));
         if (person.Dialogs().empty() || person.Dialogs()[0].listItems.size() < MATCHING) {

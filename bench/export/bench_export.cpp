@@ -54,6 +54,7 @@
 #include "platform/driver.h"
 #include "tests/support/documents.h"
 #include "tests/support/files.h"
+#include "tests/support/scripted_driver.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ Fixture& Shared() {
 // One export of the host's document to name in the scratch directory.
 std::int16_t ExportOnce(Fixture& f, const std::string& name) {
     std::remove(f.directory->PosixName(name).c_str());
-    ScriptedDriver driver;
+    pq7test::ScriptedDriver driver;
     SetUserDriver(&driver);
     driver.Type(FILEDLG_EDT1, f.directory->DosName(name));
     driver.PressEnter();
@@ -484,7 +485,7 @@ int PeakChild(int paths) {
     std::size_t pathBytes = 0;
     for (const auto& path : document.paths) pathBytes += path.records->size();
     host.SetDocument(std::move(document));
-    ScriptedDriver driver;
+    pq7test::ScriptedDriver driver;
     SetUserDriver(&driver);
     driver.Type(FILEDLG_EDT1, directory.DosName("PEAK.EPS"));
     driver.PressEnter();

@@ -15,6 +15,7 @@
 #include "host/cli/escape_watch.h"
 #include "host/cli/exit_status.h"
 #include "host/cli/export_farm.h"
+#include "host/cli/export_one_document.h"
 #include "host/cli/export_report.h"
 #include "host/cli/host_session.h"
 #include "host/cli/made_formats.h"

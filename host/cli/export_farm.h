@@ -23,8 +23,4 @@ int WorstStatus(const std::vector<int>& statuses);
 // the program's name).
 std::vector<std::string> ChildArguments(const CommandLine& line, const std::string& document);
 
-// Exports one document in this process (the export command's own work).
-int ExportOneDocument(const CommandLine& line, const std::string& documentPath, std::ostream& out,
-                      std::ostream& err);
-
 }  // namespace tintorama

@@ -4,7 +4,7 @@
 
 #include <pugixml.hpp>
 
-#include "host/svg/document_size.h"
+#include "host/svg/drawing_frame.h"
 
 #include <algorithm>
 #include "host/svg/drawing_document.h"

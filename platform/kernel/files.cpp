@@ -23,9 +23,10 @@ namespace {
 
 // Writes are gathered here and reach the system a buffer at a time, so that
 // the file is written in pieces of 256 KiB at offsets that are multiples of
-// 256 KiB. The system's page cache takes such pieces at about half the cost
-// of the 60 KiB or 32 KiB pieces a 16-bit caller can hand over; the copy
-// into this buffer costs far less than that.
+// 256 KiB: the system's page cache takes large aligned pieces more cheaply
+// than the 60 KiB or 32 KiB pieces a 16-bit caller can hand over, and the
+// copy into this buffer is small beside a write. The export benchmark
+// (bench/export) shows what it comes to on a given machine.
 constexpr std::size_t WRITE_BUFFER_SIZE = 256 * 1024;
 
 using kernel::FIRST_HANDLE;

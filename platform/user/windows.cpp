@@ -174,12 +174,6 @@ std::string CanonicalClassName(const std::string& name) {
 
 }  // namespace user
 
-void SetScreenSize(INT16 width, INT16 height) {
-    user::Window& desktop = Desktop();
-    desktop.width = std::max<INT16>(width, 0);
-    desktop.height = std::max<INT16>(height, 0);
-}
-
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, INT16 x, INT16 y, INT16 width,
                   INT16 height, HWND parent, HMENU menu, HINSTANCE /*instance*/, void* /*param*/) {
     if (parent != 0 && user::FindWindow(parent) == nullptr) return 0;

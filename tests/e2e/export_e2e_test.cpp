@@ -22,6 +22,7 @@
 #include "tests/support/documents.h"
 #include "tests/support/files.h"
 #include "tests/support/records.h"
+#include "tests/support/scripted_driver.h"
 #include "tests/support/worked_example.h"
 
 namespace {
@@ -94,7 +95,7 @@ protected:
 
     pq7test::CurrentDirectoryKeeper keeper;
     host::Host host;
-    ScriptedDriver driver;
+    pq7test::ScriptedDriver driver;
     ScratchDirectory directory;
 };
 
@@ -208,7 +209,7 @@ TEST_F(ExportTest, RefusalsBeforeTheDialogTouchNoFile) {
         EXPECT_EQ(ReadFile(directory.PosixName("SQUARE.EPS")), pq7test::workedexample::FILE_TEXT);
         EXPECT_EQ(ReadFile(directory.PosixName("OTHER.EPS")), "other");
         // The unused answers are dropped for the next case.
-        driver = ScriptedDriver();
+        driver = pq7test::ScriptedDriver();
     }
 }
 

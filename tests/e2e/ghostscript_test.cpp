@@ -18,6 +18,7 @@
 #include "platform/driver.h"
 #include "tests/support/documents.h"
 #include "tests/support/files.h"
+#include "tests/support/scripted_driver.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ protected:
 
     pq7test::CurrentDirectoryKeeper keeper;
     host::Host host;
-    ScriptedDriver driver;
+    pq7test::ScriptedDriver driver;
     pq7test::ScratchDirectory directory;
 };
 

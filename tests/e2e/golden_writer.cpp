@@ -13,13 +13,14 @@
 #include "platform/kernel.h"
 #include "tests/support/documents.h"
 #include "tests/support/files.h"
+#include "tests/support/scripted_driver.h"
 
 namespace {
 
 bool ExportInto(host::Host& host, const host::Document& document, const std::string& exportName,
                 const std::string& goldenPath) {
     pq7test::ScratchDirectory directory;
-    ScriptedDriver driver;
+    pq7test::ScriptedDriver driver;
     SetUserDriver(&driver);
     host.SetDocument(document);
     driver.Type(FILEDLG_EDT1, directory.DosName(exportName));

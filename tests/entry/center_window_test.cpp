@@ -9,6 +9,7 @@
 #include "entry/messages.h"
 #include "platform/host_calls.h"
 #include "platform/user.h"
+#include "tests/support/screen_size.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ class CenterWindowTest : public ::testing::Test {
 protected:
     void TearDown() override {
         for (HWND window : windows_) DestroyWindow(window);
-        SetScreenSize(1024, 768);
+        pq7test::SetScreenSize(1024, 768);
     }
     HWND Make(DWORD style, const Box& b, HWND parent) {
         HWND window = CreateWindow("TEST", "", style, b.x, b.y, b.width, b.height, parent, 0, 0,
@@ -86,7 +87,7 @@ TEST_F(CenterWindowTest, PlacesTheWindowAsTheFlagsSay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetScreenSize(c.screenWidth, c.screenHeight);
+        pq7test::SetScreenSize(c.screenWidth, c.screenHeight);
         HWND reference = c.hasReference ? Make(c.referenceStyle, c.reference, 0) : 0;
         HWND window = Make(WS_POPUP, c.window, reference);
         ASSERT_NE(window, 0);

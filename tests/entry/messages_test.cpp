@@ -16,6 +16,8 @@
 #include "platform/farptr.h"
 #include "platform/host_calls.h"
 #include "platform/user.h"
+#include "tests/support/screen_size.h"
+#include "tests/support/scripted_driver.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ class Messages : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(resources_.Loaded());
-        SetScreenSize(1024, 768);
+        pq7test::SetScreenSize(1024, 768);
         owner_ = CreateWindow("HOST", "Tintorama", WS_POPUP | WS_CAPTION, 100, 50, 640, 480, 0, 0,
                               0, nullptr);
         PutLE16(ownerInfo_, owner_);
@@ -61,7 +63,7 @@ protected:
     }
 
     pq7test::ModuleResources resources_;
-    ScriptedDriver driver_;
+    pq7test::ScriptedDriver driver_;
     HWND owner_ = 0;
     BYTE ownerInfo_[2] = {};
     BYTE aboutBlock_[AboutBlockLayout::minimumSize] = {};
@@ -154,7 +156,7 @@ TEST_F(Messages, AboutBoxClosesOnEnterAndOnAClickButNotOnEscape) {
     UseAboutBlock();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedDriver driver;
+        pq7test::ScriptedDriver driver;
         SetUserDriver(&driver);
         ClearEventLog();
         for (K kind : c.inputs) {

@@ -17,6 +17,7 @@
 #include "tests/support/handler_run.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/output_capture.h"
+#include "tests/support/scripted_driver.h"
 #include "tests/support/worked_example.h"
 
 namespace {
@@ -41,7 +42,7 @@ protected:
     void TearDown() override { SetUserDriver(nullptr); }
 
     FakeHost host;
-    ScriptedDriver driver;
+    pq7test::ScriptedDriver driver;
 };
 
 TEST_F(DocumentLinesTest, TheTitleIsTheLastPartOfTheName) {

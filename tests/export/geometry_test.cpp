@@ -16,6 +16,7 @@
 #include "tests/support/handler_run.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/output_capture.h"
+#include "tests/support/scripted_driver.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
     void TearDown() override { SetUserDriver(nullptr); }
 
     FakeHost host;
-    ScriptedDriver driver;
+    pq7test::ScriptedDriver driver;
 };
 
 TEST(SwapTest, ReversesTheBytesOfEveryField) {

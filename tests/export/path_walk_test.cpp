@@ -16,6 +16,7 @@
 #include "tests/export/fixed_text_rule.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/output_capture.h"
+#include "tests/support/scripted_driver.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ protected:
     }
 
     FakeHost host;
-    ScriptedDriver driver;
+    pq7test::ScriptedDriver driver;
 };
 
 // The square of the worked example: four corners on their control points.

@@ -18,6 +18,7 @@
 #include "tests/support/fake_host.h"
 #include "tests/support/files.h"
 #include "tests/support/output_capture.h"
+#include "tests/support/scripted_driver.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ protected:
 
     pq7test::CurrentDirectoryKeeper keeper;
     FakeHost host;
-    ScriptedDriver driver;
+    pq7test::ScriptedDriver driver;
     pq7test::ScratchDirectory directory;
 };
 

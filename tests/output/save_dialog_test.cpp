@@ -17,6 +17,7 @@
 #include "platform/user.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/output_capture.h"
+#include "tests/support/scripted_driver.h"
 
 namespace {
 
@@ -35,10 +36,10 @@ struct SeenRequest {
 
 // Answers like the scripted driver and, when the dialog first shows,
 // copies the request that fileDialog points to.
-class RequestWatcher : public ScriptedDriver {
+class RequestWatcher : public pq7test::ScriptedDriver {
 public:
     void ShowDialog(const DialogView& dialog) override {
-        ScriptedDriver::ShowDialog(dialog);
+        pq7test::ScriptedDriver::ShowDialog(dialog);
         const OPENFILENAME* request = moduleGlobals.fileDialog;
         if (request == nullptr || seen.size() > 0) return;
         SeenRequest s;

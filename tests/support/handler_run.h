@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "entry/module_globals.h"
+#include "output/out_file.h"
 #include "platform/types.h"
 
 namespace pq7test {

@@ -9,6 +9,7 @@
 
 #include "host/host.h"
 #include "platform/driver.h"
+#include "tests/support/scripted_driver.h"
 
 namespace pq7test {
 
@@ -23,7 +24,7 @@ protected:
     void TearDown() override { SetUserDriver(nullptr); }
 
     host::Host host_;
-    ScriptedDriver driver_;
+    pq7test::ScriptedDriver driver_;
 };
 
 }  // namespace pq7test

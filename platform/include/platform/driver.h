@@ -82,14 +82,14 @@ void SetUserDriver(UserDriver* driver);
 UserDriver* GetUserDriver();
 
 // One ordered log of what happened: boxes and dialogs shown (written by
-// every user driver below, in the formats given with ScriptedDriver) and the
+// every user driver, in the formats given below) and the
 // host's service calls and callbacks (written by the host), one line each.
 void LogEvent(std::string line);
 const std::vector<std::string>& GetEventLog();
 void ClearEventLog();
 
-// The scripted driver: answers from a queue, logs every box and dialog.
-// Log lines (the batch and terminal drivers write the same):
+// The log lines every user driver writes (the batch and terminal drivers,
+// and the tests' scripted one):
 //   box owner=<hwnd> style=0x<style4> caption="<caption>" text="<text>" -> <answer>
 //   dialog owner=<hwnd> caption="<caption>" style=0x<style8> at=<x>,<y> size=<w>x<h>
 //   dialog-end result=<n>
@@ -100,43 +100,6 @@ void ClearEventLog();
 // size are the dialog's outer rectangle in screen pixels. The dialog line is
 // written once per dialog, when it is first shown (after WM_INITDIALOG, so
 // after the dialog procedure has placed it); <n> is the dialog's result.
-// With no answer queued a box is answered IDCANCEL; with no input queued a
-// dialog is given up (it ends with -1).
-class ScriptedDriver : public UserDriver {
-public:
-    // Queue an answer for the next box (IDOK, IDCANCEL).
-    void AnswerBox(int answer);
-    // Queue inputs for dialogs, in order.
-    void Type(int control, std::string text);
-    void PressEnter();
-    void PressEscape();
-    void ClickAt(INT16 x, INT16 y);
-    void ClickButton(int control);
-    void OpenItem(int control, int item);
-    void GiveUp();
-    // Inputs and answers still queued.
-    std::size_t PendingInputs() const;
-    std::size_t PendingAnswers() const;
-    // Every dialog view shown, in order (the last view of each dialog).
-    const std::vector<DialogView>& Dialogs() const { return dialogs_; }
-    const std::vector<MessageBoxView>& Boxes() const { return boxes_; }
-
-    int AnswerMessageBox(const MessageBoxView& box) override;
-    void ShowDialog(const DialogView& dialog) override;
-    UserInput NextInput(const DialogView& dialog) override;
-    void DialogEnded(const DialogView& dialog, int result) override;
-
-private:
-    std::vector<UserInput> inputs_;
-    std::size_t nextInput_ = 0;
-    std::vector<int> answers_;
-    std::size_t nextAnswer_ = 0;
-    std::vector<DialogView> dialogs_;
-    std::vector<MessageBoxView> boxes_;
-    // The dialogs shown and not yet ended, as indices into dialogs_,
-    // innermost last.
-    std::vector<std::size_t> open_;
-};
 
 // The batch driver: no terminal. Boxes are printed to standard error and
 // answered with boxAnswer; dialogs are printed and answered by the inputs

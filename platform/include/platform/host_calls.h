@@ -1,7 +1,7 @@
 // What a host asks of the platform layer besides the platform's own calls:
 // the modules it has loaded, file names between the DOS and the POSIX way,
-// the last error in words, the screen's size, selectors for its own blocks
-// and far procedures for its own callables. A module calls none of these.
+// the last error in words, selectors for its own blocks and far procedures
+// for its own callables. A module calls none of these.
 #pragma once
 
 #include <functional>
@@ -66,10 +66,6 @@ std::string GetCurrentDosDirectory();
 // The platform's last error (GetPlatformLastError, kernel.h) in words:
 // "No space left on device (write Z:\WORK\X.EPS)", or "" when there is none.
 std::string DescribePlatformLastError();
-
-// ---- The screen -------------------------------------------------------------
-// The screen size (default 1024 x 768); the desktop window follows it.
-void SetScreenSize(INT16 width, INT16 height);
 
 // ---- Selectors and far procedures -------------------------------------------
 // Gives a selector to [base, base + size); size at most 65536. Returns 0 when

@@ -1,9 +1,9 @@
 // User interface calls: windows, message boxes and dialogs.
 //
 // Windows live in a table with their rectangles (screen coordinates) and
-// parents; the desktop window covers the screen, whose size a host or a test
-// sets (SetScreenSize, host_calls.h). Nothing is drawn here: what the user sees and does is the business
-// of the user driver (driver.h), which the dialog loop asks for input.
+// parents; the desktop window covers the screen, 1024 x 768 pixels. Nothing
+// is drawn here: what the user sees and does is the business of the user
+// driver (driver.h), which the dialog loop asks for input.
 //
 // Dialog base units are fixed: 8 pixels across and 16 down for the dialog
 // font, so one dialog unit is 2 pixels horizontally (8 / 4) and 2 pixels

@@ -17,6 +17,7 @@
 #include "platform/driver.h"
 #include "platform/host_calls.h"
 #include "platform/kernel.h"
+#include "tests/support/scripted_driver.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ protected:
 };
 
 TEST_F(WatchingDriverTest, ANameGivenIsTypedAndTheFolderIsNotRead) {
-    ScriptedDriver user;
+    pq7test::ScriptedDriver user;
     WatchingDriver watcher(&user, false);
     watcher.TypeFileName(PosixToDosName(root_ + "/NEW.EPS"));
     SetUserDriver(&watcher);
@@ -70,7 +71,7 @@ TEST_F(WatchingDriverTest, ANameGivenIsTypedAndTheFolderIsNotRead) {
 }
 
 TEST_F(WatchingDriverTest, WithoutANameTheUserSeesTheList) {
-    ScriptedDriver user;
+    pq7test::ScriptedDriver user;
     user.Type(FILEDLG_EDT1, "NEW.EPS");
     user.PressEnter();
     WatchingDriver watcher(&user, false);

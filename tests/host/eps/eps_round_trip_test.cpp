@@ -22,6 +22,7 @@
 #include "platform/driver.h"
 #include "tests/support/documents.h"
 #include "tests/support/files.h"
+#include "tests/support/scripted_driver.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ protected:
     }
 
     host::Host host_;
-    ScriptedDriver driver_;
+    pq7test::ScriptedDriver driver_;
     pq7test::CurrentDirectoryKeeper keeper_;
     pq7test::ScratchDirectory first_;
     pq7test::ScratchDirectory second_;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/svg/document_size.h"
+#include "host/svg/drawing_frame.h"
 #include "host/svg/viewport.h"
 
 namespace {

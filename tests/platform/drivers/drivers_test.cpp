@@ -10,6 +10,7 @@
 #include "platform/driver.h"
 #include "platform/host_calls.h"
 #include "platform/user.h"
+#include "tests/support/scripted_driver.h"
 #include "tests/support/template_bytes.h"
 
 namespace {
@@ -48,7 +49,7 @@ protected:
 };
 
 TEST_F(DriversTest, TheScriptedDriverLogsBoxesAndDialogsInOrderWithTheHostsLines) {
-    ScriptedDriver driver;
+    pq7test::ScriptedDriver driver;
     SetUserDriver(&driver);
     driver.AnswerBox(IDOK);
     driver.PressEscape();   // the about box stays open
@@ -79,7 +80,7 @@ TEST_F(DriversTest, TheScriptedDriverLogsBoxesAndDialogsInOrderWithTheHostsLines
 }
 
 TEST_F(DriversTest, TheScriptedDriverKeepsOneViewPerDialogWithItsLastLook) {
-    ScriptedDriver driver;
+    pq7test::ScriptedDriver driver;
     SetUserDriver(&driver);
     driver.GiveUp();
     driver.PressEnter();

@@ -21,6 +21,7 @@
 #include "platform/drivers/terminal_layout.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "tests/support/scripted_driver.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ protected:
         std::ofstream(root_ / "OLD.EPS") << "x";
         ASSERT_EQ(chdir(root_.c_str()), 0);
 
-        ScriptedDriver driver;
+        pq7test::ScriptedDriver driver;
         driver.PressEscape();
         SetUserDriver(&driver);
         char file[256] = "PHOTO.eps";

@@ -7,6 +7,7 @@
 
 #include "platform/driver.h"
 #include "platform/user.h"
+#include "tests/support/scripted_driver.h"
 #include "tests/support/template_bytes.h"
 
 namespace {
@@ -71,7 +72,7 @@ protected:
                                       pq7test::RecordingProc, initParam);
     }
     HWND owner_ = 0;
-    ScriptedDriver driver_;
+    pq7test::ScriptedDriver driver_;
 };
 
 TEST_F(DialogLoopTest, InitDialogComesFirstWithTheFirstControlAndTheParameter) {
@@ -93,32 +94,32 @@ TEST_F(DialogLoopTest, InitDialogComesFirstWithTheFirstControlAndTheParameter) {
 TEST_F(DialogLoopTest, EachInputBecomesItsMessageAndNoneEndsTheDialog) {
     struct Step {
         const char* what;
-        void (*queue)(ScriptedDriver&);
+        void (*queue)(pq7test::ScriptedDriver&);
         std::vector<std::string> expected;
     };
     const Step steps[] = {
-        {"Enter", [](ScriptedDriver& d) { d.PressEnter(); }, {"command 1 ctl 0"}},
-        {"Escape", [](ScriptedDriver& d) { d.PressEscape(); }, {"command 2 ctl 0"}},
-        {"button", [](ScriptedDriver& d) { d.ClickButton(10); }, {"command 10 ctl 0"}},
-        {"click on a button", [](ScriptedDriver& d) { d.ClickAt(120, 10); }, {"command 10 ctl 0"}},
-        {"click on a static text", [](ScriptedDriver& d) { d.ClickAt(10, 70); }, {"click 10,70 wParam=1"}},
-        {"click on nothing", [](ScriptedDriver& d) { d.ClickAt(199, 119); }, {"click 199,119 wParam=1"}},
-        {"click on a hidden button", [](ScriptedDriver& d) { d.ClickAt(10, 100); }, {"click 10,100 wParam=1"}},
-        {"click on a disabled button", [](ScriptedDriver& d) { d.ClickAt(60, 100); }, {"click 60,100 wParam=1"}},
-        {"click on the edit control", [](ScriptedDriver& d) { d.ClickAt(10, 40); }, {}},
-        {"click on the list", [](ScriptedDriver& d) { d.ClickAt(150, 50); }, {}},
-        {"click outside the client area", [](ScriptedDriver& d) { d.ClickAt(-1, 5); }, {}},
-        {"click past the client area", [](ScriptedDriver& d) { d.ClickAt(200, 5); }, {}},
-        {"typing", [](ScriptedDriver& d) { d.Type(20, "abc"); }, {"command 20 ctl 768"}},
-        {"typing into a static text", [](ScriptedDriver& d) { d.Type(-1, "x"); }, {}},
-        {"typing into a button", [](ScriptedDriver& d) { d.Type(10, "x"); }, {}},
-        {"a hidden button", [](ScriptedDriver& d) { d.ClickButton(40); }, {}},
-        {"a disabled button", [](ScriptedDriver& d) { d.ClickButton(50); }, {}},
-        {"the edit control as a button", [](ScriptedDriver& d) { d.ClickButton(20); }, {}},
-        {"a button that is not there", [](ScriptedDriver& d) { d.ClickButton(99); }, {}},
+        {"Enter", [](pq7test::ScriptedDriver& d) { d.PressEnter(); }, {"command 1 ctl 0"}},
+        {"Escape", [](pq7test::ScriptedDriver& d) { d.PressEscape(); }, {"command 2 ctl 0"}},
+        {"button", [](pq7test::ScriptedDriver& d) { d.ClickButton(10); }, {"command 10 ctl 0"}},
+        {"click on a button", [](pq7test::ScriptedDriver& d) { d.ClickAt(120, 10); }, {"command 10 ctl 0"}},
+        {"click on a static text", [](pq7test::ScriptedDriver& d) { d.ClickAt(10, 70); }, {"click 10,70 wParam=1"}},
+        {"click on nothing", [](pq7test::ScriptedDriver& d) { d.ClickAt(199, 119); }, {"click 199,119 wParam=1"}},
+        {"click on a hidden button", [](pq7test::ScriptedDriver& d) { d.ClickAt(10, 100); }, {"click 10,100 wParam=1"}},
+        {"click on a disabled button", [](pq7test::ScriptedDriver& d) { d.ClickAt(60, 100); }, {"click 60,100 wParam=1"}},
+        {"click on the edit control", [](pq7test::ScriptedDriver& d) { d.ClickAt(10, 40); }, {}},
+        {"click on the list", [](pq7test::ScriptedDriver& d) { d.ClickAt(150, 50); }, {}},
+        {"click outside the client area", [](pq7test::ScriptedDriver& d) { d.ClickAt(-1, 5); }, {}},
+        {"click past the client area", [](pq7test::ScriptedDriver& d) { d.ClickAt(200, 5); }, {}},
+        {"typing", [](pq7test::ScriptedDriver& d) { d.Type(20, "abc"); }, {"command 20 ctl 768"}},
+        {"typing into a static text", [](pq7test::ScriptedDriver& d) { d.Type(-1, "x"); }, {}},
+        {"typing into a button", [](pq7test::ScriptedDriver& d) { d.Type(10, "x"); }, {}},
+        {"a hidden button", [](pq7test::ScriptedDriver& d) { d.ClickButton(40); }, {}},
+        {"a disabled button", [](pq7test::ScriptedDriver& d) { d.ClickButton(50); }, {}},
+        {"the edit control as a button", [](pq7test::ScriptedDriver& d) { d.ClickButton(20); }, {}},
+        {"a button that is not there", [](pq7test::ScriptedDriver& d) { d.ClickButton(99); }, {}},
     };
     for (const Step& step : steps) {
-        driver_ = ScriptedDriver();
+        driver_ = pq7test::ScriptedDriver();
         Messages().clear();
         step.queue(driver_);
         // The procedure handles nothing, so nothing ends the dialog until
@@ -207,10 +208,10 @@ TEST_F(DialogLoopTest, WithoutADriverTheDialogEndsAtOnce) {
 }
 
 // Counts how often the dialog is shown, and remembers where.
-class CountingDriver : public ScriptedDriver {
+class CountingDriver : public pq7test::ScriptedDriver {
 public:
     void ShowDialog(const DialogView& dialog) override {
-        ScriptedDriver::ShowDialog(dialog);
+        pq7test::ScriptedDriver::ShowDialog(dialog);
         shown.push_back(dialog.rect.left);
     }
     std::vector<int> shown;

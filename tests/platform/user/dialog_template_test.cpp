@@ -9,6 +9,7 @@
 
 #include "platform/driver.h"
 #include "platform/user.h"
+#include "tests/support/scripted_driver.h"
 #include "tests/support/template_bytes.h"
 
 namespace {
@@ -51,7 +52,7 @@ protected:
                                       pq7test::RecordingProc, 0);
     }
     HWND owner_ = 0;
-    ScriptedDriver driver_;
+    pq7test::ScriptedDriver driver_;
 };
 
 TEST_F(DialogTemplateTest, TheAboutLayoutIsPlacedInPixelsFromTheOwnersClientArea) {
@@ -173,7 +174,7 @@ TEST_F(DialogTemplateTest, EveryTruncationOfATemplateIsRefused) {
         // The whole template works.
         driver_.PressEnter();
         EXPECT_EQ(Run(whole, owner_), 7);
-        driver_ = ScriptedDriver();
+        driver_ = pq7test::ScriptedDriver();
         pq7test::Messages().clear();
     }
 }

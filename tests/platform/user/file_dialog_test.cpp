@@ -22,6 +22,7 @@
 #include "platform/farptr.h"
 #include "platform/host_calls.h"
 #include "platform/kernel.h"
+#include "tests/support/scripted_driver.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ protected:
     std::string start_;
     std::string root_;
     HWND owner_ = 0;
-    ScriptedDriver driver_;
+    pq7test::ScriptedDriver driver_;
     char file_[256] = {};
     OPENFILENAME request_{};
 };
@@ -333,7 +334,7 @@ TEST_F(FileDialogTest, AFullNameThatDoesNotFitTheBufferIsToldAndTheDialogStaysOp
     hookAnswer = EndLikeTheModule;
     const std::string full = Dos("LONGNAME.EPS");
     for (DWORD room : {static_cast<DWORD>(full.size()), static_cast<DWORD>(full.size() + 1)}) {
-        driver_ = ScriptedDriver();
+        driver_ = pq7test::ScriptedDriver();
         request_.nMaxFile = room;
         std::strcpy(file_, "PHOTO.eps");
         driver_.Type(FILEDLG_EDT1, "LONGNAME.EPS");
@@ -388,9 +389,9 @@ TEST_F(FileDialogTest, TheCurrentDirectoryFollowsTheChosenFile) {
 
 TEST_F(FileDialogTest, APatternOrADirectoryTypedChangesWhatTheListShows) {
     hookAnswer = EndLikeTheModule;
-    struct ViewLog : ScriptedDriver {
+    struct ViewLog : pq7test::ScriptedDriver {
         void ShowDialog(const DialogView& d) override {
-            ScriptedDriver::ShowDialog(d);
+            pq7test::ScriptedDriver::ShowDialog(d);
             views.push_back(d);
         }
         std::vector<DialogView> views;
@@ -456,7 +457,7 @@ TEST_F(FileDialogTest, ARequestTheDialogCannotServeIsRefusedWithItsReason) {
         driver_.PressEnter();
         EXPECT_EQ(GetOpenFileName(&spoilt), 0) << c.what;
         EXPECT_EQ(CommDlgExtendedError(), c.error) << c.what;
-        driver_ = ScriptedDriver();
+        driver_ = pq7test::ScriptedDriver();
     }
     EXPECT_EQ(GetOpenFileName(nullptr), 0);
     EXPECT_TRUE(driver_.Dialogs().empty());
@@ -490,9 +491,9 @@ TEST_F(FileDialogTest, AFolderOfTheListIsOpenedAndTheNameIsKept) {
 }
 
 TEST_F(FileDialogTest, EnteringAFolderKeepsTheProposedNameInTheField) {
-    struct ViewLog : ScriptedDriver {
+    struct ViewLog : pq7test::ScriptedDriver {
         void ShowDialog(const DialogView& d) override {
-            ScriptedDriver::ShowDialog(d);
+            pq7test::ScriptedDriver::ShowDialog(d);
             views.push_back(d);
         }
         std::vector<DialogView> views;
@@ -518,11 +519,11 @@ TEST_F(FileDialogTest, EnteringAFolderKeepsTheProposedNameInTheField) {
 namespace {
 
 // A scripted user who does not look at the lists until told to.
-class UserLookingAway : public ScriptedDriver {
+class UserLookingAway : public pq7test::ScriptedDriver {
 public:
     bool WantsLists() const override { return looking; }
     void ShowDialog(const DialogView& dialog) override {
-        ScriptedDriver::ShowDialog(dialog);
+        pq7test::ScriptedDriver::ShowDialog(dialog);
         seen.push_back(dialog.listItems);
         // The folder changes while nobody looks.
         if (onFirstShow) {
@@ -534,7 +535,7 @@ public:
     UserInput NextInput(const DialogView& dialog) override {
         seen.push_back(dialog.listItems);
         if (++inputs == 2) looking = true;
-        return ScriptedDriver::NextInput(dialog);
+        return pq7test::ScriptedDriver::NextInput(dialog);
     }
     int inputs = 0;
     bool looking = false;

@@ -9,6 +9,7 @@
 #include "platform/commdlg.h"
 #include "platform/host_calls.h"
 #include "platform/user.h"
+#include "tests/support/screen_size.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class WindowsTest : public ::testing::Test {
 protected:
     void TearDown() override {
         for (HWND w : made_) DestroyWindow(w);
-        SetScreenSize(1024, 768);
+        pq7test::SetScreenSize(1024, 768);
     }
     HWND Make(DWORD style, INT16 x, INT16 y, INT16 w, INT16 h, HWND parent = 0, HMENU id = 0) {
         HWND window = CreateWindow("TESTWINDOW", "title", style, x, y, w, h, parent, id, 0, nullptr);
@@ -45,7 +46,7 @@ TEST_F(WindowsTest, TheDesktopCoversTheScreenAndFollowsItsSize) {
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
 
-    SetScreenSize(640, 480);
+    pq7test::SetScreenSize(640, 480);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 480);
     GetClientRect(desktop, &r);

@@ -1,8 +1,11 @@
-// The scripted driver: the user's part played from a queue, and every box
+// The scripted user: the user's part played from a queue, and every box
 // and dialog written to the event log.
-#include "driver_text.h"
-#include "platform/driver.h"
+#include "tests/support/scripted_driver.h"
+
+#include "platform/drivers/driver_text.h"
 #include "platform/user.h"
+
+namespace pq7test {
 
 namespace {
 
@@ -81,3 +84,5 @@ void ScriptedDriver::DialogEnded(const DialogView& dialog, int result) {
     }
     LogEvent(drivers::DialogEndLogLine(result));
 }
+
+}  // namespace pq7test

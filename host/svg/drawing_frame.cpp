@@ -1,5 +1,5 @@
 // The root svg element's size and view box.
-#include "host/svg/document_size.h"
+#include "host/svg/drawing_frame.h"
 
 #include <algorithm>
 #include <cmath>
