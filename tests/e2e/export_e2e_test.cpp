@@ -2,7 +2,7 @@
 // example byte for byte with the host's log, the refusals, the dialog's
 // roads and the failures that must leave the files as they were. Not tested
 // here: single lines and edge cases of the records (export_unit_tests), what
-// a PostScript interpreter makes of the file (export_ghostscript_tests).
+// a PostScript interpreter makes of the file (ghostscript_test).
 #include <gtest/gtest.h>
 
 #include <algorithm>
