@@ -50,9 +50,10 @@ std::string Indexed(const std::string& place, std::size_t index) {
 }
 
 // Converts one point, or tells that it does not fit.
-bool ConvertPoint(PixelPoint point, std::int64_t rows, std::int64_t columns, RecordPoint* converted) {
-    std::optional<std::int32_t> h = PixelsToPathCoord(point.x, columns);
-    std::optional<std::int32_t> v = PixelsToPathCoord(point.y, rows);
+bool ConvertPoint(PixelPoint point, const PathCoordConverter& rows, const PathCoordConverter& columns,
+                  RecordPoint* converted) {
+    std::optional<std::int32_t> h = columns(point.x);
+    std::optional<std::int32_t> v = rows(point.y);
     if (!h || !v) return false;
     converted->v = *v;
     converted->h = *h;
@@ -234,18 +235,19 @@ bool AppendSubpathRecords(const SubpathDescription& subpath, std::int64_t rows, 
     auto place = [&](std::size_t i, const char* name) {
         return Join(Indexed(Join(subpathPlace, field::subpath::KNOTS), i), name);
     };
+    const PathCoordConverter toV(rows), toH(columns);
     for (std::size_t i = 0; i < subpath.knots.size(); ++i) {
         const KnotDescription& knot = subpath.knots[i];
         RecordPoint* knotPoints = &points[3 * i];
-        if (!ConvertPoint(knot.anchor, rows, columns, &knotPoints[1])) {
+        if (!ConvertPoint(knot.anchor, toV, toH, &knotPoints[1])) {
             return ConvertPoint(knot.anchor, rows, columns, place(i, field::knot::ANCHOR), &knotPoints[1], error);
         }
         knotPoints[0] = knotPoints[1];
         knotPoints[2] = knotPoints[1];
-        if (knot.in && !ConvertPoint(*knot.in, rows, columns, &knotPoints[0])) {
+        if (knot.in && !ConvertPoint(*knot.in, toV, toH, &knotPoints[0])) {
             return ConvertPoint(*knot.in, rows, columns, place(i, field::knot::IN), &knotPoints[0], error);
         }
-        if (knot.out && !ConvertPoint(*knot.out, rows, columns, &knotPoints[2])) {
+        if (knot.out && !ConvertPoint(*knot.out, toV, toH, &knotPoints[2])) {
             return ConvertPoint(*knot.out, rows, columns, place(i, field::knot::OUT), &knotPoints[2], error);
         }
     }

@@ -129,19 +129,22 @@ TEST(DocumentCoordinates, RoundingIsExactAcrossSizesAndFractions) {
     }
 }
 
-// The inline path for whole multiples of 2^-24 and the exact one agree:
-// halves of every kind, both signs, the ends of the range and values just
-// off the grid (which take the exact path).
-TEST(DocumentCoordinates, TheQuickPathAgreesWithTheExactOne) {
+// The inline path for whole multiples of 2^-24, the converter of one axis
+// (a product by the size's reciprocal) and the exact one agree: halves of
+// every kind, both signs, the ends of the range, values just off the grid
+// and just beside the halves between two records.
+TEST(DocumentCoordinates, TheQuickPathsAgreeWithTheExactOne) {
     std::mt19937_64 random(20261223);
     const std::int64_t sizes[] = {1, 2, 3, 7, 100, 4095, 32766, 32767};
     for (std::int64_t size : sizes) {
+        const host::PathCoordConverter convert(size);
         const double limit = 128.0 * static_cast<double>(size);
         const double edges[] = {0.0, -0.0, limit, -limit, limit - 0x1p-24, -limit - 0x1p-24,
                                 static_cast<double>(size) / 2 * 0x1p-24, -static_cast<double>(size) / 2 * 0x1p-24};
         for (double pixels : edges) {
             EXPECT_EQ(PixelsToPathCoord(pixels, size), host::PixelsToPathCoordExactly(pixels, size))
                 << pixels << " / " << size;
+            EXPECT_EQ(convert(pixels), host::PixelsToPathCoordExactly(pixels, size)) << pixels << " / " << size;
         }
         for (int i = 0; i < 20000; ++i) {
             const auto n = static_cast<std::int64_t>(random() % (std::uint64_t{1} << 40)) - (std::int64_t{1} << 39);
@@ -151,7 +154,21 @@ TEST(DocumentCoordinates, TheQuickPathAgreesWithTheExactOne) {
                 << onGrid << " / " << size;
             ASSERT_EQ(PixelsToPathCoord(offGrid, size), host::PixelsToPathCoordExactly(offGrid, size))
                 << offGrid << " / " << size;
+            // The half between records n and n + 1 is (2n + 1) x size / 2^25.
+            const double half = static_cast<double>(2 * (n >> 8) + 1) * static_cast<double>(size) * 0x1p-25;
+            for (double pixels : {onGrid, offGrid, half, std::nextafter(half, 0.0), std::nextafter(half, 1e300),
+                                  half * (1 + 0x1p-40), half * (1 - 0x1p-40)}) {
+                ASSERT_EQ(convert(pixels), host::PixelsToPathCoordExactly(pixels, size)) << pixels << " / " << size;
+            }
         }
+    }
+}
+
+// A size no document has converts nothing.
+TEST(DocumentCoordinates, TheConverterOfASizeNoDocumentHasConvertsNothing) {
+    for (std::int64_t size : {std::int64_t{0}, std::int64_t{-5}, std::int64_t{32768}, std::int64_t{1} << 40}) {
+        const host::PathCoordConverter convert(size);
+        for (double pixels : {0.0, 1.0, -3.5, 1e9}) EXPECT_FALSE(convert(pixels).has_value()) << pixels << " / " << size;
     }
 }
 
