@@ -263,7 +263,13 @@ bool AppendSubpathRecords(const SubpathDescription& subpath, std::int64_t rows, 
     return true;
 }
 
-bool BuildDocument(const DocumentDescription& description, Document* document, std::string* error) {
+namespace {
+
+// Builds the document into *document, or only checks it when document is
+// null.
+bool BuildOrCheck(const DocumentDescription& description, Document* document, std::string* error) {
+    const bool keep = document != nullptr;
+    std::vector<std::uint8_t> scratch;
     Document built;
     if (!CheckName(description.name, field::document::NAME, error) ||
         !CheckDocumentName(description.name, field::document::NAME, error)) {
@@ -292,13 +298,14 @@ bool BuildDocument(const DocumentDescription& description, Document* document, s
     }
     built.offersPathCount = description.offersPathCount;
     built.offersPathData = description.offersPathData;
-    built.paths.reserve(description.paths.size());
+    if (keep) built.paths.reserve(description.paths.size());
+    DocumentPath unkept;
     for (std::size_t i = 0; i < description.paths.size(); ++i) {
         const PathDescription& path = description.paths[i];
         std::string place = Indexed(field::document::PATHS, i);
         if (!CheckName(path.name, Join(place, field::path::NAME), error)) return false;
-        DocumentPath& target = built.paths.emplace_back();
-        target.name = path.name;
+        DocumentPath& target = keep ? built.paths.emplace_back() : unkept;
+        if (keep) target.name = path.name;
         switch (path.form) {
         case PathForm::Null:
             break;
@@ -308,20 +315,31 @@ bool BuildDocument(const DocumentDescription& description, Document* document, s
                          " bytes; a path holds at most " + std::to_string(PATH_MAX_BYTES);
                 return false;
             }
-            target.records = path.records;
+            if (keep) target.records = path.records;
             break;
         case PathForm::Knots: {
             std::vector<std::uint8_t> records;
-            if (!BuildPathRecords(path, description.rows, description.columns, place, &records, error)) {
+            if (!BuildPathRecords(path, description.rows, description.columns, place, keep ? &records : &scratch,
+                                  error)) {
                 return false;
             }
-            target.records = std::move(records);
+            if (keep) target.records = std::move(records);
             break;
         }
         }
     }
-    *document = std::move(built);
+    if (keep) *document = std::move(built);
     return true;
+}
+
+}  // namespace
+
+bool BuildDocument(const DocumentDescription& description, Document* document, std::string* error) {
+    return BuildOrCheck(description, document, error);
+}
+
+bool CheckDocument(const DocumentDescription& description, std::string* error) {
+    return BuildOrCheck(description, nullptr, error);
 }
 
 std::string FormatNumber(double value) {

@@ -153,6 +153,10 @@ inline std::int16_t KnotRecordType(bool closed, bool smooth) {
 // with "<place>: <reason>" in *error, when a value is out of range.
 bool BuildDocument(const DocumentDescription& description, Document* document, std::string* error);
 
+// The same checks, with the same refusals, keeping nothing: each path's
+// records are built in one buffer used again for the next.
+bool CheckDocument(const DocumentDescription& description, std::string* error);
+
 // A number as short as it can be written and still be read back the same.
 std::string FormatNumber(double value);
 

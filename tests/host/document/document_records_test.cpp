@@ -347,7 +347,21 @@ TEST(DocumentBuild, OutOfRangeValuesAreRefusedWithTheirPlace) {
         std::string error;
         EXPECT_FALSE(BuildDocument(d, &document, &error)) << c.what;
         EXPECT_EQ(error, c.error) << c.what;
+        // The check that keeps nothing refuses it the same way.
+        std::string checked;
+        EXPECT_FALSE(host::CheckDocument(d, &checked)) << c.what;
+        EXPECT_EQ(checked, c.error) << c.what;
     }
+    // A later path's refusal comes after an earlier path's records were
+    // built in the same buffer.
+    DocumentDescription d = Square();
+    d.paths.push_back(KnotPath({SubpathDescription{true, {Corner(1, 1), Corner(2, 3)}}}));
+    d.paths.push_back(KnotPath({SubpathDescription{false, {Corner(2, 2), Corner(1e9, 0)}}}));
+    std::string error;
+    EXPECT_FALSE(host::CheckDocument(d, &error));
+    EXPECT_EQ(error.substr(0, 41), "paths[1].subpaths[0].knots[1].anchor: x =");
+    d.paths.pop_back();
+    EXPECT_TRUE(host::CheckDocument(d, &error)) << error;
 }
 
 }  // namespace
