@@ -131,8 +131,8 @@ TEST(DocumentCoordinates, RoundingIsExactAcrossSizesAndFractions) {
 
 // The inline path for whole multiples of 2^-24, the converter of one axis
 // (a product by the size's reciprocal) and the exact one agree: halves of
-// every kind, both signs, the ends of the range, values just off the grid
-// and just beside the halves between two records.
+// every kind, values a step either side of a half, both signs, the ends
+// of the range, and values on the grid of 2^-24 and just off it.
 TEST(DocumentCoordinates, TheQuickPathsAgreeWithTheExactOne) {
     std::mt19937_64 random(20261223);
     const std::int64_t sizes[] = {1, 2, 3, 7, 100, 4095, 32766, 32767};
@@ -154,11 +154,26 @@ TEST(DocumentCoordinates, TheQuickPathsAgreeWithTheExactOne) {
                 << onGrid << " / " << size;
             ASSERT_EQ(PixelsToPathCoord(offGrid, size), host::PixelsToPathCoordExactly(offGrid, size))
                 << offGrid << " / " << size;
-            // The half between records n and n + 1 is (2n + 1) x size / 2^25.
-            const double half = static_cast<double>(2 * (n >> 8) + 1) * static_cast<double>(size) * 0x1p-25;
-            for (double pixels : {onGrid, offGrid, half, std::nextafter(half, 0.0), std::nextafter(half, 1e300),
-                                  half * (1 + 0x1p-40), half * (1 - 0x1p-40)}) {
-                ASSERT_EQ(convert(pixels), host::PixelsToPathCoordExactly(pixels, size)) << pixels << " / " << size;
+            ASSERT_EQ(convert(onGrid), host::PixelsToPathCoordExactly(onGrid, size)) << onGrid << " / " << size;
+            ASSERT_EQ(convert(offGrid), host::PixelsToPathCoordExactly(offGrid, size)) << offGrid << " / " << size;
+            // Just either side of a half, where the quick paths must hand
+            // over to the exact one.
+            const double half = (static_cast<double>(n >> 9) + 0.5) * static_cast<double>(size) * 0x1p-24;
+            for (double nearHalf : {half, half * (1 + 0x1p-40), half * (1 - 0x1p-40)}) {
+                ASSERT_EQ(convert(nearHalf), host::PixelsToPathCoordExactly(nearHalf, size))
+                    << std::hexfloat << nearHalf << " / " << size;
+            }
+            double below = half;
+            double above = half;
+            for (int step = 0; step < 4; ++step) {
+                below = std::nextafter(below, -1e9);
+                above = std::nextafter(above, 1e9);
+                for (double nearHalf : {below, above}) {
+                    ASSERT_EQ(PixelsToPathCoord(nearHalf, size), host::PixelsToPathCoordExactly(nearHalf, size))
+                        << std::hexfloat << nearHalf << " / " << size;
+                    ASSERT_EQ(convert(nearHalf), host::PixelsToPathCoordExactly(nearHalf, size))
+                        << std::hexfloat << nearHalf << " / " << size;
+                }
             }
         }
     }
