@@ -3,13 +3,16 @@
 #include "file_names.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -123,7 +126,22 @@ namespace {
 
 // The folded bytes [from, from + 8) of a name as one number, the first
 // byte highest, zeros past the end: numbers in the order of the bytes.
-std::uint64_t FoldedWord(const std::string& name, std::size_t from) {
+// Where the name holds all eight, they are folded together: each byte of
+// 'A' to 'Z' (and no other, as the top bit of each byte is kept out of the
+// sums) gets 0x20 added, as Lower does.
+std::uint64_t FoldedWord(std::string_view name, std::size_t from) {
+    if (std::endian::native == std::endian::little && from + 8 <= name.size()) {
+        constexpr std::uint64_t ONES = 0x0101010101010101u;
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, name.data() + from, 8);
+        const std::uint64_t low = bytes & (0x7F * ONES);
+        // Bit 7 of a byte of low + (0x80 - 'A') is set from 'A' on, of
+        // low + (0x80 - 'Z' - 1) from past 'Z' on; neither sum carries
+        // into the next byte.
+        const std::uint64_t upper =
+            ((low + (0x80 - 'A') * ONES) ^ (low + (0x80 - 'Z' - 1) * ONES)) & ~bytes & (0x80 * ONES);
+        return __builtin_bswap64(bytes | (upper >> 2));
+    }
     std::uint64_t word = 0;
     for (std::size_t i = 0; i < 8; ++i) {
         const std::size_t at = from + i;
@@ -133,38 +151,148 @@ std::uint64_t FoldedWord(const std::string& name, std::size_t from) {
     return word;
 }
 
+// One name of a listing: where its bytes lie in the listing's store, and
+// its sort key, the first 16 folded bytes of what follows the start all
+// names of its group share (made once, after the reading).
+struct ListedName {
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+};
+
+// The names of a folder as they are read: their bytes one after the other
+// in one store (no allocation per name), the folders and the files apart.
+struct FolderNames {
+    std::string store;
+    std::vector<ListedName> folders;
+    std::vector<ListedName> files;
+
+    std::string_view Name(const ListedName& name) const {
+        return std::string_view(store).substr(name.offset, name.length);
+    }
+    void Add(std::vector<ListedName>& group, std::string_view name) {
+        group.push_back(
+            ListedName{0, 0, static_cast<std::uint32_t>(store.size()), static_cast<std::uint32_t>(name.size())});
+        store.append(name);
+    }
+};
+
+// The byte of a key that the radix sort takes in a pass: passes 0 to 7 the
+// bytes of second, lowest first, then those of first.
+unsigned KeyByte(const ListedName& name, unsigned pass) {
+    const std::uint64_t word = pass < 8 ? name.second : name.first;
+    return static_cast<unsigned>(word >> (8 * (pass % 8))) & 0xFFu;
+}
+
 // Names sorted without regard to case (and, between names that differ
-// only in case, by their bytes). Each name's first 16 folded bytes are
-// made into two numbers once, which decide most comparisons; only names
-// alike in those are compared further, byte by byte.
-void SortWithoutCase(std::vector<std::string>& names) {
-    struct Key {
-        std::uint64_t first;
-        std::uint64_t second;
-        std::size_t index;
-    };
-    std::vector<Key> keys;
-    keys.reserve(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) keys.push_back(Key{FoldedWord(names[i], 0), FoldedWord(names[i], 8), i});
-    const auto rest = [&](const std::string& a, const std::string& b) {
-        for (std::size_t at = 16;; ++at) {
-            const int x = at < a.size() ? static_cast<unsigned char>(Lower(a[at])) : -1;
-            const int y = at < b.size() ? static_cast<unsigned char>(Lower(b[at])) : -1;
-            if (x != y || x < 0) return x - y;
+// only in case, by their bytes). Many names of a folder share their start
+// ("DRAWING-0001.EPS", "DRAWING-0002.EPS", ...), so the key of each is
+// taken after the folded start they all share: its next 16 folded bytes,
+// as two numbers. The keys are put in order by a stable radix sort, a byte
+// at a time from the last, without comparisons; a byte that every key has
+// alike takes no pass. Only names alike in all 16 bytes are then compared
+// further, among themselves.
+void SortWithoutCase(const FolderNames& names, std::vector<ListedName>& group) {
+    if (group.size() < 2) return;
+    const std::string_view firstName = names.Name(group[0]);
+    std::size_t shared = firstName.size();
+    for (const ListedName& one : group) {
+        const std::string_view name = names.Name(one);
+        std::size_t same = 0;
+        while (same < shared && same < name.size() && Lower(name[same]) == Lower(firstName[same])) ++same;
+        shared = same;
+    }
+    // The keys, and the bytes in which they differ from the first one:
+    // only those need passes.
+    ListedName differing{};
+    for (ListedName& one : group) {
+        const std::string_view name = names.Name(one);
+        one.first = FoldedWord(name, shared);
+        one.second = FoldedWord(name, shared + 8);
+        differing.first |= one.first ^ group[0].first;
+        differing.second |= one.second ^ group[0].second;
+    }
+    std::vector<unsigned> passes;
+    for (unsigned pass = 0; pass < 16; ++pass) {
+        if (KeyByte(differing, pass) != 0) passes.push_back(pass);
+    }
+    // How many keys have each value of each such byte, counted in one go.
+    std::vector<std::uint32_t> counts(passes.size() * 256, 0);
+    for (const ListedName& one : group) {
+        for (std::size_t i = 0; i < passes.size(); ++i) ++counts[i * 256 + KeyByte(one, passes[i])];
+    }
+    std::vector<ListedName> moved(group.size());
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        const unsigned pass = passes[i];
+        std::uint32_t* count = counts.data() + i * 256;
+        std::uint32_t next = 0;
+        for (unsigned value = 0; value < 256; ++value) {
+            const std::uint32_t here = count[value];
+            count[value] = next;
+            next += here;
+        }
+        for (const ListedName& one : group) moved[count[KeyByte(one, pass)]++] = one;
+        group.swap(moved);
+    }
+    const std::size_t keyed = shared + 16;
+    const auto before = [&](const ListedName& a, const ListedName& b) {
+        const std::string_view x = names.Name(a);
+        const std::string_view y = names.Name(b);
+        for (std::size_t at = keyed;; ++at) {
+            const int p = at < x.size() ? static_cast<unsigned char>(Lower(x[at])) : -1;
+            const int q = at < y.size() ? static_cast<unsigned char>(Lower(y[at])) : -1;
+            if (p != q) return p < q;
+            if (p < 0) return x < y;
         }
     };
-    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-        if (a.first != b.first) return a.first < b.first;
-        if (a.second != b.second) return a.second < b.second;
-        const std::string& x = names[a.index];
-        const std::string& y = names[b.index];
-        const int order = rest(x, y);
-        return order != 0 ? order < 0 : x < y;
-    });
-    std::vector<std::string> sorted;
-    sorted.reserve(names.size());
-    for (const Key& key : keys) sorted.push_back(std::move(names[key.index]));
-    names = std::move(sorted);
+    for (auto run = group.begin(); run != group.end();) {
+        auto end = run + 1;
+        while (end != group.end() && end->first == run->first && end->second == run->second) ++end;
+        if (end - run > 1) std::sort(run, end, before);
+        run = end;
+    }
+}
+
+// The entries of a folder, read straight from the system's directory
+// records in large pieces; each entry's type is the folder's own where it
+// gives one, so only links (and entries of a file system that does not
+// say) are asked what they are.
+// Below the size from which the C library maps memory of its own for a
+// block, so that the buffer costs no mapping and no page faults per call.
+constexpr std::size_t DIRECTORY_READ_BYTES = 64 * 1024;
+
+void ReadFolder(int fd, const std::vector<std::string>& parts, FolderNames* names) {
+    std::vector<std::uint64_t> buffer(DIRECTORY_READ_BYTES / sizeof(std::uint64_t));
+    char* const bytes = reinterpret_cast<char*>(buffer.data());
+    constexpr std::size_t NAME_AT = offsetof(struct dirent64, d_name);
+    for (;;) {
+        const ssize_t got = getdents64(fd, bytes, DIRECTORY_READ_BYTES);
+        if (got <= 0) return;
+        for (std::size_t at = 0; at + NAME_AT <= static_cast<std::size_t>(got);) {
+            unsigned short recordLength = 0;
+            unsigned char type = DT_UNKNOWN;
+            std::memcpy(&recordLength, bytes + at + offsetof(struct dirent64, d_reclen), sizeof recordLength);
+            std::memcpy(&type, bytes + at + offsetof(struct dirent64, d_type), sizeof type);
+            if (recordLength <= NAME_AT || at + recordLength > static_cast<std::size_t>(got)) return;
+            const char* name = bytes + at + NAME_AT;
+            const std::string_view text(name, strnlen(name, recordLength - NAME_AT));
+            at += recordLength;
+            if (text == "." || text == ".." || HasControlCharacter(text)) continue;
+            bool isFolder = type == DT_DIR;
+            bool isFile = type == DT_REG;
+            if (type == DT_LNK || type == DT_UNKNOWN) {
+                struct stat info{};
+                if (fstatat(fd, name, &info, 0) != 0) continue;
+                isFolder = S_ISDIR(info.st_mode);
+                isFile = S_ISREG(info.st_mode);
+            }
+            if (isFolder && names->folders.size() < MAX_LISTED_NAMES) names->Add(names->folders, text);
+            if (isFile && names->files.size() < MAX_LISTED_NAMES && MatchesAny(parts, text)) {
+                names->Add(names->files, text);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -174,38 +302,23 @@ std::string FolderItem(const std::string& name) { return "[" + name + "]"; }
 bool IsFolderItem(const std::string& item) { return item.size() > 2 && item.front() == '[' && item.back() == ']'; }
 
 std::vector<std::string> FolderListing(const std::string& directory, const std::string& pattern) {
-    std::vector<std::string> folders;
-    std::vector<std::string> files;
-    const std::vector<std::string> parts = PatternParts(pattern);
-    if (DIR* listing = opendir(directory.c_str())) {
-        const int fd = dirfd(listing);
-        while (const dirent* entry = readdir(listing)) {
-            const char* name = entry->d_name;
-            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-            const std::string_view text = name;
-            if (HasControlCharacter(text)) continue;
-            // The entry's own type where the folder gives it; a link, or a
-            // file system that does not say, is asked what it is.
-            bool isFolder = entry->d_type == DT_DIR;
-            bool isFile = entry->d_type == DT_REG;
-            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-                struct stat info{};
-                if (fstatat(fd, name, &info, 0) != 0) continue;
-                isFolder = S_ISDIR(info.st_mode);
-                isFile = S_ISREG(info.st_mode);
-            }
-            if (isFolder && folders.size() < MAX_LISTED_NAMES) folders.emplace_back(text);
-            if (isFile && files.size() < MAX_LISTED_NAMES && MatchesAny(parts, text)) files.emplace_back(text);
-        }
-        closedir(listing);
+    FolderNames names;
+    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ReadFolder(fd, PatternParts(pattern), &names);
+        close(fd);
     }
-    SortWithoutCase(folders);
-    SortWithoutCase(files);
+    SortWithoutCase(names, names.folders);
+    SortWithoutCase(names, names.files);
     std::vector<std::string> items;
-    items.reserve(folders.size() + files.size() + 1);
+    items.reserve(names.folders.size() + names.files.size() + 1);
     if (AbsolutePath(directory) != "/") items.push_back(PARENT_ITEM);
-    for (std::string& folder : folders) items.push_back(FolderItem(folder));
-    for (std::string& file : files) items.push_back(std::move(file));
+    for (const ListedName& folder : names.folders) {
+        std::string& item = items.emplace_back();
+        item.reserve(folder.length + 2);
+        item.append(1, '[').append(names.Name(folder)).append(1, ']');
+    }
+    for (const ListedName& file : names.files) items.emplace_back(names.Name(file));
     return items;
 }
 

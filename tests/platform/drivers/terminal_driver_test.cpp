@@ -123,14 +123,14 @@ protected:
 TEST_F(TerminalDriverTest, TheAboutBoxIsDrawnFromItsTemplate) {
     DemoRun run("about", directory_);
     ASSERT_TRUE(run.Started());
-    ASSERT_TRUE(run.WaitFor("version 1.0")) << run.Printable();
+    // The key line is drawn last: once it is read, so is the box.
+    ASSERT_TRUE(run.WaitFor("Enter, Escape, q, Space or a click: close")) << run.Printable();
     // The three texts, the long one wrapped within its 105 dialog units
     // (27 cells), each centred.
     EXPECT_NE(run.Output().find("Export Paths to Vectorsmith"), std::string::npos);
     EXPECT_NE(run.Output().find("Copyright (c) 2026 the"), std::string::npos);
     EXPECT_NE(run.Output().find("Pathsq7 developers"), std::string::npos);
     EXPECT_NE(run.Output().find("+-----------------------------+"), std::string::npos) << run.Printable();
-    EXPECT_NE(run.Output().find("Enter, Escape, q, Space or a click: close"), std::string::npos) << run.Printable();
     run.Send("\r", false);
     EXPECT_EQ(run.Finish(), 0);
     EXPECT_NE(run.Output().find("about: 0"), std::string::npos) << run.Printable();

@@ -583,4 +583,51 @@ TEST_F(FileDialogTest, AFolderIsListedInOneReadingInTheOrderPeopleExpect) {
     EXPECT_EQ(std::find(root.begin(), root.end(), "[..]"), root.end()) << "no parent at the root";
 }
 
+// The listing's order against the rule itself, on seeded random names
+// that share long starts, differ in case, hold bytes on either side of the
+// letters ('@', '[', '_', '`', '{'), digits and UTF-8 letters, and are of
+// every length from 1 to 40: folded byte by byte (a shorter name first),
+// then, between names alike but for case, by their bytes.
+TEST_F(FileDialogTest, AListingIsInTheOrderOfTheRuleWhateverTheNames) {
+    const auto ruleBefore = [](const std::string& a, const std::string& b) {
+        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            const auto x = static_cast<unsigned char>(fold(a[i]));
+            const auto y = static_cast<unsigned char>(fold(b[i]));
+            if (x != y) return x < y;
+        }
+        if (a.size() != b.size()) return a.size() < b.size();
+        return a < b;
+    };
+    const std::string pieces[] = {"a", "A", "z", "Z", "@", "[", "_", "`", "{", "0", "9", "-", ".",
+                                  "\xC3\xA9", "\xC3\x89", "drawing-", "DRAWING-", "Drawing-number-"};
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        const std::string folder = root_ + "/random" + std::to_string(seed);
+        fs::create_directory(folder);
+        unsigned state = seed;
+        const auto next = [&state](unsigned below) {
+            state = state * 1103515245u + 12345u;
+            return (state >> 16) % below;
+        };
+        std::vector<std::string> made;
+        for (int i = 0; i < 400; ++i) {
+            std::string name = i % 2 == 0 ? "DRAWING-" : "";
+            const unsigned parts = 1 + next(12);
+            for (unsigned p = 0; p < parts && name.size() < 40; ++p) name += pieces[next(std::size(pieces))];
+            if (name.size() > 40) name.resize(40);
+            while (!name.empty() && static_cast<unsigned char>(name.back()) >= 0x80) name.pop_back();
+            if (name.empty() || name == "." || name == ".." ||
+                std::find(made.begin(), made.end(), name) != made.end()) {
+                continue;
+            }
+            made.push_back(name);
+            Touch(folder + "/" + name);
+        }
+        std::sort(made.begin(), made.end(), ruleBefore);
+        made.insert(made.begin(), "[..]");
+        EXPECT_EQ(user::FolderListing(folder, "*"), made);
+    }
+}
+
 }  // namespace
