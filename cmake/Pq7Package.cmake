@@ -36,6 +36,9 @@ on the command line that exports documents and SVG drawings and renders the
 exported files with Ghostscript.")
 # The dependencies come from what the program and its libraries link.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
+# ... and the terminfo library, which the platform loads by name only when
+# it meets a terminal, so dpkg-shlibdeps does not see it.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libtinfo6")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "ghostscript, bash-completion")
 

@@ -27,7 +27,7 @@ std::string DefaultPluginDirectory() {
     return (fs::is_directory(installed, error) || !fs::is_directory(built, error) ? installed : built).string();
 }
 
-std::vector<ModuleListing> FindModules(const std::string& directory, std::vector<std::string>* warnings) {
+std::vector<std::string> ModuleFiles(const std::string& directory, std::vector<std::string>* warnings) {
     namespace fs = std::filesystem;
     std::vector<std::string> candidates;
     std::error_code error;
@@ -38,6 +38,11 @@ std::vector<ModuleListing> FindModules(const std::string& directory, std::vector
     }
     if (error && warnings != nullptr) warnings->push_back(directory + ": " + error.message());
     std::sort(candidates.begin(), candidates.end());
+    return candidates;
+}
+
+std::vector<ModuleListing> FindModules(const std::string& directory, std::vector<std::string>* warnings) {
+    const std::vector<std::string> candidates = ModuleFiles(directory, warnings);
     std::vector<ModuleListing> found;
     for (const std::string& file : candidates) {
         HINSTANCE module = LoadLibrary(file.c_str());

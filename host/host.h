@@ -36,6 +36,11 @@ struct ModuleListing {
     std::string menuText;     // from the _Q7EM resource, e.g. "Paths..."
 };
 
+// The shared objects (*.so, regular files) of directory, by file name, none
+// of them loaded; a directory that cannot be read goes to *warnings when
+// given.
+std::vector<std::string> ModuleFiles(const std::string& directory, std::vector<std::string>* warnings = nullptr);
+
 // Every shared object in directory that carries a PIMI resource, by file
 // name. Others are skipped; problems go to *warnings when given.
 std::vector<ModuleListing> FindModules(const std::string& directory,

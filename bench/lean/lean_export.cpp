@@ -59,7 +59,7 @@ struct Refused {
 // zero (divisor 1 to 32767, shift 0 to 24, |value| below 2^32).
 std::int64_t RoundScaled(double value, int shift, std::int64_t divisor) {
     if (!std::isfinite(value) || std::fabs(value) >= 4294967296.0) throw Refused{"a number out of range"};
-    const double scaled = std::ldexp(value, shift);  // exact
+    const double scaled = value * static_cast<double>(std::int64_t{1} << shift);  // exact
     if (scaled == std::trunc(scaled)) {
         // A whole multiple of 2^-shift (whole pixels, 1/32 and the like):
         // one integer division.
@@ -79,7 +79,7 @@ std::int64_t RoundScaled(double value, int shift, std::int64_t divisor) {
     // positive, for scaled is not whole; from k = 63 on the quotient is below
     // one half (|m| < 2^53, divisor x 2^k >= 2^63).
     int e = 0;
-    const auto m = static_cast<std::int64_t>(std::ldexp(std::frexp(value, &e), 53));
+    const auto m = static_cast<std::int64_t>(std::frexp(value, &e) * 0x1p53);
     const int k = 53 - e - shift;
     if (k >= 63) return 0;
     const Int128 d = static_cast<Int128>(divisor) << k;
@@ -130,22 +130,23 @@ struct Mapping {
 
 // ---- Number text ---------------------------------------------------------------
 
-// The trimmed fraction texts of 0 to 9999: ".25" for 2500, nothing for 0.
+// The trimmed fraction texts of 0 to 9999: ".25" for 2500, nothing for 0;
+// made by the compiler.
 struct Fractions {
     std::array<std::array<char, 5>, 10000> text{};
     std::array<std::uint8_t, 10000> length{};
-    Fractions() {
+    constexpr Fractions() {
         for (int f = 0; f < 10000; ++f) {
             const char digits[5] = {'.', static_cast<char>('0' + f / 1000), static_cast<char>('0' + f / 100 % 10),
                                     static_cast<char>('0' + f / 10 % 10), static_cast<char>('0' + f % 10)};
             int n = 5;
             while (n > 1 && digits[n - 1] == '0') --n;
-            std::memcpy(text[static_cast<std::size_t>(f)].data(), digits, 5);
+            for (int i = 0; i < 5; ++i) text[static_cast<std::size_t>(f)][static_cast<std::size_t>(i)] = digits[i];
             length[static_cast<std::size_t>(f)] = static_cast<std::uint8_t>(n == 1 ? 0 : n);
         }
     }
 };
-const Fractions FRACTIONS;
+constexpr Fractions FRACTIONS;
 
 // The number with four decimals, trailing zeros dropped, and a blank. The
 // magnitude x 10^4 / 65536 is rounded to single precision and truncated, as

@@ -12,11 +12,10 @@ namespace tintorama {
 int RunVersionCommand(const CommandLine& line, std::ostream& out, std::ostream&) {
     out << VersionText() << "\n";
     const std::string directory = PluginDirectory(line.plugins);
-    std::string path;
     std::string error;
     std::vector<std::string> warnings;
     host::Host host;
-    if (!ChooseModule(directory, line.module, &path, &error, &warnings) || !host.Load(path, &error)) {
+    if (!LoadModule(directory, line.module, &host, &error, &warnings)) {
         out << "module: none usable (" << error << ")\n";
         return STATUS_OK;
     }

@@ -12,15 +12,10 @@ namespace tintorama {
 
 int LoadChosenModule(const CommandLine& line, host::Host* host, std::ostream& err) {
     std::string directory = PluginDirectory(line.plugins);
-    std::string path;
     std::string error;
     std::vector<std::string> warnings;
-    if (!ChooseModule(directory, line.module, &path, &error, &warnings)) {
+    if (!LoadModule(directory, line.module, host, &error, &warnings)) {
         for (const std::string& warning : warnings) err << "tintorama: " << warning << "\n";
-        err << "tintorama: " << error << "\n";
-        return STATUS_NO_MODULE;
-    }
-    if (!host->Load(path, &error)) {
         err << "tintorama: " << error << "\n";
         return STATUS_NO_MODULE;
     }

@@ -30,4 +30,19 @@ bool ChooseModule(const std::string& pluginDirectory, const std::string& moduleO
     return true;
 }
 
+bool LoadModule(const std::string& pluginDirectory, const std::string& moduleOption, host::Host* host,
+                std::string* error, std::vector<std::string>* warnings) {
+    if (!moduleOption.empty()) {
+        std::string path;
+        return ChooseModule(pluginDirectory, moduleOption, &path, error, warnings) && host->Load(path, error);
+    }
+    for (const std::string& file : host::ModuleFiles(pluginDirectory, warnings)) {
+        std::string problem;
+        if (host->Load(file, &problem)) return true;
+        warnings->push_back(problem);
+    }
+    *error = "no export module in " + pluginDirectory;
+    return false;
+}
+
 }  // namespace tintorama

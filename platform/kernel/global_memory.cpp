@@ -1,7 +1,7 @@
 // Global memory: moveable blocks behind 16-bit handles.
 #include <cstring>
 #include <memory>
-#include <vector>
+#include <deque>
 
 #include "fault_state.h"
 #include "platform/kernel.h"
@@ -23,16 +23,20 @@ struct GlobalBlock {
     UINT lockCount = 0;
 };
 
-std::vector<GlobalBlock>& Blocks() {
-    static std::vector<GlobalBlock> blocks(MAX_BLOCKS);
+// One entry for each handle given out so far, up to MAX_BLOCKS: the table
+// grows as blocks are first allocated, so a run that allocates a few
+// touches no more memory than those (a deque: entries stay in place).
+std::deque<GlobalBlock>& Blocks() {
+    static std::deque<GlobalBlock> blocks;
     return blocks;
 }
 
 GlobalBlock* FindBlock(HGLOBAL handle) {
     if (handle < FIRST_HANDLE || (handle & 1) != 0) return nullptr;
     std::size_t index = (handle - FIRST_HANDLE) / 2;
-    if (index >= MAX_BLOCKS) return nullptr;
-    GlobalBlock& block = Blocks()[index];
+    std::deque<GlobalBlock>& blocks = Blocks();
+    if (index >= blocks.size()) return nullptr;
+    GlobalBlock& block = blocks[index];
     return block.used ? &block : nullptr;
 }
 
@@ -41,8 +45,9 @@ GlobalBlock* FindBlock(HGLOBAL handle) {
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
     if (kernel::TakeFault(kernel::Faults().failNextGlobalAlloc)) return 0;
     if (bytes > MAX_BLOCK_SIZE) return 0;
-    std::vector<GlobalBlock>& blocks = Blocks();
+    std::deque<GlobalBlock>& blocks = Blocks();
     for (std::size_t index = 0; index < MAX_BLOCKS; ++index) {
+        if (index == blocks.size()) blocks.emplace_back();
         GlobalBlock& block = blocks[index];
         if (block.used) continue;
         block.used = true;

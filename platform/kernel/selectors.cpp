@@ -61,7 +61,12 @@ void WithdrawData(WORD index) {
 
 struct SelectorTable {
     std::mutex lock;
-    std::vector<SelectorEntry> entries = std::vector<SelectorEntry>(MAX_SELECTORS + 1);
+    // One entry for each index given out so far (and index 0, never given
+    // out): the table grows as selectors are first used, so a run that
+    // uses a few touches no more memory than those. A deque, so that an
+    // entry stays where it is while the table grows (FindProcBody hands out
+    // a body that is called after the lock is released).
+    std::deque<SelectorEntry> entries = std::deque<SelectorEntry>(1);
     WORD nextUnused = 1;
     // Freed indices are reused oldest first, so that a stale far pointer
     // does not meet a new block at once.
@@ -80,7 +85,10 @@ WORD IndexOf(WORD selector) {
 }
 
 WORD TakeIndex(SelectorTable& table) {
-    if (table.nextUnused <= MAX_SELECTORS) return table.nextUnused++;
+    if (table.nextUnused <= MAX_SELECTORS) {
+        table.entries.emplace_back();
+        return table.nextUnused++;
+    }
     if (table.freed.size() > 0) {
         WORD index = table.freed.front();
         table.freed.pop_front();
@@ -112,6 +120,7 @@ void FreeSelectorFor(WORD selector) {
     if (index == 0) return;
     SelectorTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);
+    if (index >= table.entries.size()) return;  // never given out
     SelectorEntry& entry = table.entries[index];
     if (entry.kind == EntryKind::Free) return;
     if (entry.kind == EntryKind::Data) WithdrawData(index);
@@ -180,6 +189,7 @@ const FarProcBody* FindProcBody(WORD selector) {
     if (index == 0) return nullptr;
     SelectorTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);
+    if (index >= table.entries.size()) return nullptr;  // never given out
     const SelectorEntry& entry = table.entries[index];
     return entry.kind == EntryKind::Procedure ? &entry.body : nullptr;
 }

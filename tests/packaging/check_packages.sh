@@ -57,9 +57,10 @@ drawing="$(dirname "$0")/../../examples/drawing.svg"
 (cd "$work/packaged" && "$work/root/usr/bin/tintorama" import "$drawing" -o D.json -q 2>/dev/null)
 (cd "$work/built" && "$build/bin/tintorama" import "$drawing" -o D.json -q 2>/dev/null)
 cmp "$work/packaged/D.json" "$work/built/D.json" || fail "the packaged program's import differs"
-# The importer's libraries are the package's dependencies.
+# The importer's libraries, and the terminfo library loaded by name, are the
+# package's dependencies.
 depends=$(dpkg-deb -f "$runtime" Depends)
-for library in libpugixml zlib1g lib2geom; do
+for library in libpugixml zlib1g lib2geom libtinfo6; do
     grep -q "$library" <<<"$depends" || fail "pathsq7 does not depend on $library: $depends"
 done
 # Every library search path of the packaged files is their own folder's.

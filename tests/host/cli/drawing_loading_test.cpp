@@ -1,12 +1,15 @@
-// Which libraries a run of tintorama loads: the SVG importer's library and
-// what it brings (pugixml, zlib, lib2geom) only when a drawing is read, as
-// the dynamic loader itself reports it (LD_DEBUG=files names every object
-// it maps, and those mapped by dlopen as "dynamically loaded").
+// Which libraries a run of tintorama loads, as the dynamic loader itself
+// reports it (LD_DEBUG=files names every object it maps, and those mapped
+// by dlopen as "dynamically loaded"): the SVG importer's library and what
+// it brings (pugixml, zlib, lib2geom) only when a drawing is read; the
+// export module once, and no other file of the plug-in directory after it.
 // Not tested here: a missing or foreign importer library (the install
 // test, tests/host/cli/install/, which can take it away), what the
 // importer makes of a drawing (tests/host/svg/).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,12 @@
 namespace {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
 
 TEST(DrawingLoading, TheImporterIsLoadedOnlyWhenADrawingIsRead) {
     pq7test::ScratchDirectory scratch;
@@ -48,6 +57,35 @@ TEST(DrawingLoading, TheImporterIsLoadedOnlyWhenADrawingIsRead) {
             EXPECT_TRUE(Contains(run.err, "pq7svgimport.so [0];  dynamically loaded by")) << c.what;
         }
     }
+}
+
+TEST(DrawingLoading, TheFirstModuleByNameIsLoadedOnceAndNoFileAfterIt) {
+    // A file that is no module comes first, then two copies of the module.
+    namespace fs = std::filesystem;
+    pq7test::ScratchDirectory scratch;
+    const fs::path plugins = fs::path(scratch.Path()) / "plugins";
+    fs::create_directory(plugins);
+    std::ofstream(plugins / "a.so") << "no shared object";
+    fs::copy_file(fs::path(PQ7_PLUGIN_DIR) / "pathsq7.so", plugins / "m.so");
+    fs::copy_file(fs::path(PQ7_PLUGIN_DIR) / "pathsq7.so", plugins / "z.so");
+    RunOptions options;
+    options.directory = scratch.Path();
+    options.environment = {"LD_DEBUG=files"};
+    const ProgramRun version = RunProgram(TINTORAMA_PATH, {"--version", "--plugins", plugins.string()}, options);
+    ASSERT_EQ(version.status, 0) << version.err;
+    EXPECT_TRUE(Contains(version.out, "        " + (plugins / "m.so").string() + "\n")) << version.out;
+    EXPECT_EQ(Count(version.err, "file=" + (plugins / "m.so").string() + " [0];  dynamically loaded"), 1u)
+        << version.err;
+    EXPECT_FALSE(Contains(version.err, (plugins / "z.so").string())) << version.err;
+    // An export loads its module the same way.
+    const ProgramRun exported = RunProgram(
+        TINTORAMA_PATH,
+        {"export", std::string(PQ7_EXAMPLES_DIR) + "/square.json", "-o", "SQUARE.EPS", "-y", "-q", "--plugins",
+         plugins.string()},
+        options);
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(Count(exported.err, "file=" + (plugins / "m.so").string() + " [0];  dynamically loaded"), 1u);
+    EXPECT_FALSE(Contains(exported.err, (plugins / "z.so").string()));
 }
 
 }  // namespace
