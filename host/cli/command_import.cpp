@@ -69,9 +69,9 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
         err << "tintorama: " << error << "\n";
         return STATUS_BAD_INPUT;
     }
-    // The document must pass the checks every document passes.
-    host::Document checked;
-    if (!host::BuildDocument(description, &checked, &error)) {
+    // The document must pass the checks every document passes; its
+    // records are let go before the text is written.
+    if (host::Document checked; !host::BuildDocument(description, &checked, &error)) {
         err << "tintorama: " << shown << ": the imported document is refused: " << error << "\n";
         return STATUS_BAD_INPUT;
     }

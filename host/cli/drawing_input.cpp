@@ -94,21 +94,26 @@ bool ReadInputFile(const std::string& path, std::string* text, std::string* erro
         return fail(std::to_string(size) + " bytes; at most " + std::to_string(INPUT_MAX_BYTES) + " are read");
     }
     // The file's size as it stands, read straight into place; a file that
-    // grows meanwhile is read to its end all the same.
+    // grows meanwhile is read to its end all the same. Once the size is
+    // read, the end is looked for in a small piece of its own, so that a
+    // file that does not grow is held once, in a string of its size.
     std::string contents(static_cast<std::size_t>(size), '\0');
     std::size_t done = 0;
     for (;;) {
-        if (done == contents.size()) {
-            if (static_cast<std::streamoff>(contents.size()) >= INPUT_MAX_BYTES + 1) {
-                return fail("more than " + std::to_string(INPUT_MAX_BYTES) + " bytes; at most that many are read");
-            }
-            contents.resize(contents.size() + (1 << 16));
-        }
-        const ssize_t n = read(fd, contents.data() + done, contents.size() - done);
+        char piece[4096];
+        const bool full = done == contents.size();
+        const ssize_t n = full ? read(fd, piece, sizeof piece) : read(fd, contents.data() + done, contents.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return fail(std::string("cannot be read: ") + std::strerror(errno));
         if (n == 0) break;
+        if (full) {
+            contents.append(piece, static_cast<std::size_t>(n));
+            contents.resize(contents.size() + (1 << 16));
+        }
         done += static_cast<std::size_t>(n);
+        if (static_cast<std::streamoff>(done) > INPUT_MAX_BYTES) {
+            return fail("more than " + std::to_string(INPUT_MAX_BYTES) + " bytes; at most that many are read");
+        }
     }
     close(fd);
     contents.resize(done);

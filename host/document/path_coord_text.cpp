@@ -40,6 +40,10 @@ __extension__ typedef unsigned __int128 Wide;
 constexpr int MAX_FRACTION_DIGITS = 9;
 constexpr std::uint64_t POWERS_OF_TEN[MAX_FRACTION_DIGITS + 1] = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+// The same powers as doubles (all exact), for the quick tests in doubles
+// without a conversion from an unsigned integer each time.
+constexpr double DOUBLE_POWERS_OF_TEN[MAX_FRACTION_DIGITS + 1] = {1e0, 1e1, 1e2, 1e3, 1e4,
+                                                                  1e5, 1e6, 1e7, 1e8, 1e9};
 
 // The two-digit pairs "00" to "99", for writing integers two digits a step.
 constexpr char DIGIT_PAIRS[] =
@@ -47,47 +51,52 @@ constexpr char DIGIT_PAIRS[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Floor and ceiling of a value from 0 to below 2^62, without a call.
+// A scaled text is at most 16 digits and a point (m is below 2^53), and
+// is copied out as one block of this many bytes, whatever its length.
+constexpr std::size_t SCALED_BLOCK = 24;
+static_assert(SCALED_BLOCK + 1 <= NUMBER_TEXT_MAX, "a sign and the block fit the room of one number");
+
+// Floor of a value from 0 to below 2^62, without a call.
 std::int64_t Floor(double value) { return static_cast<std::int64_t>(value); }
-std::int64_t Ceiling(double value) {
-    const auto whole = static_cast<std::int64_t>(value);
-    return static_cast<double>(whole) < value ? whole + 1 : whole;
+
+// Puts the two digits of pair (below 100) just before at.
+char* PutPair(std::uint64_t pair, char* at) {
+    at -= 2;
+    std::memcpy(at, DIGIT_PAIRS + pair * 2, 2);
+    return at;
 }
 
-// Writes value's decimal digits, the most significant first.
-char* WriteUnsigned(std::uint64_t value, char* out) {
-    char digits[20];
-    char* end = digits + sizeof digits;
-    char* at = end;
-    while (value >= 100) {
-        const std::size_t pair = static_cast<std::size_t>(value % 100) * 2;
-        value /= 100;
-        at -= 2;
-        std::memcpy(at, DIGIT_PAIRS + pair, 2);
-    }
-    if (value >= 10) {
-        at -= 2;
-        std::memcpy(at, DIGIT_PAIRS + value * 2, 2);
-    } else {
-        *--at = static_cast<char>('0' + value);
-    }
-    const auto length = static_cast<std::size_t>(end - at);
-    std::memcpy(out, at, length);
-    return out + length;
-}
-
-// m / 10^k with exactly k digits after the point (none when k is 0).
+// m / 10^k with exactly k digits after the point (none when k is 0),
+// m below 2^53. The text is built backwards from its last digit in a
+// block of its own, then copied out whole: out must have SCALED_BLOCK
+// bytes of room, of which the text's length are the text.
 char* WriteScaled(std::uint64_t m, int k, char* out) {
-    const std::uint64_t power = POWERS_OF_TEN[k];
-    out = WriteUnsigned(m / power, out);
-    if (k == 0) return out;
-    *out++ = '.';
-    std::uint64_t fraction = m % power;
-    for (int i = k - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
+    char block[2 * SCALED_BLOCK];
+    char* const end = block + SCALED_BLOCK;
+    char* at = end;
+    std::uint64_t whole = m;
+    if (k > 0) {
+        whole = m / POWERS_OF_TEN[k];
+        std::uint64_t fraction = m - whole * POWERS_OF_TEN[k];
+        int left = k;
+        for (; left >= 2; left -= 2) {
+            at = PutPair(fraction % 100, at);
+            fraction /= 100;
+        }
+        if (left == 1) *--at = static_cast<char>('0' + fraction);
+        *--at = '.';
     }
-    return out + k;
+    while (whole >= 100) {
+        at = PutPair(whole % 100, at);
+        whole /= 100;
+    }
+    if (whole >= 10) {
+        at = PutPair(whole, at);
+    } else {
+        *--at = static_cast<char>('0' + whole);
+    }
+    std::memcpy(out, at, SCALED_BLOCK);
+    return out + (end - at);
 }
 
 }  // namespace
@@ -157,25 +166,26 @@ char* PathCoordWriter::Write(double pixels, char* out) const {
         // L x 10^k and U x 10^k carry one rounding each (a relative 2^-53):
         // widened by 2^-50 they hold the true products, and when no
         // integer lies between the widened ones there is no candidate.
-        const double tenth = static_cast<double>(POWERS_OF_TEN[k]);
-        if (Ceiling(lowPixels * tenth * (1 - 0x1p-50)) > Floor(highPixels * tenth * (1 + 0x1p-50))) continue;
+        // Both are below 2^53 (U below 2^23 pixels, 10^k at most 10^9),
+        // so the floor of the upper one converts back exactly.
+        const double tenth = DOUBLE_POWERS_OF_TEN[k];
+        const double lowest = lowPixels * tenth * (1 - 0x1p-50);
+        if (static_cast<double>(Floor(highPixels * tenth * (1 + 0x1p-50))) < lowest) continue;
         const Wide power = POWERS_OF_TEN[k];
         const Wide lowScaled = Wide{low} * power;
         const Wide highScaled = Wide{high} * power;
         // The least m with m x 2^25 >= lowScaled, the greatest with
-        // m x 2^25 < highScaled.
-        const Wide first = (lowScaled + ((Wide{1} << 25) - 1)) >> 25;
-        Wide last = (highScaled - 1) >> 25;
+        // m x 2^25 < highScaled; both below 2^53.
+        const auto first = static_cast<std::int64_t>((lowScaled + ((Wide{1} << 25) - 1)) >> 25);
+        auto last = static_cast<std::int64_t>((highScaled - 1) >> 25);
         if (first > last) continue;
         // Clear of U by at least its unit in the last place.
         const Wide margin = (highScaled >> 52) + 1;
-        while (last >= first && highScaled - (last << 25) < margin) --last;
+        while (last >= first && highScaled - (static_cast<Wide>(last) << 25) < margin) --last;
         if (first > last) continue;
         // The candidate nearest to the coordinate itself.
-        const double wanted = static_cast<double>(Floor(magnitude * tenth + 0.5));
-        Wide m = wanted <= static_cast<double>(first)  ? first
-                 : wanted >= static_cast<double>(last) ? last
-                                                       : static_cast<Wide>(wanted);
+        const std::int64_t wanted = Floor(magnitude * tenth + 0.5);
+        const std::int64_t m = wanted <= first ? first : wanted >= last ? last : wanted;
         if (negative) *out++ = '-';
         return WriteScaled(static_cast<std::uint64_t>(m), k, out);
     }

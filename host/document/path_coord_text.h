@@ -7,7 +7,8 @@
 
 namespace host {
 
-// Room for any number either writer writes.
+// Room for any number either writer writes: each is given this many bytes
+// at out, and may use those past its text as scratch.
 constexpr int NUMBER_TEXT_MAX = 32;
 
 // Writes coordinates of one axis of a document (its columns or its rows).

@@ -17,58 +17,43 @@ constexpr double EXACT_POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,
 
 }  // namespace
 
-bool IsSvgSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
-
-void NumberScanner::SkipSpace() {
-    while (!AtEnd() && IsSvgSpace(text_[at_])) ++at_;
-}
-
-bool NumberScanner::SkipCommaSpace() {
-    SkipSpace();
-    if (Peek() != ',') return false;
-    ++at_;
-    SkipSpace();
-    return true;
-}
-
-bool NumberScanner::AtNumber() const {
-    char c = Peek();
-    return IsDigit(c) || c == '.' || c == '+' || c == '-';
-}
-
 bool NumberScanner::ReadNumber(double* value) {
-    std::size_t i = at_;
-    const std::size_t n = text_.size();
+    const char* const begin = text_.data();
+    const char* const end = begin + text_.size();
+    const char* p = begin + at_;
     bool negative = false;
-    if (i < n && (text_[i] == '+' || text_[i] == '-')) negative = text_[i++] == '-';
-    std::size_t mantissa = i;
-    // The digits as one integer while they fit, for the quick conversion
-    // below; how many come after the point.
+    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    const char* const mantissa = p;
+    // The digits as one integer while they fit (19 digits at most), for
+    // the quick conversion below; how many come after the point.
     // Leading zeros add nothing; the digits after them are counted.
     std::uint64_t whole = 0;
-    std::size_t first = i;
-    while (i < n && text_[i] == '0') ++i;
-    std::size_t significant = i;
-    while (i < n && IsDigit(text_[i]) && i - significant < 19) whole = whole * 10 + static_cast<unsigned>(text_[i++] - '0');
-    while (i < n && IsDigit(text_[i])) ++i;
-    std::size_t counted = i - significant;
-    bool digits = i > first;
+    const char* const first = p;
+    while (p < end && *p == '0') ++p;
+    const char* const significant = p;
+    const char* taken = end - significant > 19 ? significant + 19 : end;
+    while (p < taken && IsDigit(*p)) whole = whole * 10 + static_cast<unsigned>(*p++ - '0');
+    while (p < end && IsDigit(*p)) ++p;
+    std::size_t counted = static_cast<std::size_t>(p - significant);
+    bool digits = p > first;
     std::size_t fractionDigits = 0;
-    if (i < n && text_[i] == '.') {
-        std::size_t point = ++i;
+    if (p < end && *p == '.') {
+        const char* const point = ++p;
         if (counted == 0) {
-            while (i < n && text_[i] == '0') ++i;
+            while (p < end && *p == '0') ++p;
         }
-        std::size_t start = i;
-        while (i < n && IsDigit(text_[i]) && counted + (i - start) < 19) {
-            whole = whole * 10 + static_cast<unsigned>(text_[i++] - '0');
-        }
-        fractionDigits = i - point;
-        while (i < n && IsDigit(text_[i])) ++i;
-        counted += i - start;
-        digits = digits || i > point;
+        const char* const start = p;
+        const std::size_t room = counted < 19 ? 19 - counted : 0;
+        taken = static_cast<std::size_t>(end - start) > room ? start + room : end;
+        while (p < taken && IsDigit(*p)) whole = whole * 10 + static_cast<unsigned>(*p++ - '0');
+        fractionDigits = static_cast<std::size_t>(p - point);
+        while (p < end && IsDigit(*p)) ++p;
+        counted += static_cast<std::size_t>(p - start);
+        digits = digits || p > point;
     }
     if (!digits) return false;
+    std::size_t i = static_cast<std::size_t>(p - begin);
+    const std::size_t n = text_.size();
     // An exponent only when a digit follows: "1em" is the number 1.
     bool exponent = false;
     if (i < n && (text_[i] == 'e' || text_[i] == 'E')) {
@@ -88,16 +73,15 @@ bool NumberScanner::ReadNumber(double* value) {
         parsed = static_cast<double>(whole) / EXACT_POWERS_OF_TEN[fractionDigits];
     } else {
         // from_chars takes no leading "+" and reads the rest correctly rounded.
-        auto [end, code] = std::from_chars(text_.data() + mantissa, text_.data() + i, parsed,
-                                           std::chars_format::general);
+        auto [stop, code] = std::from_chars(mantissa, begin + i, parsed, std::chars_format::general);
         if (code == std::errc::result_out_of_range) {
             // Too small underflows to zero harmlessly; too big is refused.
-            std::string_view digitsText(text_.data() + mantissa, i - mantissa);
+            std::string_view digitsText(mantissa, static_cast<std::size_t>(begin + i - mantissa));
             std::size_t e = digitsText.find_first_of("eE");
             bool tiny = e != std::string_view::npos && e + 1 < digitsText.size() && digitsText[e + 1] == '-';
             if (!tiny) return false;
             parsed = 0;
-        } else if (code != std::errc() || end != text_.data() + i || !std::isfinite(parsed)) {
+        } else if (code != std::errc() || stop != begin + i || !std::isfinite(parsed)) {
             return false;
         }
     }

@@ -10,7 +10,7 @@
 namespace host::svg {
 
 // SVG's white space: space, tab, line feed, form feed and carriage return.
-bool IsSvgSpace(char c);
+inline bool IsSvgSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
 class NumberScanner {
 public:
@@ -21,11 +21,22 @@ public:
     char Peek() const { return AtEnd() ? '\0' : text_[at_]; }
     void Advance() { ++at_; }
 
-    void SkipSpace();
+    void SkipSpace() {
+        while (!AtEnd() && IsSvgSpace(text_[at_])) ++at_;
+    }
     // White space with at most one comma in it. True when a comma was seen.
-    bool SkipCommaSpace();
+    bool SkipCommaSpace() {
+        SkipSpace();
+        if (Peek() != ',') return false;
+        ++at_;
+        SkipSpace();
+        return true;
+    }
     // True when a number starts here (a sign, a digit or a point).
-    bool AtNumber() const;
+    bool AtNumber() const {
+        const char c = Peek();
+        return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-';
+    }
 
     // A number: sign? (digits ("." digits?)? | "." digits) (("e"|"E") sign?
     // digits)?, taken greedily, so that "1.5.5" is 1.5 then .5 and "1e-3"

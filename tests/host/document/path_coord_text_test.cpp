@@ -6,6 +6,7 @@
 // numbers (document_parse_test).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -45,6 +46,19 @@ void CheckShortest(double pixels, std::int64_t size) {
     ASSERT_EQ(host::PixelsToPathCoord(read, size), wanted)
         << text << " for " << Hex(pixels) << " on " << size << " pixels";
     const int digits = FractionDigits(text);
+    // Of the decimals of that length that read back to the record, the
+    // text is the one nearest the coordinate: its neighbours a last digit
+    // away either read back to another record or lie no nearer (a near
+    // tie may go either way, as the distances are compared in doubles).
+    const double step = std::pow(10.0, -digits);
+    for (double neighbour : {read - step, read + step}) {
+        char same[64];
+        std::snprintf(same, sizeof same, "%.*f", digits, neighbour);
+        const double other = std::strtod(same, nullptr);
+        if (host::PixelsToPathCoord(other, size) != wanted) continue;
+        EXPECT_GE(std::fabs(other - pixels), std::fabs(read - pixels) - std::max(step * 1e-6, std::fabs(pixels) * 1e-15))
+            << same << " is nearer than " << text << " for " << Hex(pixels) << " on " << size << " pixels";
+    }
     if (digits == 0) return;
     const double scale = std::pow(10.0, digits - 1);
     for (double neighbour : {std::floor(pixels * scale), std::ceil(pixels * scale)}) {
