@@ -16,25 +16,13 @@
 #include "export/pstr.h"
 #include "platform/farptr.h"
 #include "platform/host_calls.h"
+#include "tests/support/selector_block.h"
 
 namespace {
 
 constexpr BYTE FILL = 0xCC;
 
-// bytes native bytes behind a selector of their own.
-struct Segment {
-    explicit Segment(std::size_t size) : bytes(size, FILL) {
-        selector = AllocSelectorFor(bytes.data(), static_cast<DWORD>(bytes.size()));
-    }
-    ~Segment() { FreeSelectorFor(selector); }
-    Segment(const Segment&) = delete;
-    Segment& operator=(const Segment&) = delete;
-    FARPTR At(DWORD offset) const { return MAKEFARPTR(selector, static_cast<WORD>(offset)); }
-    // Whether [offset, offset + width) lies in the block and below 0x10000.
-    bool Holds(DWORD offset, DWORD width) const { return offset + width <= bytes.size(); }
-    std::vector<BYTE> bytes;
-    WORD selector = 0;
-};
+using pq7test::SelectorBlock;
 
 struct Placement {
     const char* what;
@@ -80,12 +68,12 @@ protected:
 };
 
 TEST_F(HostFieldsTest, AHostBlockAnywhereReadsTheFieldsItHoldsAndZeroForTheRest) {
-    Segment owner(2);
+    SelectorBlock owner(2, FILL);
     PutLE16(owner.bytes.data(), 0x2345);
     const std::string name = "NAME.PSD";
     for (const Placement& p : Placements(HostBlockLayout::minimumSize)) {
         SCOPED_TRACE(p.what);
-        Segment block(p.blockSize);
+        SelectorBlock block(p.blockSize, FILL);
         BYTE* b = block.bytes.data();
         for (const Field& f : HOST_FIELDS) {
             if (!block.Holds(p.offset + f.offset, f.width)) continue;
@@ -123,8 +111,8 @@ TEST_F(HostFieldsTest, AHostBlockAnywhereReadsTheFieldsItHoldsAndZeroForTheRest)
 }
 
 TEST_F(HostFieldsTest, AnOwnerInfoTooShortForItsWindowNamesNone) {
-    Segment block(HostBlockLayout::minimumSize);
-    Segment owner(1);
+    SelectorBlock block(HostBlockLayout::minimumSize, FILL);
+    SelectorBlock owner(1, FILL);
     PutLE32(block.bytes.data() + HostBlockLayout::ownerInfo, owner.At(0));
     moduleGlobals.hostBlock = block.At(0);
     EXPECT_EQ(GetOwnerWindow(HostBlockLayout::ownerInfo), 0);
@@ -133,7 +121,7 @@ TEST_F(HostFieldsTest, AnOwnerInfoTooShortForItsWindowNamesNone) {
 // A host whose size service answers byteCount, for the path data tests.
 class SizingHost {
 public:
-    SizingHost() : block_(HostBlockLayout::minimumSize) {
+    SizingHost() : block_(HostBlockLayout::minimumSize, FILL) {
         service_ = RegisterFarProc([this](std::span<const LONG> args) {
             void* query = ResolveFar(static_cast<FARPTR>(args[1]), SizeQueryLayout::size);
             if (args[0] == SERVICE_DATA_SIZE && query != nullptr) {
@@ -153,7 +141,7 @@ public:
     LONG byteCount = 0;
 
 private:
-    Segment block_;
+    SelectorBlock block_;
     FARPROC service_ = 0;
 };
 
@@ -163,14 +151,14 @@ TEST_F(HostFieldsTest, PathDataAnywhereGivesTheRecordsItHoldsAndNoneBeyond) {
     for (const Placement& cell : Placements(4)) {
         for (const Placement& data : Placements(3 * RECORD)) {
             SCOPED_TRACE(std::string("handle ") + cell.what + ", data " + data.what);
-            Segment records(data.blockSize);
+            SelectorBlock records(data.blockSize, FILL);
             // Record i holds the bytes 16 * i + 1, 16 * i + 2, ... from where
             // the data begin, as far as the block holds them.
             for (DWORD at = data.offset; at < records.bytes.size(); ++at) {
                 const DWORD index = (at - data.offset) / RECORD;
                 records.bytes[at] = static_cast<BYTE>(16 * index + 1 + (at - data.offset) % RECORD);
             }
-            Segment handle(cell.blockSize);
+            SelectorBlock handle(cell.blockSize, FILL);
             if (handle.Holds(cell.offset, 4)) PutLE32(handle.bytes.data() + cell.offset, records.At(data.offset));
             const bool reachable = handle.Holds(cell.offset, 4);
             // Whole records the block holds from the data's start, below the

@@ -21,23 +21,13 @@
 #include "platform/farptr.h"
 #include "platform/host_calls.h"
 #include "tests/support/output_capture.h"
+#include "tests/support/selector_block.h"
 
 namespace {
 
 constexpr WORD WINDOW = 0x1234;
 
-// A native block behind a selector of its own, exactly as long as its bytes.
-struct Block {
-    explicit Block(std::vector<BYTE> initial) : bytes(std::move(initial)) {
-        selector = AllocSelectorFor(bytes.data(), static_cast<DWORD>(bytes.size()));
-    }
-    ~Block() { FreeSelectorFor(selector); }
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-    FARPTR Far() const { return MAKEFARPTR(selector, 0); }
-    std::vector<BYTE> bytes;
-    WORD selector = 0;
-};
+using pq7test::SelectorBlock;
 
 // Bytes that differ from their neighbours, so that a field read one byte
 // off reads something else.
@@ -54,7 +44,7 @@ std::vector<BYTE> Pattern(std::size_t size) {
 class LiteralHost {
 public:
     LiteralHost()
-        : block_(Pattern(1147)), owner_({BYTE{WINDOW & 0xFF}, BYTE{WINDOW >> 8}}), about_(std::vector<BYTE>(4)) {
+        : block_(Pattern(1147)), owner_(std::vector<BYTE>{BYTE{WINDOW & 0xFF}, BYTE{WINDOW >> 8}}), about_(std::vector<BYTE>(4)) {
         abort_ = RegisterFarProc([this](std::span<const LONG>) {
             ++aborts;
             return 0;
@@ -132,9 +122,9 @@ private:
         }
     }
 
-    Block block_;
-    Block owner_;
-    Block about_;
+    SelectorBlock block_;
+    SelectorBlock owner_;
+    SelectorBlock about_;
     FARPROC abort_ = 0;
     FARPROC progress_ = 0;
     FARPROC service_ = 0;
@@ -203,7 +193,7 @@ TEST(WireLayout, PathRecordsAreReadAtTheirOffsets) {
     // (types 5 and 4), a closed subpath of one knot (type 2). A knot is its
     // type, then preceding control, anchor and leaving control, each
     // vertical then horizontal.
-    Block data(std::vector<BYTE>{
+    SelectorBlock data(std::vector<BYTE>{
         0x00, 0x03, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
         0x00, 0x05, 0x00, 0x11, 0x00, 0x00, 0x00, 0x22, 0x00, 0x00, 0x00, 0x01, 0x30,
@@ -217,7 +207,7 @@ TEST(WireLayout, PathRecordsAreReadAtTheirOffsets) {
     });
     std::vector<BYTE> cellBytes(4);
     PutLE32(cellBytes.data(), data.Far());
-    Block cell(cellBytes);
+    SelectorBlock cell(cellBytes);
     host.sizeToGive = 130;
     const std::string text = pq7test::CaptureOutput([&] { WritePath(cell.Far()); });
     EXPECT_EQ(text,

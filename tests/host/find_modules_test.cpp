@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -16,13 +17,8 @@ namespace fs = std::filesystem;
 
 class PluginDirectory : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("pq7-plugins-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    pq7test::ScratchDirectory scratch_;
+    const fs::path dir_{scratch_.Path()};
 };
 
 TEST_F(PluginDirectory, ListsOnlySharedObjectsThatCarryModuleInformation) {

@@ -29,7 +29,9 @@
 namespace {
 
 using pq7test::HandlerEnd;
+using pq7test::ReadFile;
 using pq7test::RunAsHandler;
+using pq7test::WriteFile;
 
 const std::string OLD_TEXT = "the file as it was before the export\r\n";
 const std::string NEW_TEXT = "%!PS-Zorvi-2.0 EPSF-1.2\r\n";
@@ -60,7 +62,7 @@ protected:
     // name; armBefore runs before the file is created, armAfter after.
     HandlerEnd Export(const std::function<void()>& armBefore,
                       const std::function<void()>& armAfter, INT16 code = 0) {
-        Put(Path("TARGET.EPS"), OLD_TEXT);
+        WriteFile(Path("TARGET.EPS"), OLD_TEXT);
         Target("TARGET.EPS");
         return RunAsHandler([&] {
             armBefore();
@@ -79,7 +81,7 @@ TEST_F(OutFileTest, CompletedExportReplacesTheTarget) {
     EXPECT_TRUE(end.finished);
     EXPECT_EQ(end.result, RESULT_OK);
     EXPECT_EQ(end.thrownCode, RESULT_OK);
-    EXPECT_EQ(Get(Path("TARGET.EPS")), NEW_TEXT);
+    EXPECT_EQ(ReadFile(Path("TARGET.EPS")), NEW_TEXT);
     EXPECT_EQ(Names(), std::set<std::string>{"TARGET.EPS"});
     // The flags keep their values until the next call clears them.
     EXPECT_EQ(moduleGlobals.outFile.fileCreated, 1);
@@ -94,7 +96,7 @@ TEST_F(OutFileTest, CompletedExportWithoutAnEarlierFileCreatesIt) {
         FinishExport(0);
     });
     EXPECT_EQ(end.result, RESULT_OK);
-    EXPECT_EQ(Get(Path("NEW.EPS")), NEW_TEXT);
+    EXPECT_EQ(ReadFile(Path("NEW.EPS")), NEW_TEXT);
     EXPECT_EQ(Names(), std::set<std::string>{"NEW.EPS"});
 }
 
@@ -102,7 +104,7 @@ TEST_F(OutFileTest, TheTargetStaysUntouchedWhileTheExportWrites) {
     HandlerEnd end = Export([] {}, [this] {
         EXPECT_EQ(moduleGlobals.outFile.fileCreated, 1);
         EXPECT_EQ(moduleGlobals.outFile.fileOpen, 1);
-        EXPECT_EQ(Get(Path("TARGET.EPS")), OLD_TEXT);
+        EXPECT_EQ(ReadFile(Path("TARGET.EPS")), OLD_TEXT);
         EXPECT_EQ(Names(), (std::set<std::string>{"TARGET.EPS", WorkLeaf()}));
         EXPECT_TRUE(IsWorkFileName(WorkLeaf())) << WorkLeaf();
     });
@@ -137,7 +139,7 @@ TEST_F(OutFileTest, EveryFailureEndsWithWriteErrorAndKeepsTheTarget) {
         EXPECT_EQ(end.thrownCode, RESULT_WRITE_ERROR);
         EXPECT_EQ(end.result, RESULT_WRITE_ERROR);
         EXPECT_EQ(reachedTheEnd_, c.reachesTheEnd);
-        EXPECT_EQ(Get(Path("TARGET.EPS")), OLD_TEXT);
+        EXPECT_EQ(ReadFile(Path("TARGET.EPS")), OLD_TEXT);
         EXPECT_EQ(Names(), std::set<std::string>{"TARGET.EPS"});
     }
 }
@@ -145,7 +147,7 @@ TEST_F(OutFileTest, EveryFailureEndsWithWriteErrorAndKeepsTheTarget) {
 // Text beyond one buffer reaches the platform as the buffer fills: a write
 // that fails there stops the export where it is.
 TEST_F(OutFileTest, AWriteFailingWhenTheBufferFillsStopsTheExportThere) {
-    Put(Path("TARGET.EPS"), OLD_TEXT);
+    WriteFile(Path("TARGET.EPS"), OLD_TEXT);
     Target("TARGET.EPS");
     static int pieces = 0;
     pieces = 0;
@@ -160,13 +162,13 @@ TEST_F(OutFileTest, AWriteFailingWhenTheBufferFillsStopsTheExportThere) {
     EXPECT_EQ(end.result, RESULT_WRITE_ERROR);
     // The buffer holds OUT_BUFFER_SIZE / 200 pieces; the next one writes it.
     EXPECT_EQ(pieces, OUT_BUFFER_SIZE / 200);
-    EXPECT_EQ(Get(Path("TARGET.EPS")), OLD_TEXT);
+    EXPECT_EQ(ReadFile(Path("TARGET.EPS")), OLD_TEXT);
     EXPECT_EQ(Names(), std::set<std::string>{"TARGET.EPS"});
 }
 
 // Every byte reaches the file in order, across many buffers.
 TEST_F(OutFileTest, TextBeyondOneBufferIsWrittenWhole) {
-    Put(Path("TARGET.EPS"), OLD_TEXT);
+    WriteFile(Path("TARGET.EPS"), OLD_TEXT);
     Target("TARGET.EPS");
     static std::string text;
     text.clear();
@@ -180,7 +182,7 @@ TEST_F(OutFileTest, TextBeyondOneBufferIsWrittenWhole) {
         FinishExport(0);
     });
     EXPECT_EQ(end.result, RESULT_OK);
-    EXPECT_EQ(Get(Path("TARGET.EPS")), text);
+    EXPECT_EQ(ReadFile(Path("TARGET.EPS")), text);
 }
 
 // A crash or power cut must find the old file or the new one, never an
@@ -210,13 +212,13 @@ TEST_F(OutFileTest, AFolderSyncFailingAfterTheMoveIsAWriteErrorWithTheNewFileInP
     std::string workPath;
     HandlerEnd end = Export([] {}, [&] {
         ASSERT_TRUE(DosNameToPosix(moduleGlobals.outFile.workName, &workPath));
-        FailNextFolderSync([&] { Put(workPath, "theirs"); });
+        FailNextFolderSync([&] { WriteFile(workPath, "theirs"); });
     });
     EXPECT_EQ(end.result, RESULT_WRITE_ERROR);
     EXPECT_TRUE(GetPlatformLastError().inPlace);
     EXPECT_EQ(GetPlatformLastError().operation, "sync");
-    EXPECT_EQ(Get(Path("TARGET.EPS")), NEW_TEXT);
-    EXPECT_EQ(Get(workPath), "theirs");
+    EXPECT_EQ(ReadFile(Path("TARGET.EPS")), NEW_TEXT);
+    EXPECT_EQ(ReadFile(workPath), "theirs");
 }
 
 // A folder that takes no new file: the target itself is written, but only
@@ -236,7 +238,7 @@ TEST_F(OutFileTest, InAFolderThatTakesNoNewFileTheTargetIsWrittenInPlaceOnlyWhen
         {"a write that stores only part: emptied", 1, [] { FailWritesAfter(7, true); }, RESULT_WRITE_ERROR, ""},
         {"the close fails: emptied", 1, [] { FailNextClose(); }, RESULT_WRITE_ERROR, ""},
     };
-    Put(Path("TARGET.EPS"), OLD_TEXT);
+    WriteFile(Path("TARGET.EPS"), OLD_TEXT);
     struct stat before {};
     ASSERT_EQ(stat(Path("TARGET.EPS").c_str(), &before), 0);
     for (const Case& c : cases) {
@@ -247,7 +249,7 @@ TEST_F(OutFileTest, InAFolderThatTakesNoNewFileTheTargetIsWrittenInPlaceOnlyWhen
         const BYTE agreed = c.agreed;
         HandlerEnd end = Export([agreed] { moduleGlobals.outFile.replaceAgreed = agreed; }, c.armAfter);
         EXPECT_EQ(end.result, c.result);
-        EXPECT_EQ(Get(Path("TARGET.EPS")), c.left);
+        EXPECT_EQ(ReadFile(Path("TARGET.EPS")), c.left);
         EXPECT_EQ(Names(), std::set<std::string>{"TARGET.EPS"});
         struct stat after {};
         ASSERT_EQ(stat(Path("TARGET.EPS").c_str(), &after), 0);
@@ -262,13 +264,13 @@ TEST_F(OutFileTest, AFileNobodyWasAskedAboutIsNotReplaced) {
     moduleGlobals.outFile.replaceAgreed = 0;
     HandlerEnd end = RunAsHandler([this] {
         CreateOutputFile();
-        Put(Path("NEW.EPS"), "theirs");
+        WriteFile(Path("NEW.EPS"), "theirs");
         WriteNewText();
         FinishExport(0);
     });
     EXPECT_EQ(end.result, RESULT_WRITE_ERROR);
     EXPECT_EQ(GetPlatformLastError().errorNumber, EEXIST);
-    EXPECT_EQ(Get(Path("NEW.EPS")), "theirs");
+    EXPECT_EQ(ReadFile(Path("NEW.EPS")), "theirs");
     EXPECT_EQ(Names(), std::set<std::string>{"NEW.EPS"});
 }
 
@@ -292,22 +294,22 @@ TEST_F(OutFileTest, AStoppedExportRemovesItsFileAndKeepsTheTarget) {
         HandlerEnd end = Export([] {}, [] {}, code);
         EXPECT_EQ(end.result, code);
         EXPECT_EQ(end.thrownCode, code);
-        EXPECT_EQ(Get(Path("TARGET.EPS")), OLD_TEXT);
+        EXPECT_EQ(ReadFile(Path("TARGET.EPS")), OLD_TEXT);
         EXPECT_EQ(Names(), std::set<std::string>{"TARGET.EPS"});
     }
 }
 
 TEST_F(OutFileTest, FinishWithoutAFileTouchesNothing) {
-    Put(Path("TARGET.EPS"), OLD_TEXT);
-    Put(Path("~PQ7WORK.TMP"), "somebody's");
+    WriteFile(Path("TARGET.EPS"), OLD_TEXT);
+    WriteFile(Path("~PQ7WORK.TMP"), "somebody's");
     Target("TARGET.EPS");
     for (INT16 code : {RESULT_STOPPED, RESULT_OK}) {
         HandlerEnd end = RunAsHandler([&] { FinishExport(code); });
         EXPECT_TRUE(end.finished);
         EXPECT_EQ(end.result, code);
     }
-    EXPECT_EQ(Get(Path("TARGET.EPS")), OLD_TEXT);
-    EXPECT_EQ(Get(Path("~PQ7WORK.TMP")), "somebody's");
+    EXPECT_EQ(ReadFile(Path("TARGET.EPS")), OLD_TEXT);
+    EXPECT_EQ(ReadFile(Path("~PQ7WORK.TMP")), "somebody's");
 }
 
 // The work file is made exclusively: files that look like work files, the
@@ -315,13 +317,13 @@ TEST_F(OutFileTest, FinishWithoutAFileTouchesNothing) {
 TEST_F(OutFileTest, FilesNamedLikeWorkFilesAreNeverTouched) {
     std::set<std::string> expected{"TARGET.EPS"};
     for (const char* name : {"~PQ7WORK.TMP", "~PQ70001.TMP", "~PQ7FFFF.TMP"}) {
-        Put(Path(name), name);
+        WriteFile(Path(name), name);
         expected.insert(name);
     }
     EXPECT_EQ(Export([] {}, [] {}).result, RESULT_OK);
-    EXPECT_EQ(Get(Path("TARGET.EPS")), NEW_TEXT);
+    EXPECT_EQ(ReadFile(Path("TARGET.EPS")), NEW_TEXT);
     EXPECT_EQ(Names(), expected);
-    for (const char* name : {"~PQ7WORK.TMP", "~PQ70001.TMP", "~PQ7FFFF.TMP"}) EXPECT_EQ(Get(Path(name)), name);
+    for (const char* name : {"~PQ7WORK.TMP", "~PQ70001.TMP", "~PQ7FFFF.TMP"}) EXPECT_EQ(ReadFile(Path(name)), name);
 }
 
 TEST_F(OutFileTest, TheWorkFileLiesBesideTheTargetUnderAnotherName) {
@@ -343,7 +345,7 @@ TEST_F(OutFileTest, TheWorkFileLiesBesideTheTargetUnderAnotherName) {
         EXPECT_EQ(end.result, RESULT_OK);
         std::string path;
         ASSERT_TRUE(DosNameToPosix(target.c_str(), &path));
-        EXPECT_EQ(Get(path), NEW_TEXT);
+        EXPECT_EQ(ReadFile(path), NEW_TEXT);
         unlink(path.c_str());
         EXPECT_TRUE(Names().empty());
     }
@@ -362,7 +364,7 @@ TEST_F(OutFileTest, ANameWithoutADirectoryWorksInTheCurrentOne) {
     EXPECT_TRUE(IsWorkFileName(WorkLeaf())) << moduleGlobals.outFile.workName;
     ASSERT_EQ(chdir(saved), 0);
     EXPECT_EQ(end.result, RESULT_OK);
-    EXPECT_EQ(Get(Path("REL.EPS")), NEW_TEXT);
+    EXPECT_EQ(ReadFile(Path("REL.EPS")), NEW_TEXT);
 }
 
 TEST_F(OutFileTest, NamesTheWorkFileCannotAccompanyAreRefused) {
@@ -391,7 +393,7 @@ TEST_F(OutFileTest, SingleOperationsReportTheirFailures) {
     EXPECT_FALSE(Exists(Path("ONE.EPS")));
     EXPECT_EQ(OpenForWrite(name.c_str()), RESULT_WRITE_ERROR);  // no such file
     EXPECT_EQ(CreateEmptyFile(name.c_str()), 0);
-    EXPECT_EQ(Get(Path("ONE.EPS")), "");
+    EXPECT_EQ(ReadFile(Path("ONE.EPS")), "");
     EXPECT_EQ(OpenForWrite(name.c_str()), 0);
     FailNextClose();
     EXPECT_EQ(CloseOutputFile(), RESULT_WRITE_ERROR);

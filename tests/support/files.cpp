@@ -36,10 +36,9 @@ std::string DiscardingDevice(const std::string& folder, const std::string& name)
 }
 
 ScratchDirectory::ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pq7-export-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    if (made == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = made;
+    std::string pattern = (std::filesystem::temp_directory_path() / "pq7-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch directory: " + pattern);
+    path_ = std::filesystem::canonical(pattern).string();
 }
 
 ScratchDirectory::~ScratchDirectory() {
@@ -51,14 +50,7 @@ std::string ScratchDirectory::DosName(const std::string& file) const {
     return PosixToDosName(PosixName(file));
 }
 
-std::vector<std::string> ScratchDirectory::Files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+std::vector<std::string> ScratchDirectory::Files() const { return NamesIn(path_); }
 
 CurrentDirectoryKeeper::CurrentDirectoryKeeper()
     : path_(std::filesystem::current_path().string()) {}
@@ -105,5 +97,21 @@ void WriteFile(const std::string& posixPath, const std::string& bytes) {
     std::ofstream out(posixPath, std::ios::binary);
     out << bytes;
 }
+
+void WriteFile(const std::string& posixPath, const std::string& bytes, mode_t mode) {
+    WriteFile(posixPath, bytes);
+    chmod(posixPath.c_str(), mode);
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 }  // namespace pq7test

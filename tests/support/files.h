@@ -1,13 +1,20 @@
 // Scratch directories and whole-file reads and writes for tests.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
 namespace pq7test {
 
-// A directory of its own under the system's temporary directory, removed
-// with everything in it when the object goes.
+// A directory of its own under the system's temporary directory
+// ($TMPDIR, else /tmp), named pq7-test-XXXXXX, made on construction (a
+// failure throws, which fails the test that wanted it) and removed with
+// everything in it when the object goes. Path() is its canonical name, so
+// that names a program prints through its links compare equal. What it
+// cannot remove (a folder made read-only by the test) stays: a test that
+// takes rights away gives them back first.
 class ScratchDirectory {
 public:
     ScratchDirectory();
@@ -67,8 +74,17 @@ private:
     bool active_ = false;
 };
 
-// The bytes of a file, or "<missing>" when it cannot be read.
+// The bytes of a file, or "<missing>" when it cannot be read, so that a
+// missing file never compares equal to an empty one.
 std::string ReadFile(const std::string& posixPath);
+// Makes or replaces the file with bytes; with mode, then gives it mode.
 void WriteFile(const std::string& posixPath, const std::string& bytes);
+void WriteFile(const std::string& posixPath, const std::string& bytes, mode_t mode);
+
+// The names in a folder, sorted; throws where it cannot be read.
+std::vector<std::string> NamesIn(const std::string& folder);
+
+// Whether part occurs in text: for messages and files that must say it.
+bool Contains(const std::string& text, const std::string& part);
 
 }  // namespace pq7test

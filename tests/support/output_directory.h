@@ -6,41 +6,29 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <string>
-#include <system_error>
+#include <vector>
 
 #include "entry/module_globals.h"
 #include "export/pstr.h"
 #include "output/out_file.h"
 #include "platform/host_calls.h"
 #include "platform/test_hooks.h"
+#include "tests/support/files.h"
 #include "tests/support/handler_run.h"
 
 namespace pq7test {
 
 class OutputDirectory : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/pq7-module-core-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory_ = pattern;
-        ClearFaults();
-    }
-    void TearDown() override {
-        ClearFaults();
-        std::error_code ignored;
-        std::filesystem::remove_all(directory_, ignored);
-    }
+    void SetUp() override { ClearFaults(); }
+    void TearDown() override { ClearFaults(); }
 
-    std::string Path(const std::string& name) const { return directory_ + "/" + name; }
-    // The DOS name of a file in the directory: Z:\tmp\pq7-...\NAME.
-    std::string DosName(const std::string& name) const { return PosixToDosName(Path(name)); }
+    std::string Path(const std::string& name) const { return scratch_.PosixName(name); }
+    // The DOS name of a file in the directory: Z:\...\NAME.
+    std::string DosName(const std::string& name) const { return scratch_.DosName(name); }
     // The export's target is name in the directory, and the user has
     // agreed to its replacement, as in the save dialog.
     void Target(const std::string& name) {
@@ -50,26 +38,14 @@ protected:
         moduleGlobals.outFile.replaceAgreed = 1;
     }
 
-    static void Put(const std::string& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary);
-        out << bytes;
-    }
-    static std::string Get(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     static bool Exists(const std::string& path) {
         struct stat info;
         return stat(path.c_str(), &info) == 0;
     }
     // The names in the directory.
     std::set<std::string> Names() const {
-        std::set<std::string> names;
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(directory_, ignored)) {
-            names.insert(entry.path().filename().string());
-        }
-        return names;
+        const std::vector<std::string> names = scratch_.Files();
+        return {names.begin(), names.end()};
     }
 
     // The bytes that body writes between CreateOutputFile and a completed
@@ -84,10 +60,11 @@ protected:
         EXPECT_TRUE(end.finished);
         EXPECT_EQ(end.result, 0);
         EXPECT_EQ(Names(), std::set<std::string>{"OUT.EPS"});
-        return Get(Path("OUT.EPS"));
+        return ReadFile(Path("OUT.EPS"));
     }
 
-    std::string directory_;
+    ScratchDirectory scratch_;
+    const std::string directory_ = scratch_.Path();
 };
 
 }  // namespace pq7test

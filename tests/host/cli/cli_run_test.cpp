@@ -26,26 +26,10 @@ namespace fs = std::filesystem;
 
 std::string Example(const std::string& name) { return std::string(PQ7_EXAMPLES_DIR) + "/" + name; }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary);
-    file << text;
-}
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::vector<std::string> FilesIn(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using pq7test::Contains;
+using pq7test::NamesIn;
+using pq7test::ReadFile;
+using pq7test::WriteFile;
 
 class TintoramaRun : public ::testing::Test {
 protected:
@@ -147,7 +131,7 @@ TEST_F(TintoramaRun, TheWorkedExampleIsExportedByteForByte) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "exported to " + target.string() + "\n");
     EXPECT_EQ(ReadFile(target), pq7test::workedexample::FILE_TEXT);
-    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"SQUARE.EPS"});
+    EXPECT_EQ(NamesIn(dir_), std::vector<std::string>{"SQUARE.EPS"});
 }
 
 // The host's log shows the calls in the order a host makes them.
@@ -190,7 +174,7 @@ TEST_F(TintoramaRun, AnExistingFileIsReplacedOnlyWithYes) {
         << kept.err;
     EXPECT_EQ(kept.out, "");
     EXPECT_EQ(ReadFile(target), "KEEP");
-    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"SQUARE.EPS"});
+    EXPECT_EQ(NamesIn(dir_), std::vector<std::string>{"SQUARE.EPS"});
 
     ProgramRun replaced = Run({"export", Example("square.json"), "--output", target.string(), "--yes"});
     EXPECT_EQ(replaced.status, 0) << replaced.err;
@@ -209,7 +193,7 @@ TEST_F(TintoramaRun, ANameWithoutAnExtensionGetsTheFileTypesUnlessItExists) {
         Run({"export", Example("square.json"), "--output", (dir_ / "plain").string(), "--batch", "--yes"});
     EXPECT_EQ(existing.status, 0) << existing.err;
     EXPECT_TRUE(Contains(ReadFile(dir_ / "plain"), "%%Title: (plain)\r\n"));
-    EXPECT_EQ(FilesIn(dir_), (std::vector<std::string>{"drawing.eps", "plain"}));
+    EXPECT_EQ(NamesIn(dir_), (std::vector<std::string>{"drawing.eps", "plain"}));
 }
 
 // A document's name that would give a hidden, a pattern or a disguised
@@ -226,7 +210,7 @@ TEST_F(TintoramaRun, NamesThatClashOrDeceiveAreRefusedNamingTheField) {
             EXPECT_EQ(run.status, 5) << name;
             EXPECT_EQ(run.err.rfind("tintorama: " + document + ": name: ", 0), 0u) << run.err;
             EXPECT_EQ(run.out, "");
-            EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"named.json"}) << name;
+            EXPECT_EQ(NamesIn(dir_), std::vector<std::string>{"named.json"}) << name;
         }
     }
 }
@@ -291,7 +275,7 @@ TEST_F(TintoramaRun, AFailedWriteIsReportedAndLeavesTheTargetAlone) {
                                       ": File too large (closing the work file " + dir_.string() + "/~PQ7"))
         << run.err;
     EXPECT_EQ(ReadFile(target), "KEEP");
-    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"PATHS.EPS"});
+    EXPECT_EQ(NamesIn(dir_), std::vector<std::string>{"PATHS.EPS"});
 }
 
 TEST_F(TintoramaRun, TheRicherExampleIsExported) {
@@ -306,7 +290,7 @@ TEST_F(TintoramaRun, ANameInAMissingDirectoryIsNotTaken) {
     ProgramRun run = Run({"export", Example("square.json"), "--output", (dir_ / "nowhere" / "x.eps").string()});
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_TRUE(Contains(run.err, "tintorama: failed: the save dialog did not take ")) << run.err;
-    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{});
+    EXPECT_EQ(NamesIn(dir_), std::vector<std::string>{});
 }
 
 }  // namespace
@@ -360,8 +344,8 @@ TEST_F(TintoramaRun, TheDocumentComesFromStandardInputAndTheFileGoesToStandardOu
     EXPECT_EQ(run.err, "tintorama: exported to standard output\n");
     // Nothing is left behind, neither in the current directory nor in the
     // scratch place.
-    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"tmp"});
-    EXPECT_TRUE(FilesIn(dir_ / "tmp").empty());
+    EXPECT_EQ(NamesIn(dir_), std::vector<std::string>{"tmp"});
+    EXPECT_TRUE(NamesIn(dir_ / "tmp").empty());
 
     RunOptions bad;
     bad.input = "{\"name\": 3}";
@@ -390,7 +374,7 @@ TEST_F(TintoramaRun, AClosedStandardOutputIsAFailureThatLeavesNothingBehind) {
                                 options);
     EXPECT_TRUE(Contains(run.err, "tintorama: failed: the file could not be written to standard output: Broken pipe"))
         << run.err;
-    EXPECT_TRUE(FilesIn(dir_ / "tmp").empty());
+    EXPECT_TRUE(NamesIn(dir_ / "tmp").empty());
 }
 
 TEST_F(TintoramaRun, SeveralDocumentsAreEachExportedAndTheWorstStatusIsTheRunsStatus) {
@@ -405,7 +389,7 @@ TEST_F(TintoramaRun, SeveralDocumentsAreEachExportedAndTheWorstStatusIsTheRunsSt
         EXPECT_TRUE(Contains(run.out, "exported to " + (out / "SQUARE.eps").string() + "\n")) << run.out;
         EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << run.out;
         EXPECT_TRUE(Contains(run.err, "tintorama: " + bad + ": not valid JSON")) << run.err;
-        EXPECT_EQ(FilesIn(out).size(), 2u);
+        EXPECT_EQ(NamesIn(out).size(), 2u);
     }
     EXPECT_EQ(ReadFile(dir_ / "out1" / "SQUARE.eps"), ReadFile(dir_ / "out3" / "SQUARE.eps"));
     // A second run keeps the files unless told --yes: cancelled, status 3.

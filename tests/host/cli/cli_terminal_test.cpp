@@ -9,37 +9,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
+#include "tests/support/files.h"
 #include "tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
+using pq7test::NamesIn;
+using pq7test::ReadFile;
 
 class TintoramaAtATerminal : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-        char pattern[] = "/tmp/host_cli_tty_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!dir_.empty()) fs::remove_all(dir_, ignored);
     }
 
     // The shell command that runs tintorama with args in the test's
@@ -82,7 +70,8 @@ protected:
         return -1;
     }
 
-    fs::path dir_;
+    pq7test::ScratchDirectory scratch_;
+    const fs::path dir_{scratch_.Path()};
 };
 
 TEST_F(TintoramaAtATerminal, EscapeStopsTheExportAndLeavesTheFileAsItWas) {
@@ -97,10 +86,7 @@ TEST_F(TintoramaAtATerminal, EscapeStopsTheExportAndLeavesTheFileAsItWas) {
     EXPECT_EQ(Status(), 3) << tmux.Screen();
     EXPECT_TRUE(tmux.WaitFor("tintorama: cancelled: stopped with Escape; nothing written")) << tmux.Screen();
     EXPECT_EQ(ReadFile(dir_ / "SQUARE.eps"), "KEEP");
-    std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir_)) files.push_back(entry.path().filename().string());
-    std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"SQUARE.eps", "go", "status"}));
+    EXPECT_EQ(NamesIn(dir_), (std::vector<std::string>{"SQUARE.eps", "go", "status"}));
 }
 
 TEST_F(TintoramaAtATerminal, TheSaveDialogIsAnsweredWithKeysAndTheProgressLineIsErased) {
@@ -167,10 +153,7 @@ TEST_F(TintoramaAtATerminal, EscapeWhileTheDocumentIsReadStopsTheRun) {
     EXPECT_TRUE(tmux.WaitFor("tintorama: cancelled: stopped with Escape; nothing written")) << tmux.Screen();
     // The host's log is empty: no selector was called.
     EXPECT_EQ(tmux.Screen().find("log: "), std::string::npos) << tmux.Screen();
-    std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir_)) files.push_back(entry.path().filename().string());
-    std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"document", "status"}));
+    EXPECT_EQ(NamesIn(dir_), (std::vector<std::string>{"document", "status"}));
 }
 
 // Ctrl-Z suspends the dialog and gives the shell its terminal back; fg

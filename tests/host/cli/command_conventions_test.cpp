@@ -43,14 +43,8 @@ struct Row {
     std::vector<std::string> environment = {};   // for the child
 };
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using pq7test::ReadFile;
+using pq7test::WriteFile;
 
 std::string Example(const std::string& name) { return std::string(PQ7_EXAMPLES_DIR) + "/" + name; }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using pq7test::Contains;
 
 std::size_t Count(const std::string& text, const std::string& part) {
     std::size_t count = 0;

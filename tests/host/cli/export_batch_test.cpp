@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using pq7test::WriteFile;
 
 std::string Document(const std::string& name, int paths, int knots) {
     std::string text = "{\"name\": \"" + name + "\", \"rows\": 100, \"columns\": 100, \"resolution\": 72, \"paths\": [";

@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tintorama;
 
-void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using pq7test::WriteFile;
 
 TEST(OutputClash, TheDocumentsNameIsReadFromTheStartOfItsFile) {
     pq7test::ScratchDirectory scratch;

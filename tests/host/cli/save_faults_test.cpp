@@ -45,26 +45,13 @@ const std::string OLD_TEXT = "KEEP\n";
 
 std::string Example(const std::string& name) { return std::string(PQ7_EXAMPLES_DIR) + "/" + name; }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
+using pq7test::Contains;
+using pq7test::NamesIn;
+using pq7test::ReadFile;
+using pq7test::WriteFile;
 
-void WriteFile(const fs::path& path, const std::string& text, mode_t mode = 0644) {
-    { std::ofstream file(path, std::ios::binary); file << text; }
-    chmod(path.c_str(), mode);
-}
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::vector<std::string> NamesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+// Documents and strangers' files are readable by the unprivileged runs.
+constexpr mode_t READABLE = 0644;
 
 // The worked example as exported under a name whose last part is title.
 std::string Square(const std::string& title) {
@@ -114,19 +101,16 @@ gid_t NogroupGid() {
 class SaveFaults : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/host_cli_save_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         // The unprivileged runs must reach their folders.
         chmod(dir_.c_str(), 0755);
     }
     void TearDown() override {
         for (const fs::path& mounted : mounts_) umount(mounted.c_str());
         std::error_code ignored;
+        // Rights given back, so that the scratch directory can go.
         for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored)) {
             chmod(entry.path().c_str(), 0755);
         }
-        fs::remove_all(dir_, ignored);
     }
 
     // What a row of a table made goes, so that the next row starts from
@@ -162,7 +146,8 @@ protected:
         return true;
     }
 
-    fs::path dir_;
+    pq7test::ScratchDirectory scratch_;
+    const fs::path dir_{scratch_.Path()};
     std::vector<fs::path> mounts_;
 };
 
@@ -270,7 +255,7 @@ TEST_F(SaveFaultMatrix, EachFaultEndsAsTheUserWasToldAndLeavesTheFolderAsSaid) {
             s.folder = m.Folder("f");
             s.watched = existing(s.folder, "victim.eps", 0644);
             const fs::path document = dir / "named.json";
-            WriteFile(document, R"({"name": ")" + name + R"(", "rows": 100, "columns": 100, "resolution": 72, "paths": []})");
+            WriteFile(document, R"({"name": ")" + name + R"(", "rows": 100, "columns": 100, "resolution": 72, "paths": []})", READABLE);
             s.args = {document.string(), "--batch", "--yes"};
             s.options.directory = s.folder.string();
             return s;
@@ -665,7 +650,7 @@ std::vector<fs::path> WriteGeneratedDocuments(const fs::path& folder, int count,
         host::DocumentDescription description = host::GenerateDocument(options);
         description.name = "o" + std::to_string(i) + ".psd";
         documents.push_back(folder / ("o" + std::to_string(i) + ".json"));
-        WriteFile(documents.back(), host::WriteDocumentJson(description));
+        WriteFile(documents.back(), host::WriteDocumentJson(description), READABLE);
     }
     return documents;
 }
@@ -682,7 +667,7 @@ TEST_F(SaveFaults, ExportsSideBySideIntoOneFolderEachEndWithTheirOwnBytes) {
         ASSERT_EQ(run.status, 0) << run.err;
     }
     // A file of the user's named like a work file is no work file.
-    WriteFile(together / "~PQ7WORK.TMP", OLD_TEXT);
+    WriteFile(together / "~PQ7WORK.TMP", OLD_TEXT, READABLE);
     for (int round = 0; round < 3; ++round) {
         std::vector<StartedProgram> started;
         for (const fs::path& document : documents) {
@@ -832,14 +817,14 @@ TEST_F(SaveFaults, AnInterruptRemovesTheWorkFileAndKeepsTheTarget) {
     host::GenerateOptions generate;
     generate.paths = 60;
     const fs::path document = docs / "big.json";
-    WriteFile(document, host::WriteDocumentJson(host::GenerateDocument(generate)));
+    WriteFile(document, host::WriteDocumentJson(host::GenerateDocument(generate)), READABLE);
     // A drawing whose document is some 9 MB, for the same with import.
     std::string drawing = "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000'>";
     for (int i = 0; i < 30000; ++i) {
         drawing += "<path d='M" + std::to_string(i % 900) + " " + std::to_string(i % 700) +
                    " c 1.5 2.5 3.25 4.125 5 6 s 7 8 9 10 z'/>";
     }
-    WriteFile(docs / "big.svg", drawing + "</svg>");
+    WriteFile(docs / "big.svg", drawing + "</svg>", READABLE);
     struct Command {
         std::vector<std::string> args;
         std::string target;

@@ -38,12 +38,7 @@ namespace fs = std::filesystem;
 constexpr char ENTER_SCREEN[] = "\x1b[?1049h";
 constexpr char LEAVE_SCREEN[] = "\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
+using pq7test::ReadFile;
 
 // How the program is started on its terminal.
 struct RunAs {

@@ -17,6 +17,7 @@
 #include "platform/driver.h"
 #include "platform/host_calls.h"
 #include "platform/kernel.h"
+#include "tests/support/files.h"
 #include "tests/support/scripted_driver.h"
 
 namespace {
@@ -30,17 +31,12 @@ protected:
         char here[PATH_MAX];
         ASSERT_NE(getcwd(here, sizeof here), nullptr);
         start_ = here;
-        std::string pattern = (fs::temp_directory_path() / "pq7-watching-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = fs::canonical(pattern).string();
         std::ofstream(root_ + "/OLD.EPS") << "x";
         ASSERT_EQ(chdir(root_.c_str()), 0);
     }
     void TearDown() override {
         SetUserDriver(nullptr);
         EXPECT_EQ(chdir(start_.c_str()), 0);
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
     // The file dialog as the module opens it; its result.
     BOOL AskForName() {
@@ -54,7 +50,8 @@ protected:
         return GetOpenFileName(&request);
     }
     std::string start_;
-    std::string root_;
+    pq7test::ScratchDirectory scratch_;
+    const std::string root_ = scratch_.Path();
     char file_[256] = {};
 };
 

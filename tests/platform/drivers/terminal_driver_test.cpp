@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -114,16 +116,8 @@ private:
 
 class TerminalDriverTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pq7-terminal-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory_ = fs::canonical(pattern).string();
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(directory_, ignored);
-    }
-    std::string directory_;
+    pq7test::ScratchDirectory scratch_;
+    const std::string directory_ = scratch_.Path();
 };
 
 TEST_F(TerminalDriverTest, TheAboutBoxIsDrawnFromItsTemplate) {

@@ -21,6 +21,7 @@
 #include "platform/drivers/terminal_layout.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "tests/support/files.h"
 #include "tests/support/scripted_driver.h"
 
 namespace {
@@ -42,9 +43,6 @@ protected:
         char here[PATH_MAX];
         ASSERT_NE(getcwd(here, sizeof here), nullptr);
         start_ = here;
-        std::string pattern = (fs::temp_directory_path() / "pq7-layout-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         fs::create_directory(root_ / "inner");
         std::ofstream(root_ / "OLD.EPS") << "x";
         ASSERT_EQ(chdir(root_.c_str()), 0);
@@ -67,8 +65,6 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(chdir(start_.c_str()), 0);
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
     int IndexOf(int id) const {
         for (std::size_t i = 0; i < state_.view.controls.size(); ++i) {
@@ -85,7 +81,8 @@ protected:
     }
 
     std::string start_;
-    fs::path root_;
+    pq7test::ScratchDirectory scratch_;
+    const fs::path root_{scratch_.Path()};
     DialogState state_;
 };
 

@@ -11,24 +11,19 @@
 #include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "platform/host_calls.h"
 #include "platform/interrupts.h"
 #include "platform/kernel.h"
 #include "platform/test_hooks.h"
+#include "tests/support/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using pq7test::ReadFile;
 
 // Each test works in a directory of its own, which is the current directory
 // while it runs, so that relative DOS names land there.
@@ -36,25 +31,20 @@ class Files : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("pq7-files-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         fs::current_path(dir_);
         ClearPlatformLastError();
     }
     void TearDown() override {
         ClearFaults();
         fs::current_path(previous_);
-        fs::remove_all(dir_);
     }
     HFILE Create(LPCSTR name) {
         OFSTRUCT info;
         return OpenFile(name, &info, OF_CREATE);
     }
     fs::path previous_;
-    fs::path dir_;
+    pq7test::ScratchDirectory scratch_;
+    const fs::path dir_{scratch_.Path()};
 };
 
 TEST(DosNames, MapToPosixPaths) {
@@ -100,7 +90,7 @@ TEST_F(Files, CreateWriteCloseKeepsEveryByte) {
     }
     EXPECT_EQ(_lwrite(file, "", 0), 0);
     EXPECT_EQ(_lclose(file), 0);
-    EXPECT_EQ(ReadAll(dir_ / "OUT.EPS"), expected);
+    EXPECT_EQ(ReadFile(dir_ / "OUT.EPS"), expected);
 }
 
 TEST_F(Files, ExistDeleteAndOpenForWrite) {
@@ -115,7 +105,7 @@ TEST_F(Files, ExistDeleteAndOpenForWrite) {
     ASSERT_NE(file, HFILE_ERROR);
     EXPECT_EQ(_lwrite(file, "abc", 3), 3);
     EXPECT_EQ(_lclose(file), 0);
-    EXPECT_EQ(ReadAll(dir_ / "A.EPS"), "abc");
+    EXPECT_EQ(ReadFile(dir_ / "A.EPS"), "abc");
     // A directory is no file.
     fs::create_directory(dir_ / "D.EPS");
     EXPECT_EQ(OpenFile("D.EPS", &info, OF_EXIST), HFILE_ERROR);
@@ -142,7 +132,7 @@ TEST_F(Files, APartialWriteReportsTheShortCount) {
     EXPECT_EQ(_lwrite(file, "12345", 5), 3);
     EXPECT_EQ(_lwrite(file, "6", 1), 0);
     EXPECT_EQ(_lclose(file), 0);
-    EXPECT_EQ(ReadAll(dir_ / "PART.EPS"), "123");
+    EXPECT_EQ(ReadFile(dir_ / "PART.EPS"), "123");
 }
 
 TEST_F(Files, InjectedCreateOpenAndCloseFailures) {
@@ -172,12 +162,12 @@ TEST_F(Files, ReplaceInOneStep) {
     std::ofstream(dir_ / "OLD.EPS") << "old";
     std::ofstream(dir_ / "NEW.TMP") << "new";
     EXPECT_TRUE(MoveFileEx("NEW.TMP", "OLD.EPS", MOVEFILE_REPLACE_EXISTING));
-    EXPECT_EQ(ReadAll(dir_ / "OLD.EPS"), "new");
+    EXPECT_EQ(ReadFile(dir_ / "OLD.EPS"), "new");
     EXPECT_FALSE(fs::exists(dir_ / "NEW.TMP"));
     EXPECT_FALSE(MoveFileEx("NEW.TMP", "OLD.EPS", MOVEFILE_REPLACE_EXISTING));
     std::ofstream(dir_ / "B.TMP") << "b";
     EXPECT_FALSE(MoveFileEx("B.TMP", "OLD.EPS", 0));
-    EXPECT_EQ(ReadAll(dir_ / "OLD.EPS"), "new");
+    EXPECT_EQ(ReadFile(dir_ / "OLD.EPS"), "new");
 }
 
 // Work files: made exclusively under names of their own, never a file that
@@ -211,7 +201,7 @@ TEST_F(Files, WorkFilesAreMadeExclusivelyUnderNamesOfTheirOwn) {
     EXPECT_EQ(GetTempFileName(directory.c_str(), "PQ7", 0x1234, name), 0);
     EXPECT_EQ(GetPlatformLastError().errorNumber, EEXIST);
     EXPECT_TRUE(GetPlatformLastError().workFile);
-    EXPECT_EQ(ReadAll(dir_ / "~PQ71234.TMP"), "mine");
+    EXPECT_EQ(ReadFile(dir_ / "~PQ71234.TMP"), "mine");
     // Private while written.
     ASSERT_EQ(GetTempFileName(directory.c_str(), "PQ7", 0x4321, name), 0x4321);
     EXPECT_EQ(fs::status(dir_ / "~PQ74321.TMP").permissions() & fs::perms::all,
@@ -243,7 +233,7 @@ TEST_F(Files, RemoveUnfinishedFilesTakesWorkFilesAndEmptiesFilesWrittenInPlace) 
     EXPECT_EQ(fs::file_size(dir_ / "INPLACE.EPS"), 0u);
     _lclose(inPlace);
     EXPECT_EQ(_lclose(reading), 0);
-    EXPECT_EQ(ReadAll(dir_ / "READ.EPS"), "only read");
+    EXPECT_EQ(ReadFile(dir_ / "READ.EPS"), "only read");
 }
 
 // The clean-up removes a work file by its name only while that name still
@@ -255,7 +245,7 @@ TEST_F(Files, RemoveUnfinishedFilesLeavesAnotherWritersFileUnderAWorkFilesName) 
     ASSERT_EQ(rename(work, "MOVED.TMP"), 0);
     std::ofstream(dir_ / work) << "theirs";
     RemoveUnfinishedFiles();
-    EXPECT_EQ(ReadAll(dir_ / work), "theirs");
+    EXPECT_EQ(ReadFile(dir_ / work), "theirs");
     EXPECT_TRUE(fs::exists(dir_ / "MOVED.TMP"));
 }
 
@@ -293,13 +283,13 @@ TEST_F(Files, AModeOrAFolderSyncThatFailsIsReportedWithWhatIsInPlace) {
         EXPECT_FALSE(error.detail.empty());
         EXPECT_EQ(error.inPlace, c.inPlace);
         if (c.inPlace) {
-            EXPECT_EQ(ReadAll(dir_ / "T.EPS"), "new");
+            EXPECT_EQ(ReadFile(dir_ / "T.EPS"), "new");
             EXPECT_FALSE(fs::exists(dir_ / work));
             EXPECT_EQ(error.name, PosixToDosName(dir_.string()));
         } else {
             EXPECT_EQ(fs::exists(dir_ / "T.EPS"), c.targetExists);
             if (c.targetExists) {
-                EXPECT_EQ(ReadAll(dir_ / "T.EPS"), "old");
+                EXPECT_EQ(ReadFile(dir_ / "T.EPS"), "old");
                 EXPECT_EQ(fs::status(dir_ / "T.EPS").permissions() & fs::perms::all,
                           fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
             }

@@ -22,6 +22,7 @@
 #include "platform/farptr.h"
 #include "platform/host_calls.h"
 #include "platform/kernel.h"
+#include "tests/support/files.h"
 #include "tests/support/scripted_driver.h"
 
 namespace {
@@ -76,9 +77,6 @@ protected:
         char here[PATH_MAX];
         ASSERT_NE(getcwd(here, sizeof here), nullptr);
         start_ = here;
-        std::string pattern = (fs::temp_directory_path() / "pq7-filedlg-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = fs::canonical(pattern).string();
         for (const char* name : {"SQUARE.EPS", "round.eps", "notes.txt", "Eps", "x.EPS.bak"}) Touch(root_ + "/" + name);
         fs::create_directory(root_ + "/sub");
         fs::create_directory(root_ + "/dir.eps");
@@ -106,8 +104,6 @@ protected:
         SetUserDriver(nullptr);
         DestroyWindow(owner_);
         EXPECT_EQ(chdir(start_.c_str()), 0);
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
     static void Touch(const std::string& path) { std::ofstream(path) << "x"; }
     static std::string Cwd() {
@@ -124,7 +120,8 @@ protected:
     }
 
     std::string start_;
-    std::string root_;
+    pq7test::ScratchDirectory scratch_;
+    const std::string root_ = scratch_.Path();
     HWND owner_ = 0;
     pq7test::ScriptedDriver driver_;
     char file_[256] = {};
