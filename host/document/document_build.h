@@ -3,6 +3,7 @@
 // records.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,42 +42,53 @@ std::optional<std::int64_t> RoundScaledQuotient(double value, int shift, std::in
 // document's size along its axis): pixels / size, rounded to the nearest
 // 2^-24. No value when it falls outside -128.0 to just under 128.0.
 std::optional<std::int32_t> PixelsToPathCoordExactly(double pixels, std::int64_t size);
-inline std::optional<std::int32_t> PixelsToPathCoord(double pixels, std::int64_t size) {
-    // The common case inline: pixels a whole multiple of 2^-24 (whole pixels
-    // and fractions such as 1/64), of a magnitude well inside the range, so
-    // that n = pixels x 2^24 is an integer below 2^45. The double quotient
-    // n / size is then within one of the truncated one, which the remainder
-    // puts right; the remainder then rounds, halves away from zero.
-    const double scaled = pixels * 16777216.0;
-    if (size >= 1 && size <= 32767 && scaled > -0x1p45 && scaled < 0x1p45) {
-        const auto n = static_cast<std::int64_t>(scaled);
-        if (static_cast<double>(n) == scaled) {
-            auto q = static_cast<std::int64_t>(scaled / static_cast<double>(size));
-            std::int64_t r = n - q * size;
-            if (n >= 0 ? r < 0 : r > 0) {
-                q += n >= 0 ? -1 : 1;
-                r += n >= 0 ? size : -size;
-            } else if (r >= size || r <= -size) {
-                q += n >= 0 ? 1 : -1;
-                r -= n >= 0 ? size : -size;
-            }
-            if (2 * (r < 0 ? -r : r) >= size) q += n < 0 ? -1 : 1;
-            if (q >= -(std::int64_t{1} << 31) && q < (std::int64_t{1} << 31)) return static_cast<std::int32_t>(q);
-            return std::nullopt;
-        }
-        // Other values: t = scaled / size has one rounding, within 2^-13 of
-        // the true quotient for |t| below 2^40; when t lies more than 2^-10
-        // from the nearest half, truncating t + 1/2 (- 1/2 below zero)
-        // rounds it as the true quotient rounds.
-        const double t = scaled / static_cast<double>(size);
-        if (t > -2147483000.0 && t < 2147483000.0) {
-            const auto nearest = static_cast<std::int64_t>(t < 0 ? t - 0.5 : t + 0.5);
-            const double fromHalf = 0.5 - (t < static_cast<double>(nearest) ? static_cast<double>(nearest) - t
-                                                                             : t - static_cast<double>(nearest));
-            if (fromHalf > 0x1p-10) return static_cast<std::int32_t>(nearest);
-        }
+
+// The image's size along one axis (1 to 32767 pixels), with the factors a
+// coordinate is multiplied by: scale[k] = 2^24 / (size x 10^k), the nearest
+// double (size x 10^k is exact: below 2^53), for a coordinate in pixels
+// (k = 0) or in units of 10^-k pixels (the digits of a decimal number).
+struct PathCoordAxis {
+    std::int64_t size = 1;
+    double scale[8] = {};
+};
+inline PathCoordAxis MakePathCoordAxis(std::int64_t size) {
+    PathCoordAxis axis;
+    axis.size = size;
+    double divisor = static_cast<double>(size);
+    for (double& factor : axis.scale) {
+        factor = 16777216.0 / divisor;
+        divisor *= 10;
     }
-    return PixelsToPathCoordExactly(pixels, size);
+    return axis;
+}
+
+// The integer nearest t when t lies more than 2^-10 from the nearest half
+// and below 2^31 in magnitude; false otherwise (and for what is not a
+// number).
+inline bool RoundAwayFromHalves(double t, std::int32_t* nearest) {
+    if (!(t > -2147483000.0 && t < 2147483000.0)) return false;
+    // t + 1/2 toward t's sign, truncated: the nearest integer but for
+    // values near a half, which the test below leaves out.
+    const auto n = static_cast<std::int64_t>(t + std::copysign(0.5, t));
+    if (!(0.5 - std::fabs(t - static_cast<double>(n)) > 0x1p-10)) return false;
+    *nearest = static_cast<std::int32_t>(n);
+    return true;
+}
+
+// PixelsToPathCoordExactly's answer, quickly for all but the values that
+// lie near a half. t = pixels x scale carries two roundings, so it lies
+// within 2^-51 x |t| of the true quotient pixels x 2^24 / size: below
+// 2^-20 for |t| under 2^31. When t lies more than 2^-10 from the nearest
+// half, the true quotient rounds to the integer nearest t, whichever way
+// its halves would go; the rest (halves, and what is out of range, not a
+// number or infinite) take the exact path.
+inline std::optional<std::int32_t> PixelsToPathCoord(double pixels, const PathCoordAxis& axis) {
+    std::int32_t nearest;
+    if (RoundAwayFromHalves(pixels * axis.scale[0], &nearest)) return nearest;
+    return PixelsToPathCoordExactly(pixels, axis.size);
+}
+inline std::optional<std::int32_t> PixelsToPathCoord(double pixels, std::int64_t size) {
+    return PixelsToPathCoord(pixels, MakePathCoordAxis(size));
 }
 
 // A resolution in pixels per inch as a FIX, rounded to the nearest 2^-16.

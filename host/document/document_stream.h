@@ -1,11 +1,12 @@
 // The quick reading of a document: one pass over its text, a window at a
 // time, building the host's records as the knots arrive.
 //
-// The text is read in pieces; a light scan blanks the comments and finds
-// each element of "paths", which is then parsed on its own (simdjson's
-// on-demand parser) and turned straight into records. Memory: the records,
-// the window (at least the text of the longest path) and the parser's index
-// of one path. Nothing is kept per knot but its 26-byte record.
+// The text is read in pieces of 1 MiB; a reader of the document's own
+// grammar takes each value where it stands (comments as blanks), and turns
+// each knot straight into its record. Every byte is looked at once.
+// Memory: the records and the window (one piece, more only while a single
+// string or number longer than that is read). Nothing is kept per knot but
+// its 26-byte record.
 //
 // This pass accepts: it says yes for a document the checking pass
 // (ParseDocumentJson, then BuildDocument) accepts, with the same Document,

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,19 @@ struct Reading {
     std::size_t length;
 };
 
+// Read twice: as the whole of a text, and followed by more text, where the
+// reader has room to look at many characters at once; both must agree.
 Reading Read(const std::string& text) {
     double value = -12345;
     const host::NumberResult result = host::ReadDocumentNumber(text.data(), text.data() + text.size(), &value);
-    return {result.status, value, static_cast<std::size_t>(result.end - text.data())};
+    const Reading alone{result.status, value, static_cast<std::size_t>(result.end - text.data())};
+    const std::string followed = text + ",0123456789012345678";
+    value = -12345;
+    const host::NumberResult then = host::ReadDocumentNumber(followed.data(), followed.data() + followed.size(), &value);
+    EXPECT_EQ(then.status, alone.status) << text;
+    EXPECT_EQ(Bits(value), Bits(alone.value)) << text << ": read " << Hex(value) << " followed, " << Hex(alone.value) << " alone";
+    EXPECT_EQ(static_cast<std::size_t>(then.end - followed.data()), alone.length) << text;
+    return alone;
 }
 
 // The oracle: strtod over the same text, TooLarge where it overflows.
@@ -138,7 +148,9 @@ TEST(DocumentNumber, OnlyJsonNumbersAreRead) {
         const char* text;
         std::size_t length;
     };
-    for (const Stop s : {Stop{"01", 1}, Stop{"1.5x", 3}, Stop{"-0.25]", 5}, Stop{"7e3,", 3}, Stop{"12 ", 2}, Stop{"0x10", 1}}) {
+    for (const Stop s : {Stop{"01", 1}, Stop{"1.5x", 3}, Stop{"-0.25]", 5}, Stop{"7e3,", 3}, Stop{"12 ", 2}, Stop{"0x10", 1},
+                       // the characters either side of the digits
+                       Stop{"12:", 2}, Stop{"1.5:", 3}, Stop{"3/", 1}, Stop{"0.7/", 3}}) {
         const Reading reading = Read(s.text);
         EXPECT_EQ(reading.status, NumberStatus::Read) << s.text;
         EXPECT_EQ(reading.length, s.length) << s.text;
@@ -148,14 +160,39 @@ TEST(DocumentNumber, OnlyJsonNumbersAreRead) {
 // Seeded random doubles of every exponent, each written exactly (hundreds
 // of digits), shortest, and with digits cut or added, and random strings of
 // 20 to 800 digits at random exponents: the reader agrees with strtod.
-TEST(DocumentNumber, RandomNumbersOfEveryLengthReadAsStrtodReadsThem) {
-    std::uint64_t state = 0x5EED0123456789ull;
-    auto next = [&state] {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+// A seeded source of 64-bit numbers (splitmix64).
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t operator()() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
-    };
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+// A number as documents are written, of every shape the quick paths tell
+// apart: 1 to 9 integer digits ("0" alone among them), 0 to 9 fraction
+// digits, either sign, now and then an exponent.
+std::string ShortNumber(Random& next) {
+    std::string number = next() % 2 == 0 ? "-" : "";
+    const int integerDigits = 1 + static_cast<int>(next() % 9);
+    for (int d = 0; d < integerDigits; ++d) {
+        number.push_back(static_cast<char>('0' + (d == 0 && integerDigits > 1 ? 1 + next() % 9 : next() % 10)));
+    }
+    const int fractionDigits = static_cast<int>(next() % 10);
+    if (fractionDigits > 0) number.push_back('.');
+    for (int d = 0; d < fractionDigits; ++d) number.push_back(static_cast<char>('0' + next() % 10));
+    if (next() % 8 == 0) number += "e" + std::to_string(static_cast<int>(next() % 40) - 20);
+    return number;
+}
+
+TEST(DocumentNumber, RandomNumbersOfEveryLengthReadAsStrtodReadsThem) {
+    Random next(0x5EED0123456789ull);
     char text[1200];
     for (int i = 0; i < 3000; ++i) {
         double value;
@@ -175,6 +212,7 @@ TEST(DocumentNumber, RandomNumbersOfEveryLengthReadAsStrtodReadsThem) {
         std::snprintf(text, sizeof text, "%.*f", static_cast<int>(next() % 9), value);
         ExpectAsStrtod(text);
     }
+    for (int i = 0; i < 20000; ++i) ExpectAsStrtod(ShortNumber(next));
     for (int i = 0; i < 3000; ++i) {
         const std::size_t length = 20 + next() % 781;
         std::string digits;
@@ -196,6 +234,39 @@ TEST(DocumentNumber, RandomNumbersOfEveryLengthReadAsStrtodReadsThem) {
         while (mantissa.back() == '0') mantissa.pop_back();
         ExpectAsStrtod(mantissa + "5" + exact.substr(e));
         ExpectAsStrtod(mantissa + "4" + std::string(30, '9') + exact.substr(e));
+    }
+}
+
+// A coordinate read at once is the PathCoord of the number read the long
+// way, on every image size's axis, with the same end; and the common
+// numbers are read at once.
+TEST(DocumentNumber, ShortCoordinatesReadAsTheLongWayReadsThem) {
+    Random next(0xC00AD5ull);
+    const std::int64_t sizes[] = {1, 3, 7, 100, 333, 1000, 4095, 32767};
+    for (const std::int64_t size : sizes) {
+        const host::PathCoordAxis axis = host::MakePathCoordAxis(size);
+        for (int i = 0; i < 20000; ++i) {
+            const std::string number = ShortNumber(next);
+            const std::string text = number + ", 1234567890123456]";
+            std::int32_t coord = 0;
+            const char* end = host::ReadShortCoordinate(text.data(), text.data() + text.size(), axis, &coord);
+            if (end == nullptr) continue;
+            double pixels = 0;
+            const host::NumberResult read = host::ReadDocumentNumber(text.data(), text.data() + text.size(), &pixels);
+            ASSERT_EQ(read.status, NumberStatus::Read) << number;
+            EXPECT_EQ(end, read.end) << number;
+            EXPECT_EQ(std::optional<std::int32_t>(coord), host::PixelsToPathCoord(pixels, size))
+                << number << " / " << size;
+        }
+        // Quarters of the image's size: PathCoords of whole multiples of
+        // 2^22, far from any half.
+        for (const int quarters : {-3, 0, 1, 6}) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.2f, 1234567890123456]", static_cast<double>(size) * quarters / 4);
+            std::int32_t coord = 0;
+            EXPECT_NE(host::ReadShortCoordinate(text, text + std::strlen(text), axis, &coord), nullptr) << text;
+            EXPECT_EQ(coord, quarters * (1 << 22)) << text;
+        }
     }
 }
 

@@ -129,9 +129,9 @@ TEST(DocumentCoordinates, RoundingIsExactAcrossSizesAndFractions) {
     }
 }
 
-// The inline path for whole multiples of 2^-24 and the exact one agree:
-// halves of every kind, both signs, the ends of the range and values just
-// off the grid (which take the exact path).
+// The inline path and the exact one agree: halves of every kind, values
+// a step either side of a half, both signs, the ends of the range, and
+// values on the grid of 2^-24 and just off it.
 TEST(DocumentCoordinates, TheQuickPathAgreesWithTheExactOne) {
     std::mt19937_64 random(20261223);
     const std::int64_t sizes[] = {1, 2, 3, 7, 100, 4095, 32766, 32767};
@@ -151,6 +151,19 @@ TEST(DocumentCoordinates, TheQuickPathAgreesWithTheExactOne) {
                 << onGrid << " / " << size;
             ASSERT_EQ(PixelsToPathCoord(offGrid, size), host::PixelsToPathCoordExactly(offGrid, size))
                 << offGrid << " / " << size;
+            // Just either side of a half, where the quick path must hand
+            // over to the exact one.
+            const double half = (static_cast<double>(n >> 9) + 0.5) * static_cast<double>(size) * 0x1p-24;
+            double below = half;
+            double above = half;
+            for (int step = 0; step < 4; ++step) {
+                below = std::nextafter(below, -1e9);
+                above = std::nextafter(above, 1e9);
+                for (double nearHalf : {below, above}) {
+                    ASSERT_EQ(PixelsToPathCoord(nearHalf, size), host::PixelsToPathCoordExactly(nearHalf, size))
+                        << std::hexfloat << nearHalf << " / " << size;
+                }
+            }
         }
     }
 }
