@@ -14,6 +14,8 @@
 #include <2geom/pathvector.h>
 #include <2geom/transforms.h>
 
+#include "host/svg/clip_pieces.h"
+
 namespace host::svg {
 
 namespace {
@@ -195,6 +197,35 @@ bool Verified(const Geom::PathVector& result, const Geom::PathVector& a, const G
     return true;
 }
 
+// Whether the result paints, by either rule, what the rule says beside
+// every edge of the result and of the edges it was made from (at a quarter,
+// half and three quarters of each, step away on both sides): every edge of
+// the true boundary lies on one of those, so an area left out or added
+// shows there. Edges that paint nothing different, a hair out and back or
+// a seam between two parts, pass.
+bool PaintsAsRuled(const Geom::PathVector& result, const Geom::PathVector& edges, const AreaRule& rule, double step) {
+    auto check = [&](const Geom::PathVector& paths) {
+        for (const Geom::Path& path : paths) {
+            for (std::size_t i = 0; i < path.size_closed(); ++i) {
+                const Geom::Curve& curve = path[i];
+                if (curve.boundsFast().maxExtent() < step * 4) continue;
+                for (double t : {0.25, 0.5, 0.75}) {
+                    Geom::Point tangent = curve.unitTangentAt(t);
+                    if (!std::isfinite(tangent[Geom::X]) || !std::isfinite(tangent[Geom::Y])) continue;
+                    Geom::Point on = curve.pointAt(t), side = Geom::rot90(tangent) * step;
+                    for (Geom::Point p : {on + side, on - side}) {
+                        int winding = result.winding(p);
+                        bool wanted = rule(p);
+                        if ((winding != 0) != wanted || (winding % 2 != 0) != wanted) return false;
+                    }
+                }
+            }
+        }
+        return true;
+    };
+    return check(result) && check(edges);
+}
+
 bool Apply(const Geom::PathVector& a, const Geom::PathVector& b, Operation operation, Geom::PathVector* result) {
     for (int attempt = 0; attempt < 6; ++attempt) {
         try {
@@ -221,172 +252,31 @@ bool Apply(const Geom::PathVector& a, const Geom::PathVector& b, Operation opera
             // lib2geom throws on what it cannot resolve; the next try moves b.
         }
     }
+    // Where the graph errs every time, the boundary is made of the pieces
+    // of a's and b's edges between the points where they meet, b unmoved.
+    try {
+        Geom::PathVector edges = a;
+        edges.insert(edges.end(), b.begin(), b.end());
+        auto inA = [&](Geom::Point p) { return a.winding(p) != 0; };
+        auto inB = [&](Geom::Point p) { return b.winding(p) != 0; };
+        AreaRule rule;
+        switch (operation) {
+            case Operation::Intersection: rule = [&](Geom::Point p) { return inA(p) && inB(p); }; break;
+            case Operation::Union: rule = [&](Geom::Point p) { return inA(p) || inB(p); }; break;
+            case Operation::Exclusive: rule = [&](Geom::Point p) { return inA(p) != inB(p); }; break;
+        }
+        *result = BoundaryOfPieces(edges, rule);
+        // Looked at a little farther out than the pieces were chosen, and
+        // still near enough that strips narrower than the graph's check
+        // sees are not taken for faults.
+        Geom::OptRect box = edges.boundsFast();
+        double step = box ? std::max({box->width(), box->height(), 1.0}) * PIECE_SIDES * 3 : 0;
+        if (PaintsAsRuled(*result, edges, rule, step)) return true;
+    } catch (...) {
+        // As above: what lib2geom cannot resolve fails the operation.
+    }
     result->clear();
     return false;
-}
-
-// Where the subpaths cross one another or themselves, as times along each
-// (curve index plus time in the curve), sorted. Curves are paired only
-// where their boxes overlap, found by a sweep along x.
-std::vector<std::vector<double>> CrossingTimes(const Geom::PathVector& paths) {
-    struct Piece {
-        std::size_t path, curve;
-        Geom::Rect box;
-    };
-    std::vector<Piece> pieces;
-    for (std::size_t p = 0; p < paths.size(); ++p) {
-        for (std::size_t c = 0; c < paths[p].size_default(); ++c) {
-            pieces.push_back({p, c, paths[p][c].boundsFast()});
-        }
-    }
-    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.box.left() < b.box.left(); });
-    std::vector<std::vector<double>> times(paths.size());
-    auto add = [&](std::size_t path, std::size_t curve, double t) {
-        times[path].push_back(static_cast<double>(curve) + std::clamp(t, 0.0, 1.0));
-    };
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        for (std::size_t j = i + 1; j < pieces.size() && pieces[j].box.left() <= pieces[i].box.right(); ++j) {
-            const Piece& a = pieces[i];
-            const Piece& b = pieces[j];
-            if (!a.box.intersects(b.box)) continue;
-            const Geom::Curve& ca = paths[a.path][a.curve];
-            const Geom::Curve& cb = paths[b.path][b.curve];
-            std::size_t count = paths[a.path].size_default();
-            bool same = a.path == b.path;
-            // Neighbours meet at their shared end, which is no crossing.
-            bool aThenB = same && (a.curve + 1) % count == b.curve;
-            bool bThenA = same && (b.curve + 1) % count == a.curve;
-            for (const Geom::CurveIntersection& x : ca.intersect(cb, 1e-9)) {
-                if (aThenB && x.first > 1 - 1e-9 && x.second < 1e-9) continue;
-                if (bThenA && x.second > 1 - 1e-9 && x.first < 1e-9) continue;
-                add(a.path, a.curve, x.first);
-                add(b.path, b.curve, x.second);
-            }
-        }
-    }
-    for (std::vector<double>& list : times) {
-        std::sort(list.begin(), list.end());
-        list.erase(std::unique(list.begin(), list.end(), [](double x, double y) { return y - x < 1e-9; }), list.end());
-    }
-    return times;
-}
-
-Geom::PathTime TimeOf(double global, std::size_t curves) {
-    double whole = std::floor(global);
-    std::size_t index = static_cast<std::size_t>(whole);
-    if (index >= curves) return Geom::PathTime(curves - 1, 1);
-    return Geom::PathTime(index, global - whole);
-}
-
-// The boundary of what the subpaths fill under the rule: each subpath cut
-// where it crosses another or itself, the pieces kept that have the
-// filled area on one side only (turned to have it on their left), and
-// those joined end to end again.
-Geom::PathVector Boundary(const Geom::PathVector& given, bool evenOdd) {
-    Geom::OptRect box = given.boundsFast();
-    if (!box) return {};
-    double step = std::max({box->width(), box->height(), 1.0}) * 1e-7;
-    // Curves of no length (an outline's joins leave some) touch everything
-    // at their point, and a subpath that ends a hair from its start would
-    // close with one; both go first.
-    Geom::PathVector paths;
-    for (const Geom::Path& path : given) {
-        std::optional<Geom::Path> kept;
-        for (std::size_t i = 0; i < path.size_open(); ++i) {
-            const Geom::Curve& curve = path[i];
-            if (curve.boundsFast().maxExtent() <= step) continue;
-            if (!kept) {
-                kept.emplace(curve.initialPoint());
-                kept->append(curve);
-                continue;
-            }
-            // Each curve starts where the one kept before it ends.
-            std::unique_ptr<Geom::Curve> joined(curve.duplicate());
-            joined->setInitial(kept->finalPoint());
-            kept->append(joined.release());
-        }
-        if (!kept) continue;
-        if (Geom::L2(kept->finalPoint() - kept->initialPoint()) <= step * 1000) kept->setFinal(kept->initialPoint());
-        kept->close(true);
-        paths.push_back(std::move(*kept));
-    }
-    std::vector<std::vector<double>> times = CrossingTimes(paths);
-    auto filled = [&](Geom::Point p) {
-        int winding = paths.winding(p);
-        return evenOdd ? winding % 2 != 0 : winding != 0;
-    };
-    // Whether the piece bounds the area, and which way round it must go.
-    auto side = [&](const Geom::Path& piece, bool* reverse) {
-        // The middle of its longest curve, away from the corners.
-        std::size_t longest = 0;
-        double length = -1;
-        for (std::size_t i = 0; i < piece.size_default(); ++i) {
-            double size = Geom::L2(piece[i].finalPoint() - piece[i].initialPoint()) + piece[i].boundsFast().maxExtent();
-            if (size > length) {
-                length = size;
-                longest = i;
-            }
-        }
-        const Geom::Curve& curve = piece[longest];
-        Geom::Point tangent = curve.unitTangentAt(0.5);
-        Geom::Point on = curve.pointAt(0.5);
-        Geom::Point left = on + Geom::rot90(tangent) * step, right = on - Geom::rot90(tangent) * step;
-        bool l = filled(left), r = filled(right);
-        *reverse = r;
-        return l != r;
-    };
-    Geom::PathVector loops;
-    std::vector<Geom::Path> pieces;
-    for (std::size_t p = 0; p < paths.size(); ++p) {
-        const Geom::Path& path = paths[p];
-        std::size_t curves = path.size_default();
-        if (curves == 0) continue;
-        bool reverse = false;
-        if (times[p].empty()) {
-            if (side(path, &reverse)) loops.push_back(reverse ? path.reversed() : path);
-            continue;
-        }
-        const std::vector<double>& cuts = times[p];
-        for (std::size_t i = 0; i < cuts.size(); ++i) {
-            Geom::PathTime from = TimeOf(cuts[i], curves);
-            Geom::PathTime to = TimeOf(cuts[(i + 1) % cuts.size()], curves);
-            // The last piece goes round the start to the first cut.
-            Geom::Path piece = i + 1 < cuts.size() ? path.portion(from, to) : path.portion(from, to, true);
-            // Pieces too small to have sides (between cuts at one point)
-            // are left out; the joining below steps over them.
-            if (piece.empty() || piece.size_default() == 0 || piece.boundsFast()->maxExtent() < step * 20) continue;
-            if (side(piece, &reverse)) pieces.push_back(reverse ? piece.reversed() : piece);
-        }
-    }
-    // Pieces joined where one ends and the next begins.
-    double near = step * 200;
-    std::vector<bool> used(pieces.size(), false);
-    for (std::size_t first = 0; first < pieces.size(); ++first) {
-        if (used[first]) continue;
-        used[first] = true;
-        Geom::Path loop = pieces[first];
-        for (std::size_t guard = 0; guard < pieces.size(); ++guard) {
-            Geom::Point end = loop.finalPoint();
-            if (Geom::L2(end - loop.initialPoint()) <= near && loop.size_default() > 1) break;
-            std::size_t next = pieces.size();
-            double best = near;
-            for (std::size_t k = 0; k < pieces.size(); ++k) {
-                if (used[k]) continue;
-                double gap = Geom::L2(pieces[k].initialPoint() - end);
-                if (gap <= best) {
-                    best = gap;
-                    next = k;
-                }
-            }
-            if (next == pieces.size()) break;
-            used[next] = true;
-            loop.setFinal(pieces[next].initialPoint());
-            loop.append(pieces[next]);
-        }
-        loop.close(true);
-        loops.push_back(std::move(loop));
-    }
-    return loops;
 }
 
 // Subpaths that do not cross: each one bounds the nonzero area when the
@@ -526,7 +416,10 @@ Outline AreaOf(const Outline& outline, bool evenOdd) {
         Outline whole = SubpathArea(paths, evenOdd);
         std::size_t wholeWrong = Mismatches(paths, evenOdd, whole);
         if (wholeWrong == 0) return whole;
-        Outline pieces = Oriented(Boundary(paths, evenOdd));
+        Outline pieces = Oriented(BoundaryOfPieces(paths, [&](Geom::Point p) {
+            int winding = paths.winding(p);
+            return evenOdd ? winding % 2 != 0 : winding != 0;
+        }));
         return Mismatches(paths, evenOdd, pieces) < wholeWrong ? pieces : whole;
     } catch (...) {
         // lib2geom throws on what it cannot resolve.

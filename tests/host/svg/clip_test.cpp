@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,35 @@ TEST(ClipArea, IntersectionsOfPolygonsHaveTheirExactAreas) {
         Outline result;
         ASSERT_TRUE(IntersectAreas(AreaOf(c.a, false), AreaOf(c.b, false), &result)) << c.what;
         EXPECT_NEAR(PaintedArea(result), c.area, 1e-3) << c.what;
+    }
+}
+
+// Outlines as strokes and path data leave them: edges that go out and come
+// back along themselves, or go over an edge again. The intersection graph
+// errs on every one of them, however far the clip is moved.
+TEST(ClipArea, EdgesThatRunAlongOneAnotherAreClippedExactly) {
+    struct Case {
+        const char* what;
+        Outline a, b;
+        double area;
+    };
+    const Outline frame = Polygon({{0, 0}, {10, 0}, {10, 12}, {0, 12}});
+    const Case cases[] = {
+        {"a hair out of the top and back, half in the clip",
+         Polygon({{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, 14}, {5, 10}, {0, 10}}), frame, 100},
+        {"the same hair drawn twice, as a stroke's join draws it",
+         Polygon({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {5, 14}, {6, 10}, {5, 14}, {6, 10}, {0, 10}}), frame, 100},
+        {"a spike with a body, going over its edges twice",
+         Polygon({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {5, 14}, {4, 10}, {6, 10}, {5, 14}, {4, 10}, {0, 10}}), frame,
+         100 + 4 - 1},  // the triangle, less its tip above the clip
+    };
+    for (const Case& c : cases) {
+        Outline result;
+        ASSERT_TRUE(IntersectAreas(AreaOf(c.a, false), AreaOf(c.b, false), &result)) << c.what;
+        EXPECT_NEAR(PaintedArea(result), c.area, 1e-3) << c.what;
+        std::optional<Bounds> bounds = BoundsOf(result);
+        ASSERT_TRUE(bounds) << c.what;
+        EXPECT_LE(bounds->bottom, 12 + 1e-3) << c.what;
     }
 }
 
@@ -318,6 +348,33 @@ TEST(ClipImport, EachClipCutsItsElementToTheRectangleItLeaves) {
         EXPECT_NEAR(b.bottom, c.bounds.bottom, 1e-3) << c.what;
         EXPECT_TRUE(imported.warnings.empty()) << c.what << ": " << imported.warnings.front();
     }
+}
+
+TEST(ClipImport, StarsThatCrossTheClipsEdgeAreCutThere) {
+    // A flag's row of stars over its frame, each drawn with relative steps
+    // that do not quite come back to its start, so that its closing edge
+    // crosses its first one: the graph leaves a seam inside the area there.
+    Imported imported = Import(
+        "<clipPath id='frame'><path d='M-85.3 0h682.6v512H-85.3z'/></clipPath>"
+        "<g fill-rule='evenodd' clip-path='url(#frame)' transform='translate(80)scale(.9375)'>"
+        "<path d='M439.9 481.5 412 461.2l-28.6 20.2 10.8-33.2-28.2-20.5h35l10.8-33.2 10.7 33.3h35l-28 20.7z"
+        "m81.3 10.4-35-.1-10.7-33.3-10.8 33.2h-35l28.2 20.5-10.8 33.2 28.6-20.2 28 20.3-10.5-33z"
+        "M365.6 384.7l28-20.7-35-.1-10.7-33.2-10.8 33.2-35-.1 28.2 20.5-10.8 33.3 28.6-20.3 28 20.4z"
+        "m-64.3-64.5 28-20.6-35-.1-10.7-33.3-10.9 33.2h-34.9l28.2 20.5-10.8 33.2 28.6-20.2 27.9 20.3z"
+        "m-63.7-63.6 28-20.7h-35L220 202.5l-10.8 33.2h-35l28.2 20.4-10.8 33.3 28.6-20.3 28 20.4-10.5-33z"
+        "m-64.4-64.3 28-20.6-35-.1-10.7-33.3-10.9 33.2h-34.9L138 192l-10.8 33.2 28.6-20.2 27.9 20.3-10.4-33z"
+        "m-63.6-63.9 27.9-20.7h-35L91.9 74.3 81 107.6H46L74.4 128l-10.9 33.2L92.1 141l27.8 20.4z"
+        "m-64-64 27.9-20.7h-35L27.9 10.3 17 43.6h-35L10.4 64l-11 33.3L28.1 77l27.8 20.4z"
+        "m-64-64L9.4-20.3h-35l-10.7-33.3L-47-20.4h-35L-53.7 0l-10.8 33.2L-35.9 13l27.8 20.4z'/></g>");
+    for (const std::string& warning : imported.warnings) EXPECT_EQ(warning.find("clipping"), std::string::npos) << warning;
+    ASSERT_EQ(imported.document.paths.size(), 1u);
+    // The frame is 0.03125 to 639.96875 across and 0 to 480 down; the stars
+    // reach 545 down and -60 across unclipped.
+    Bounds b = AnchorBounds(imported.document);
+    EXPECT_GE(b.left, 0.03125 - 1e-6);
+    EXPECT_GE(b.top, -1e-6);
+    EXPECT_LE(b.bottom, 480 + 1e-6);
+    EXPECT_GT(b.bottom, 479);
 }
 
 TEST(ClipImport, WhatIsClippedAwayIsNoPathAndNoWarning) {
