@@ -99,9 +99,11 @@ bool ClipBuilder::ChildArea(const pugi::xml_node& child, const Matrix& matrix,
     std::string visibility = Inherited(child, "visibility", "visible");
     if (visibility == "hidden" || visibility == "collapse") return true;
     Matrix own = matrix;
-    if (Matrix transform; sources_.transform(child, &transform)) own = Multiply(own, transform);
+    if (Matrix transform; sources_.transform(child, &transform, use.viewportWidth, use.viewportHeight)) {
+        own = Multiply(own, transform);
+    }
     if (name == "use") {
-        AttributeLookup attribute = Attributes(child);
+        AttributeLookup attribute = sources_.geometry(child);
         std::optional<std::string_view> href = attribute("href");
         if (!href) href = attribute("xlink:href");
         pugi::xml_node target = href && href->size() > 1 && href->front() == '#' ? sources_.element(href->substr(1))
@@ -144,7 +146,7 @@ bool ClipBuilder::ChildArea(const pugi::xml_node& child, const Matrix& matrix,
     double stretch = StretchOf(own);
     double tolerance = stretch > 0 && std::isfinite(stretch) ? sources_.arcTolerance / stretch : sources_.arcTolerance;
     Outline outline;
-    AttributeLookup attribute = Attributes(child);
+    AttributeLookup attribute = sources_.geometry(child);
     if (name == "path") {
         PathDataError error;
         ParsePathData(attribute("d").value_or(""), tolerance, CLIP_MAX_SEGMENTS, &outline, &error);
@@ -211,7 +213,9 @@ ClipOutcome ClipBuilder::ClipPathArea(const pugi::xml_node& clipPath, const Clip
         if (!box || box->right <= box->left || box->bottom <= box->top) return ClipOutcome::Area;
         matrix = Multiply(matrix, BoxMatrix(*box));
     }
-    if (Matrix transform; sources_.transform(clipPath, &transform)) matrix = Multiply(matrix, transform);
+    if (Matrix transform; sources_.transform(clipPath, &transform, use.viewportWidth, use.viewportHeight)) {
+        matrix = Multiply(matrix, transform);
+    }
     active_.push_back(clipPath.internal_object());
     ClipOutcome outcome = Contents(clipPath, matrix, use, false, area);
     if (outcome == ClipOutcome::Area && !ClipByProperty(clipPath, use, area)) outcome = ClipOutcome::Failed;

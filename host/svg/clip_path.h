@@ -15,6 +15,7 @@
 #include "host/svg/clip_area.h"
 #include "host/svg/geometry.h"
 #include "host/svg/left_out.h"
+#include "host/svg/shapes.h"
 
 namespace host::svg {
 
@@ -22,8 +23,11 @@ namespace host::svg {
 struct ClipSources {
     // The element's value of a property after the cascade.
     std::function<std::optional<std::string>(const pugi::xml_node&, std::string_view)> property;
-    // The element's transform (attribute or property); false when none.
-    std::function<bool(const pugi::xml_node&, Matrix*)> transform;
+    // The element's transform (attribute or property), its origin placed
+    // in a viewport of the given size; false when none.
+    std::function<bool(const pugi::xml_node&, Matrix*, double, double)> transform;
+    // The element's attributes, its geometry properties after the cascade.
+    std::function<AttributeLookup(const pugi::xml_node&)> geometry;
     // The element with the id; an empty node when none has it.
     std::function<pugi::xml_node(std::string_view)> element;
     // The element as messages name it.

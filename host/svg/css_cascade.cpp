@@ -16,7 +16,8 @@ constexpr std::string_view CARRIED[] = {
     "display", "visibility", "fill", "fill-rule", "fill-opacity", "opacity", "clip-path", "clip-rule", "mask",
     "filter", "stroke", "stroke-width", "stroke-linecap", "stroke-linejoin", "stroke-miterlimit", "stroke-dasharray",
     "stroke-dashoffset", "stroke-opacity", "vector-effect", "marker", "marker-start", "marker-mid", "marker-end",
-    "transform", "overflow"};
+    "transform", "overflow", "x", "y", "width", "height", "r", "rx", "ry", "cx", "cy", "d", "transform-origin",
+    "transform-box"};
 
 // Colours, text and hints to a renderer: nothing of an outline.
 constexpr std::string_view PAINT_ONLY[] = {

@@ -13,7 +13,9 @@
 
 #include "host/svg/clip_area.h"
 #include "host/svg/clip_path.h"
+#include "host/svg/clip_shape.h"
 #include "host/svg/css_cascade.h"
+#include "host/svg/css_geometry.h"
 #include "host/svg/css_transform.h"
 #include "host/svg/even_odd.h"
 #include "host/svg/marker_places.h"
@@ -218,23 +220,112 @@ private:
     }
 
     // The transform property in CSS's syntax when a declaration gives it
-    // (SVG's list syntax is taken there too), else the attribute's list.
-    bool Transform(const pugi::xml_node& node, Matrix* matrix) {
+    // (SVG's list syntax is taken there too), else the attribute's list;
+    // then moved to its transform-origin. The origin's box is the viewport
+    // (of the given size) unless transform-box names the element's own box.
+    bool Transform(const pugi::xml_node& node, Matrix* matrix, double viewportWidth, double viewportHeight,
+                   const WalkContext* context = nullptr) {
         std::optional<CascadedValue> transform = styles_.Value(node, "transform");
         if (!transform) return false;
         std::size_t offset = 0;
         std::string reason;
+        bool read = false;
         if (transform->declared) {
-            if (ParseCssTransform(transform->value, matrix, &reason)) return true;
+            read = ParseCssTransform(transform->value, matrix, &reason);
             std::string ignored;
-            if (ParseTransformList(transform->value, matrix, &offset, &ignored)) return true;
-            Problem(node, "style property transform: " + reason + "; the element is drawn without it");
-            return false;
+            if (!read) read = ParseTransformList(transform->value, matrix, &offset, &ignored);
+            if (!read) Problem(node, "style property transform: " + reason + "; the element is drawn without it");
+        } else {
+            read = ParseTransformList(transform->value, matrix, &offset, &reason);
+            if (!read) {
+                Problem(node, "attribute transform, offset " + std::to_string(offset) + ": " + reason +
+                                  "; the element is drawn without it");
+            }
         }
-        if (ParseTransformList(transform->value, matrix, &offset, &reason)) return true;
-        Problem(node, "attribute transform, offset " + std::to_string(offset) + ": " + reason +
-                          "; the element is drawn without it");
-        return false;
+        if (!read) return false;
+        std::optional<std::string> origin = Property(node, "transform-origin");
+        if (!origin || *origin == "inherit") return true;
+        Box box{0, 0, viewportWidth, viewportHeight};
+        if (std::optional<std::string> boxName = Property(node, "transform-box"); boxName && *boxName != "inherit") {
+            std::optional<TransformBox> kind = ParseTransformBox(*boxName);
+            if (!kind) {
+                Problem(node, "transform-box " + boxName->substr(0, 40) + " is not view-box, fill-box or stroke-box; "
+                              "view-box is used");
+            } else if (*kind != TransformBox::ViewBox) {
+                std::optional<Bounds> own = context != nullptr ? OwnBounds(node, *context) : std::nullopt;
+                if (!own) {
+                    result.leftOut.Add("transform-box " + *boxName + " on other than shapes and paths (view-box used)",
+                                       Place(node));
+                } else {
+                    double grow = *kind == TransformBox::StrokeBox && context->stroked ? context->strokeWidth / 2 : 0;
+                    box = Box{own->left - grow, own->top - grow, own->right - own->left + 2 * grow,
+                              own->bottom - own->top + 2 * grow};
+                }
+            }
+        }
+        Point at;
+        if (!ParseTransformOrigin(*origin, box, &at, &reason)) {
+            Problem(node, "transform-origin " + origin->substr(0, 40) + ": " + reason + "; 0 0 is used");
+            return true;
+        }
+        *matrix = Multiply(Translation(at.x, at.y), Multiply(*matrix, Translation(-at.x, -at.y)));
+        return true;
+    }
+
+    // The bounding box of a shape or a path in its own user space; none
+    // for other elements and for what has no extent.
+    std::optional<Bounds> OwnBounds(const pugi::xml_node& node, const WalkContext& context) {
+        std::string_view name = LocalName(node);
+        if (name != "path" && !IsShape(name)) return std::nullopt;
+        std::vector<std::string> ignored;
+        return BoundsOf(Geometry(node, name, context, arcTolerance_, &ignored));
+    }
+
+    // The outline of a path or shape in its user space, its geometry
+    // properties after the cascade; problems with the values noted.
+    Outline Geometry(const pugi::xml_node& node, std::string_view name, const WalkContext& context, double tolerance,
+                     std::vector<std::string>* problems) {
+        AttributeLookup attribute = GeometryAttributes(node);
+        Outline outline;
+        if (name == "path") {
+            PathDataError error;
+            if (!ParsePathData(attribute("d").value_or(""), tolerance, WALK_MAX_SEGMENTS - segments_, &outline,
+                               &error)) {
+                problems->push_back("attribute d, offset " + std::to_string(error.offset) + ": " + error.reason +
+                                    "; drawn up to there");
+            }
+        } else {
+            std::vector<std::string> found;
+            outline = ShapeOutline(name, attribute, ShapeContext{context.viewportWidth, context.viewportHeight, tolerance},
+                                   &found);
+            for (const std::string& problem : found) problems->push_back("attribute " + problem);
+        }
+        return outline;
+    }
+
+    // The element's attributes, with its geometry properties (x, width,
+    // r, d, ...) after the cascade: a declaration in a style sheet or a
+    // style attribute wins over the attribute of the name.
+    AttributeLookup GeometryAttributes(const pugi::xml_node& node) {
+        auto held = std::make_shared<std::vector<std::unique_ptr<std::string>>>();
+        std::string_view element = LocalName(node);
+        AttributeLookup plain = Attributes(node);
+        return [this, node, element, held, plain](std::string_view name) -> std::optional<std::string_view> {
+            if (IsGeometryProperty(element, name)) {
+                std::optional<CascadedValue> value = styles_.Value(node, name);
+                std::optional<std::string> attribute;
+                std::string reason;
+                if (value && value->declared) {
+                    if (GeometryFromCss(name, value->value, &attribute, &reason)) {
+                        if (!attribute) return std::nullopt;
+                        held->push_back(std::make_unique<std::string>(std::move(*attribute)));
+                        return std::string_view(*held->back());
+                    }
+                    Problem(node, "style property " + std::string(name) + ": " + reason + "; the attribute is used");
+                }
+            }
+            return plain(name);
+        };
     }
 
     // An element as messages and path names show it: its id in quotes, or
@@ -320,7 +411,9 @@ private:
             std::optional<std::string> used = value(reference);
             if (used && *used != "none" && *used != "inherit") result.leftOut.Add(reference, Place(node));
         }
-        if (Matrix matrix; Transform(node, &matrix)) context->ctm = Multiply(context->ctm, matrix);
+        if (Matrix matrix; Transform(node, &matrix, context->viewportWidth, context->viewportHeight, context)) {
+            context->ctm = Multiply(context->ctm, matrix);
+        }
         return true;
     }
 
@@ -385,13 +478,13 @@ private:
                     Problem(node, std::string(property) + " " + value->substr(0, 60) + " refers to no " +
                                       std::string(wanted) + "; ignored");
                 } else {
-                    result.leftOut.Add("clip-path shapes (" + value->substr(0, value->find('(')) + "())", Place(node));
+                    ClipByShape(node, context, first, *value);
                 }
                 continue;
             }
             if (result.drawn.size() == first) continue;
             ClipUse use{context.ctm, context.viewportWidth, context.viewportHeight,
-                        [&]() { return DrawnBounds(first, context.ctm); }};
+                        [&]() { return DrawnBounds(first, context.ctm, true); }};
             Outline area;
             ClipOutcome outcome = mask ? clips_.MaskArea(found->second, use, &area)
                                        : clips_.ClipPathArea(found->second, use, &area);
@@ -405,15 +498,60 @@ private:
         }
     }
 
-    // The bounds of the paths from first on in the user space of ctm.
-    std::optional<Bounds> DrawnBounds(std::size_t first, const Matrix& ctm) const {
+    // A clip-path written as a CSS shape or box, laid out in its box in
+    // the element's user space.
+    void ClipByShape(const pugi::xml_node& node, const WalkContext& context, std::size_t first,
+                     const std::string& value) {
+        ClipShape shape;
+        std::string reason, unknown;
+        if (!ParseClipShape(value, &shape, &reason, &unknown)) {
+            if (!unknown.empty()) {
+                result.leftOut.Add("clip-path shapes (" + unknown + "())", Place(node));
+            } else {
+                Problem(node, "clip-path " + value.substr(0, 60) + ": " + reason + "; ignored");
+            }
+            return;
+        }
+        if (result.drawn.size() == first) return;
+        Box box{0, 0, context.viewportWidth, context.viewportHeight};
+        if (shape.box != ClipBox::ViewBox) {
+            // The stroke's box: its outline's, or (as a pen path) the
+            // geometry's grown by half the stroke's width.
+            const bool outlined = strokes_ == StrokeMode::Outlined;
+            std::optional<Bounds> bounds = DrawnBounds(first, context.ctm, shape.box == ClipBox::FillBox || !outlined);
+            // What has no box is clipped away, as by a clip of no area.
+            if (!bounds) {
+                result.drawn.resize(first);
+                return;
+            }
+            double grow = shape.box == ClipBox::StrokeBox && !outlined && context.stroked ? context.strokeWidth / 2 : 0;
+            box = Box{bounds->left - grow, bounds->top - grow, bounds->right - bounds->left + 2 * grow,
+                      bounds->bottom - bounds->top + 2 * grow};
+        }
+        double stretch = StretchOf(context.ctm);
+        double tolerance = stretch > 0 && std::isfinite(stretch) ? arcTolerance_ / stretch : arcTolerance_;
+        Outline area;
+        if (!ClipShapeArea(shape, box, tolerance, &area, &reason)) {
+            Problem(node, "clip-path " + value.substr(0, 60) + ": " + reason + "; ignored");
+            return;
+        }
+        TransformOutline(context.ctm, &area);
+        ClipRange(first, area, node);
+    }
+
+    // The bounds of the paths from first on in the user space of ctm; of
+    // their geometry alone (a bounding box, without strokes' outlines and
+    // markers) when geometryOnly.
+    std::optional<Bounds> DrawnBounds(std::size_t first, const Matrix& ctm, bool geometryOnly) const {
         double det = ctm.a * ctm.d - ctm.b * ctm.c;
         if (det == 0 || !std::isfinite(det)) return std::nullopt;
         Matrix inverse{ctm.d / det, -ctm.b / det, -ctm.c / det, ctm.a / det, (ctm.c * ctm.f - ctm.d * ctm.e) / det,
                        (ctm.b * ctm.e - ctm.a * ctm.f) / det};
         Outline all;
         for (std::size_t i = first; i < result.drawn.size(); ++i) {
-            all.insert(all.end(), result.drawn[i].outline.begin(), result.drawn[i].outline.end());
+            const DrawnElement& drawn = result.drawn[i];
+            const Outline& part = geometryOnly && drawn.paintOnly ? drawn.geometry : drawn.outline;
+            all.insert(all.end(), part.begin(), part.end());
         }
         TransformOutline(inverse, &all);
         return BoundsOf(all);
@@ -490,7 +628,10 @@ private:
     ClipSources Sources() {
         ClipSources sources;
         sources.property = [this](const pugi::xml_node& node, std::string_view name) { return Property(node, name); };
-        sources.transform = [this](const pugi::xml_node& node, Matrix* matrix) { return Transform(node, matrix); };
+        sources.transform = [this](const pugi::xml_node& node, Matrix* matrix, double width, double height) {
+            return Transform(node, matrix, width, height);
+        };
+        sources.geometry = [this](const pugi::xml_node& node) { return GeometryAttributes(node); };
         sources.element = [this](std::string_view id) {
             auto found = ids_.find(std::string(id));
             return found == ids_.end() ? pugi::xml_node{} : found->second;
@@ -506,8 +647,8 @@ private:
     // the size given by sizeFrom (the use, when it gives one), and its
     // view box, then its children.
     void Viewport(const pugi::xml_node& node, const pugi::xml_node& sizeFrom, WalkContext* context) {
-        AttributeLookup own = Attributes(node);
-        AttributeLookup sized = Attributes(sizeFrom);
+        AttributeLookup own = GeometryAttributes(node);
+        AttributeLookup sized = GeometryAttributes(sizeFrom);
         // The size from the use when it gives one; the place always the
         // element's own (a use has moved to its x and y already).
         auto length = [&](std::string_view attribute, bool fromUse, double reference, double fallback) {
@@ -558,7 +699,7 @@ private:
     // user space, moved by its x and y, where its clip-path applies.
     void Use(const pugi::xml_node& node, WalkContext* clipSpace) {
         const WalkContext& parent = *clipSpace;
-        AttributeLookup attribute = Attributes(node);
+        AttributeLookup attribute = GeometryAttributes(node);
         std::optional<std::string_view> href = attribute("href");
         if (!href) href = attribute("xlink:href");
         if (!href) return;
@@ -645,24 +786,12 @@ private:
                                "line it is drawn along)",
                                place);
         }
-        AttributeLookup attribute = Attributes(node);
         // The tolerance in user units that is arcTolerance in pixels.
         double stretch = StretchOf(context.ctm);
         double tolerance = stretch > 0 && std::isfinite(stretch) ? arcTolerance_ / stretch : arcTolerance_;
-        Outline outline;
-        if (name == "path") {
-            PathDataError error;
-            if (!ParsePathData(attribute("d").value_or(""), tolerance, WALK_MAX_SEGMENTS - segments_, &outline,
-                               &error)) {
-                Problem(node, "attribute d, offset " + std::to_string(error.offset) + ": " + error.reason +
-                                  "; drawn up to there");
-            }
-        } else {
-            std::vector<std::string> problems;
-            outline = ShapeOutline(name, attribute, ShapeContext{context.viewportWidth, context.viewportHeight, tolerance},
-                                   &problems);
-            for (const std::string& problem : problems) Problem(node, "attribute " + problem);
-        }
+        std::vector<std::string> problems;
+        Outline outline = Geometry(node, name, context, tolerance, &problems);
+        for (const std::string& problem : problems) Problem(node, problem);
         segments_ += SegmentCount(outline);
         if (segments_ > WALK_MAX_SEGMENTS) {
             result.error = "the drawing has more than " + std::to_string(WALK_MAX_SEGMENTS) +
@@ -677,6 +806,11 @@ private:
             // subpaths as drawn: turning them changes where dashes fall).
             StrokedOutline stroke = StrokeOutline(outline, context.stroke, context.ctm, STROKE_TOLERANCE);
             if (!stroke.note.empty()) Problem(node, stroke.note);
+            Outline geometry;
+            if (!filled) {
+                geometry = outline;
+                TransformOutline(context.ctm, &geometry);
+            }
             if (filled) outline = WithoutPoints(std::move(outline));
             if (filled && !outline.empty()) {
                 if (context.evenOdd) EvenOdd(&outline, place);
@@ -685,7 +819,7 @@ private:
             }
             if (!stroke.outline.empty()) {
                 result.drawn.push_back(DrawnElement{filled ? DrawnName(node) + " stroke" : DrawnName(node),
-                                                    std::move(stroke.outline)});
+                                                    std::move(stroke.outline), false, true, std::move(geometry)});
             }
             return;
         }
@@ -837,6 +971,10 @@ private:
         Children(marker, inner);
         using_.pop_back();
         markerName_ = saved;
+        for (std::size_t i = first; i < result.drawn.size(); ++i) {
+            result.drawn[i].paintOnly = true;
+            result.drawn[i].geometry.clear();
+        }
         // A marker clips its content to its viewport unless its overflow
         // shows it.
         std::optional<std::string> overflow = Property(marker, "overflow");

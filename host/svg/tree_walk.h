@@ -19,6 +19,11 @@ struct DrawnElement {
     std::string name;
     Outline outline;
     bool line = false;  // a centre line: clipped as a line, not as an area
+    // A stroke's outline or a marker's content: paint beyond the element's
+    // geometry, which its bounding box leaves out. For the outline of a
+    // stroke with no fill beside it, the path it strokes (document pixels).
+    bool paintOnly = false;
+    Outline geometry = {};
 };
 
 // Limits that keep a hostile file from taking all memory or time.

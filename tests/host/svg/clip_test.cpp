@@ -269,9 +269,10 @@ struct Imported {
     std::vector<std::string> warnings;
 };
 
-Imported Import(const std::string& body) {
+Imported Import(const std::string& body, StrokeMode strokes = StrokeMode::Centre) {
     host::svg::ImportOptions options;
     options.name = "clip.svg";
+    options.strokes = strokes;
     options.resolution = 96;
     host::svg::ImportResult result;
     std::string error;
@@ -302,6 +303,7 @@ TEST(ClipImport, EachClipCutsItsElementToTheRectangleItLeaves) {
         const char* what;
         const char* body;
         Bounds bounds;  // of what is drawn
+        StrokeMode strokes = StrokeMode::Centre;
     };
     const Case cases[] = {
         {"a clip on the clipPath itself",
@@ -327,6 +329,30 @@ TEST(ClipImport, EachClipCutsItsElementToTheRectangleItLeaves) {
          "<symbol id='s' viewBox='0 0 10 10' clip-path='url(#c)'><rect width='10' height='10'/></symbol>"
          "<use xlink:href='#s' x='10' y='20' width='30' height='30'/>",
          {10, 20, 35, 50}},
+        {"a CSS shape in the element's box, placed from its far sides",
+         "<rect x='10' y='10' width='40' height='40' style='clip-path: circle(5px at right 10px bottom 10px)'/>",
+         {35, 35, 45, 45}},
+        {"a CSS shape in the viewport, its percentages of the viewport's size",
+         "<rect x='50' width='50' height='100' style='clip-path: inset(10% 20% 30% 40%) view-box'/>",
+         {50, 10, 80, 70}},
+        {"an inset of the element's box by default",
+         "<rect x='50' width='50' height='100' clip-path='inset(10% 20% 30% 40%)'/>", {70, 10, 90, 70}},
+        {"a pen path's stroke box: its bounding box grown by half the stroke's width",
+         "<rect x='20' y='20' width='40' height='40' fill='none' stroke='black' stroke-width='10' "
+         "style='clip-path: inset(0 0 0 10px) stroke-box'/>",
+         {25, 20, 60, 60}},
+        {"a stroke's outline cut to the stroke's box",
+         "<rect x='20' y='20' width='40' height='40' fill='none' stroke='black' stroke-width='10' "
+         "style='clip-path: inset(0 0 0 10px) stroke-box'/>",
+         {25, 15, 65, 65}, StrokeMode::Outlined},
+        {"a stroke's outline cut to the bounding box, which leaves out the stroke",
+         "<rect x='20' y='20' width='40' height='40' fill='none' stroke='black' stroke-width='10' "
+         "style='clip-path: inset(0 0 0 10px)'/>",
+         {30, 20, 60, 60}, StrokeMode::Outlined},
+        {"objectBoundingBox units in the bounding box without the stroke",
+         "<clipPath id='c' clipPathUnits='objectBoundingBox'><rect width='1' height='0.5'/></clipPath>"
+         "<rect x='20' y='20' width='40' height='40' fill='none' stroke='black' stroke-width='10' clip-path='url(#c)'/>",
+         {20, 20, 60, 40}, StrokeMode::Outlined},
         {"a clip in the box of a group",
          "<clipPath id='c' clipPathUnits='objectBoundingBox'><rect width='0.5' height='0.5'/></clipPath>"
          "<g clip-path='url(#c)'><rect x='20' y='20' width='20' height='60'/><rect x='40' y='20' width='40' "
@@ -339,13 +365,15 @@ TEST(ClipImport, EachClipCutsItsElementToTheRectangleItLeaves) {
          {30, 40, 40, 50}},
     };
     for (const Case& c : cases) {
-        Imported imported = Import(c.body);
+        Imported imported = Import(c.body, c.strokes);
         ASSERT_FALSE(imported.document.paths.empty()) << c.what;
         Bounds b = AnchorBounds(imported.document);
         EXPECT_NEAR(b.left, c.bounds.left, 1e-3) << c.what;
         EXPECT_NEAR(b.top, c.bounds.top, 1e-3) << c.what;
         EXPECT_NEAR(b.right, c.bounds.right, 1e-3) << c.what;
         EXPECT_NEAR(b.bottom, c.bounds.bottom, 1e-3) << c.what;
+        // Nothing is said but the note that a pen path has no width.
+        std::erase_if(imported.warnings, [](const std::string& w) { return w.starts_with("stroke widths, caps"); });
         EXPECT_TRUE(imported.warnings.empty()) << c.what << ": " << imported.warnings.front();
     }
 }
@@ -408,14 +436,21 @@ TEST(ClipImport, WhatCannotClipIsNamed) {
         "<rect id='t' width='10' height='10' clip-path='url(#words)'/>"
         "<rect id='m' width='10' height='10' mask='url(#grey)'/>"
         "<rect id='x' width='10' height='10' clip-path='url(#nothing)'/>"
-        "<rect id='s' width='10' height='10' clip-path='circle(5px)'/>");
+        "<rect id='s' width='10' height='10' clip-path='xywh(0 0 5px 5px)'/>"
+        "<rect id='r' width='10' height='10' clip-path='circle(1px 2px)'/>"
+        "<rect id='p' width='10' height='10' clip-path='circle(1px) ellipse()'/>");
     std::string all;
     for (const std::string& warning : imported.warnings) all += warning + "\n";
     EXPECT_NE(all.find("text in clip paths and masks not carried over: text 1"), std::string::npos) << all;
     EXPECT_NE(all.find("mask not carried over: rect \"m\""), std::string::npos) << all;
     EXPECT_NE(all.find("rect \"x\": clip-path url(#nothing) refers to no clipPath; ignored"), std::string::npos)
         << all;
-    EXPECT_NE(all.find("clip-path shapes (circle()) not carried over: rect \"s\""), std::string::npos) << all;
+    EXPECT_NE(all.find("clip-path shapes (xywh()) not carried over: rect \"s\""), std::string::npos) << all;
+    EXPECT_NE(all.find("rect \"r\": clip-path circle(1px 2px): a circle has one radius; ignored"), std::string::npos)
+        << all;
+    EXPECT_NE(all.find("rect \"p\": clip-path circle(1px) ellipse(): is not a shape and a box; ignored"),
+              std::string::npos)
+        << all;
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 // values (import_test and the drawings do that).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "host/svg/css_cascade.h"
+#include "host/svg/css_geometry.h"
 #include "host/svg/css_selector.h"
 #include "host/svg/css_syntax.h"
 #include "host/svg/css_transform.h"
@@ -195,12 +197,48 @@ TEST(CssCascade, DeclarationsWinBySourceSpecificityAndImportance) {
 TEST(CssCascade, WhatASheetHoldsThatIsNotUsedIsNoted) {
     StyleCascade cascade;
     StyleCascade::SheetNotes notes;
-    cascade.AddSheet("@media print { rect { fill: red } } a:hover { fill: red } rect { width: 5px; color: red; "
+    cascade.AddSheet("@media print { rect { fill: red } } a:hover { fill: red } rect { mask-image: url(#m); color: red; "
                      "font-size: 3px; -inkscape-stroke: none; stroke: red }",
                      &notes);
     EXPECT_EQ(notes.atRules, (std::vector<std::string>{"@media"}));
     EXPECT_EQ(notes.unsupportedSelectors, (std::vector<std::string>{"a:hover"}));
-    EXPECT_EQ(notes.notCarriedProperties, (std::vector<std::string>{"width"}));
+    EXPECT_EQ(notes.notCarriedProperties, (std::vector<std::string>{"mask-image"}));
+}
+
+TEST(CssGeometry, PositionsPlaceAPointInTheirBox) {
+    const Box box{10, 20, 100, 50};
+    struct Case {
+        const char* position;
+        double x, y;  // none: refused when x is NaN
+    };
+    const double refused = std::nan("");
+    const Case cases[] = {
+        {"center", 60, 45},
+        {"left", 10, 45},
+        {"bottom", 60, 70},
+        {"25% 10px", 35, 30},
+        {"top right", 110, 20},
+        {"left bottom", 10, 70},
+        {"right 10px bottom 20%", 100, 60},
+        {"top 5px left 1in", 106, 25},
+        {"left right", refused, 0},
+        {"left 5px left 6px", refused, 0},
+        {"left 5px top", refused, 0},
+        {"1deg", refused, 0},
+    };
+    for (const Case& c : cases) {
+        Point at;
+        std::string reason;
+        bool read = ParsePosition(CssWords(c.position), box, &at, &reason);
+        if (std::isnan(c.x)) {
+            EXPECT_FALSE(read) << c.position;
+            EXPECT_FALSE(reason.empty()) << c.position;
+            continue;
+        }
+        ASSERT_TRUE(read) << c.position << ": " << reason;
+        EXPECT_DOUBLE_EQ(at.x, c.x) << c.position;
+        EXPECT_DOUBLE_EQ(at.y, c.y) << c.position;
+    }
 }
 
 TEST(CssTransform, FunctionsWithUnitsGiveTheirMatrices) {

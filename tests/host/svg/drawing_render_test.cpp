@@ -23,6 +23,9 @@ struct DrawingCase {
     // Each must appear in what the import says; none: it says nothing.
     std::vector<std::string> warnings;
     std::vector<std::string> options = {};  // given to import and export
+    // What rsvg-convert renders instead, where it does not draw the
+    // feature itself: the same drawing written without it.
+    const char* reference = nullptr;
 };
 
 const std::string PEN_PATH_NOTE =
@@ -62,6 +65,9 @@ const DrawingCase CASES[] = {
     {"viewport_overflow.svg", {}},
     {"clip_root.svg", {}},
     {"markers_clipped.svg", {}},
+    {"clip_shapes.svg", {}, {}, "clip_shapes_reference.svg"},
+    {"css_geometry.svg", {}, {}, "css_geometry_reference.svg"},
+    {"transform_origin.svg", {}, {"--strokes", "outline"}, "transform_origin_reference.svg"},
     {"mask_clip.svg", {}},
     {"switch.svg", {}},
 };
@@ -81,6 +87,7 @@ TEST_P(DrawingRenderTest, TheExportFillsWhatTheRendererFills) {
     pq7test::PictureOptions picture;
     picture.size = 512;
     picture.centreFill = true;
+    if (drawing.reference != nullptr) picture.reference = std::string(PQ7_DRAWINGS_DIR) + "/" + drawing.reference;
     pq7test::Comparison comparison = pq7test::CompareDrawingWithExport(file, scratch.Path(), drawing.options, picture);
     ASSERT_EQ(comparison.error, "");
     std::printf("%-20s %3d paths  intersection over union %.4f\n", drawing.file, comparison.paths, comparison.iou);

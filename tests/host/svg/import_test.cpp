@@ -336,6 +336,23 @@ TEST(Import, PropertiesOfStyleAttributesThatAreNotTakenAreNamedOnceEach) {
                                                            "style property bar-baz not carried over: rect \"r\""}));
 }
 
+TEST(Import, GeometryFromCssThatCannotBeTakenIsNamed) {
+    Imported imported = Import(
+        "<path id='d' style='d: url(#x)' d='M0 0H5V5Z'/>"
+        "<g id='g' style='transform: rotate(10deg); transform-box: fill-box; transform-origin: center'>"
+        "<rect width='5' height='5'/></g>"
+        "<rect id='z' width='5' height='5' style='transform: scale(2); transform-origin: 1px 2px 3px'/>"
+        "<rect id='b' width='5' height='5' style='transform: scale(2); transform-box: padding; transform-origin: 0 0'/>");
+    ASSERT_TRUE(imported.ok) << imported.error;
+    EXPECT_EQ(imported.document.paths.size(), 4u);
+    EXPECT_EQ(imported.warnings,
+              (std::vector<std::string>{
+                  "path \"d\": style property d: is not path(\"...\") or none; the attribute is used",
+                  "rect \"z\": transform-origin 1px 2px 3px: a z offset other than 0 is not drawn; 0 0 is used",
+                  "rect \"b\": transform-box padding is not view-box, fill-box or stroke-box; view-box is used",
+                  "transform-box fill-box on other than shapes and paths (view-box used) not carried over: g \"g\""}));
+}
+
 TEST(Import, BadValuesAreWarningsWithTheirPlace) {
     Imported imported = Import(
         "<path id='p' d='M0 0 L10 10 L20'/><rect width='5' height='5' transform='rotate(1 2)'/>");

@@ -1,7 +1,9 @@
 // Fuzzing the style sheet reader: any bytes as a style sheet, its rules
-// matched against a small tree, and as a style attribute and a CSS
-// transform. It must end without a fault, its tokens must stand in order
-// inside the text, and a refused transform must say why.
+// matched against a small tree, and as a style attribute, a CSS
+// transform, a transform-origin, a geometry property and a clip-path
+// shape. It must end without a fault, its tokens must stand in order
+// inside the text, a refused value must say why, and a shape's area must
+// be finite.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +12,11 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
+
+#include "host/svg/clip_shape.h"
 #include "host/svg/css_cascade.h"
+#include "host/svg/css_geometry.h"
 #include "host/svg/css_syntax.h"
 #include "host/svg/css_transform.h"
 
@@ -47,5 +53,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host::svg::Matrix matrix;
     std::string reason;
     if (!host::svg::ParseCssTransform(text, &matrix, &reason) && reason.empty()) std::abort();
+    const host::svg::Box box{-5, 10, 40, 30};
+    host::svg::Point origin;
+    reason.clear();
+    if (!host::svg::ParseTransformOrigin(text, box, &origin, &reason) && reason.empty()) std::abort();
+    std::optional<std::string> attribute;
+    reason.clear();
+    if (!host::svg::GeometryFromCss("d", text, &attribute, &reason) && reason.empty()) std::abort();
+    host::svg::ClipShape shape;
+    std::string unknown;
+    reason.clear();
+    if (!host::svg::ParseClipShape(text, &shape, &reason, &unknown)) {
+        if (reason.empty()) std::abort();
+        return 0;
+    }
+    host::svg::Outline area;
+    reason.clear();
+    if (!host::svg::ClipShapeArea(shape, box, 0.01, &area, &reason)) {
+        if (reason.empty()) std::abort();
+        return 0;
+    }
+    for (const host::svg::Subpath& subpath : area) {
+        for (const host::svg::Segment& segment : subpath.segments) {
+            if (!std::isfinite(segment.end.x) || !std::isfinite(segment.end.y)) std::abort();
+        }
+    }
     return 0;
 }
