@@ -69,22 +69,25 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
         err << "tintorama: " << error << "\n";
         return STATUS_BAD_INPUT;
     }
-    // The document must pass the checks every document passes; its
-    // records are let go before the text is written.
-    if (host::Document checked; !host::BuildDocument(description, &checked, &error)) {
+    // The document must pass the checks every document passes.
+    if (!host::CheckDocument(description, &error)) {
         err << "tintorama: " << shown << ": the imported document is refused: " << error << "\n";
         return STATUS_BAD_INPUT;
     }
+    const std::size_t paths = description.paths.size();
+    const std::string pathCount = std::to_string(paths) + (paths == 1 ? " path" : " paths");
     if (line.verbose) {
         err << "tintorama: " << shown << ": " << description.columns << " x " << description.rows
-            << " pixels at " << options.resolution << " pixels an inch, " << description.paths.size() << " paths\n";
+            << " pixels at " << options.resolution << " pixels an inch, " << pathCount << "\n";
     }
     // The result line: on standard output, or on standard error when
-    // standard output holds the document itself.
-    const std::string result = "imported " + std::to_string(description.paths.size()) + " paths into ";
-    std::string json = host::WriteDocumentJson(description);
+    // standard output holds the document itself, which goes there a piece
+    // at a time as it is written.
+    const std::string result = "imported " + pathCount + " into ";
     if (!toFile) {
-        out << json;
+        host::WriteDocumentJson(description, [&out](std::string_view piece) {
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        });
         out.flush();
         if (!out) {
             err << "tintorama: standard output: cannot be written\n";
@@ -93,6 +96,7 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
         if (!line.quiet) err << "tintorama: " << result << "standard output\n";
         return STATUS_OK;
     }
+    const std::string json = host::WriteDocumentJson(description);
     ClearPlatformLastError();
     if (!SaveWholeFile(output.dosName.c_str(), json)) {
         err << "tintorama: " << DescribeWriteFailure(*line.output, GetPlatformLastError(), output.posixPath) << "\n";

@@ -91,6 +91,13 @@ bool StoreFormat(CommandLine* line, const OptionValue& option, std::string* erro
     *error = "option " + option.shownAs + " takes eps, pdf, svg or png, not \"" + option.text + "\"";
     return false;
 }
+// view makes the other formats only: an EPS file is what it reads.
+bool StoreViewFormat(CommandLine* line, const OptionValue& option, std::string* error) {
+    if (!StoreText(&line->format, option, error)) return false;
+    if (ParseOutputFormat(*line->format)) return true;
+    *error = "option " + option.shownAs + " takes pdf, svg or png, not \"" + option.text + "\"";
+    return false;
+}
 bool StoreLineWidth(CommandLine* line, const OptionValue& option, std::string* error) {
     if (line->lineWidth) {
         *error = "option " + option.shownAs + " given twice";
@@ -131,7 +138,7 @@ constexpr OptionDefinition OPTIONS[] = {
     {"format", 0, "FORMAT", FOR_EXPORT, StoreFormat,
      "eps, pdf, svg or png (default: by the --output name's\nextension; eps for any other): the module writes its\n"
      "EPS, and the others are made from that file"},
-    {"format", 0, "FORMAT", FOR_VIEW, StoreFormat,
+    {"format", 0, "FORMAT", FOR_VIEW, StoreViewFormat,
      "png, pdf or svg (default: by the --output name's\nextension; png for any other)"},
     {"line-width", 0, "W", FOR_EXPORT | FOR_VIEW, StoreLineWidth,
      "pdf, svg, png: the outlines' width in points (default 1,\nas the file sets)"},
@@ -189,7 +196,8 @@ constexpr CommandEntry COMMANDS[] = {
      "render an exported file to a PNG picture, or make a PDF or SVG file of it",
      "Renders an exported file (-: standard input) to a PNG picture through\n"
      "Ghostscript and the viewer procedure set, at the file's own size at 144\n"
-     "pixels an inch; or writes it as a PDF page or an SVG drawing of its bounding\n"
+     "pixels an inch (at most 4096 pixels on the longer side unless --size says\n"
+     "otherwise); or writes it as a PDF page or an SVG drawing of its bounding\n"
      "box (these read the file as the module writes it and run no PostScript).\n",
      "", RunViewCommand},
     {Command::Import, "import", "FILE.svg|FILE.eps", 1, 1,

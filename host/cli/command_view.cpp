@@ -76,6 +76,21 @@ int RunViewCommand(const CommandLine& line, std::ostream& out, std::ostream& err
         }
         err << "\n";
     }
+    if (options.format == OutputFormat::Png && line.size > 0 && line.size < PictureMinSide(width, height)) {
+        err << "tintorama: --size " << line.size << ": a picture of " << width << " x " << height
+            << " points needs at least " << PictureMinSide(width, height)
+            << " pixels on its longer side (Ghostscript draws at no less than 2 pixels an inch)\n";
+        return STATUS_USAGE;
+    }
+    // A picture of a very large box is kept to a size that can be drawn
+    // and opened, and the user is told.
+    if (options.format == OutputFormat::Png && line.size == 0 && DefaultPictureIsCapped(width, height) &&
+        !line.quiet) {
+        err << "tintorama: " << (fromInput ? "standard input" : line.input) << ": " << width << " x " << height
+            << " points: the picture is drawn " << PICTURE_DEFAULT_MAX_SIDE
+            << " pixels on its longer side, not at 144 pixels an inch (--size PIXELS sets another size, up to "
+               "20000)\n";
+    }
     if (scratch) options.scratch = scratch->Path();
     const SaveOutcome outcome = MakeFormatFile(eps, options, target, true, &error);
     if (outcome != SaveOutcome::Saved) {

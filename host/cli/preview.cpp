@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,10 +70,20 @@ bool ReadBoundingBox(const std::string& path, int* width, int* height, std::stri
     return false;
 }
 
-double PreviewResolution(int width, int height, int longestSide) {
-    if (longestSide <= 0) return DEFAULT_RESOLUTION;
+int PictureMinSide(int width, int height) {
     const int longer = width > height ? width : height;
-    return 72.0 * longestSide / longer;
+    return static_cast<int>(std::ceil(PICTURE_MIN_RESOLUTION / 72.0 * longer));
+}
+
+bool DefaultPictureIsCapped(int width, int height) {
+    const int longer = width > height ? width : height;
+    return DEFAULT_RESOLUTION / 72.0 * longer > PICTURE_DEFAULT_MAX_SIDE;
+}
+
+double PreviewResolution(int width, int height, int longestSide) {
+    if (longestSide <= 0 && !DefaultPictureIsCapped(width, height)) return DEFAULT_RESOLUTION;
+    const int longer = width > height ? width : height;
+    return 72.0 * (longestSide <= 0 ? PICTURE_DEFAULT_MAX_SIDE : longestSide) / longer;
 }
 
 namespace {

@@ -18,10 +18,26 @@ std::string ViewerProcedureSet();
 // with the reason, when the file cannot be read or has no usable line.
 bool ReadBoundingBox(const std::string& path, int* width, int* height, std::string* error);
 
+// The longest side a picture is given when no size is asked for: a box
+// that 144 pixels an inch would make larger is drawn this many pixels on
+// its longer side instead.
+constexpr int PICTURE_DEFAULT_MAX_SIDE = 4096;
+
 // The resolution in pixels an inch that makes the longer side of a box of
-// width x height points longestSide pixels; 144 (twice the file's own
-// size) when longestSide is 0.
+// width x height points longestSide pixels. When longestSide is 0: 144
+// (twice the file's own size), or less where that would make the longer
+// side more than PICTURE_DEFAULT_MAX_SIDE pixels.
 double PreviewResolution(int width, int height, int longestSide);
+
+// The least resolution Ghostscript draws at (below it, it stops on its
+// halftone screen), and the least longer side a picture of a box of width
+// x height points can be given at it.
+constexpr double PICTURE_MIN_RESOLUTION = 2;
+int PictureMinSide(int width, int height);
+
+// Whether a picture of the box with no size asked for is drawn smaller
+// than 144 pixels an inch would draw it.
+bool DefaultPictureIsCapped(int width, int height);
 
 // How the picture draws the paths: the file's own line (1 point) or
 // another width, or filled, each path of fillGroups' subpath counts filled

@@ -50,9 +50,10 @@ std::string Indexed(const std::string& place, std::size_t index) {
 }
 
 // Converts one point, or tells that it does not fit.
-bool ConvertPoint(PixelPoint point, std::int64_t rows, std::int64_t columns, RecordPoint* converted) {
-    std::optional<std::int32_t> h = PixelsToPathCoord(point.x, columns);
-    std::optional<std::int32_t> v = PixelsToPathCoord(point.y, rows);
+bool ConvertPoint(PixelPoint point, const PathCoordConverter& rows, const PathCoordConverter& columns,
+                  RecordPoint* converted) {
+    std::optional<std::int32_t> h = columns(point.x);
+    std::optional<std::int32_t> v = rows(point.y);
     if (!h || !v) return false;
     converted->v = *v;
     converted->h = *h;
@@ -234,18 +235,19 @@ bool AppendSubpathRecords(const SubpathDescription& subpath, std::int64_t rows, 
     auto place = [&](std::size_t i, const char* name) {
         return Join(Indexed(Join(subpathPlace, field::subpath::KNOTS), i), name);
     };
+    const PathCoordConverter toV(rows), toH(columns);
     for (std::size_t i = 0; i < subpath.knots.size(); ++i) {
         const KnotDescription& knot = subpath.knots[i];
         RecordPoint* knotPoints = &points[3 * i];
-        if (!ConvertPoint(knot.anchor, rows, columns, &knotPoints[1])) {
+        if (!ConvertPoint(knot.anchor, toV, toH, &knotPoints[1])) {
             return ConvertPoint(knot.anchor, rows, columns, place(i, field::knot::ANCHOR), &knotPoints[1], error);
         }
         knotPoints[0] = knotPoints[1];
         knotPoints[2] = knotPoints[1];
-        if (knot.in && !ConvertPoint(*knot.in, rows, columns, &knotPoints[0])) {
+        if (knot.in && !ConvertPoint(*knot.in, toV, toH, &knotPoints[0])) {
             return ConvertPoint(*knot.in, rows, columns, place(i, field::knot::IN), &knotPoints[0], error);
         }
-        if (knot.out && !ConvertPoint(*knot.out, rows, columns, &knotPoints[2])) {
+        if (knot.out && !ConvertPoint(*knot.out, toV, toH, &knotPoints[2])) {
             return ConvertPoint(*knot.out, rows, columns, place(i, field::knot::OUT), &knotPoints[2], error);
         }
     }
@@ -261,7 +263,13 @@ bool AppendSubpathRecords(const SubpathDescription& subpath, std::int64_t rows, 
     return true;
 }
 
-bool BuildDocument(const DocumentDescription& description, Document* document, std::string* error) {
+namespace {
+
+// Builds the document into *document, or only checks it when document is
+// null.
+bool BuildOrCheck(const DocumentDescription& description, Document* document, std::string* error) {
+    const bool keep = document != nullptr;
+    std::vector<std::uint8_t> scratch;
     Document built;
     if (!CheckName(description.name, field::document::NAME, error) ||
         !CheckDocumentName(description.name, field::document::NAME, error)) {
@@ -290,13 +298,14 @@ bool BuildDocument(const DocumentDescription& description, Document* document, s
     }
     built.offersPathCount = description.offersPathCount;
     built.offersPathData = description.offersPathData;
-    built.paths.reserve(description.paths.size());
+    if (keep) built.paths.reserve(description.paths.size());
+    DocumentPath unkept;
     for (std::size_t i = 0; i < description.paths.size(); ++i) {
         const PathDescription& path = description.paths[i];
         std::string place = Indexed(field::document::PATHS, i);
         if (!CheckName(path.name, Join(place, field::path::NAME), error)) return false;
-        DocumentPath& target = built.paths.emplace_back();
-        target.name = path.name;
+        DocumentPath& target = keep ? built.paths.emplace_back() : unkept;
+        if (keep) target.name = path.name;
         switch (path.form) {
         case PathForm::Null:
             break;
@@ -306,20 +315,31 @@ bool BuildDocument(const DocumentDescription& description, Document* document, s
                          " bytes; a path holds at most " + std::to_string(PATH_MAX_BYTES);
                 return false;
             }
-            target.records = path.records;
+            if (keep) target.records = path.records;
             break;
         case PathForm::Knots: {
             std::vector<std::uint8_t> records;
-            if (!BuildPathRecords(path, description.rows, description.columns, place, &records, error)) {
+            if (!BuildPathRecords(path, description.rows, description.columns, place, keep ? &records : &scratch,
+                                  error)) {
                 return false;
             }
-            target.records = std::move(records);
+            if (keep) target.records = std::move(records);
             break;
         }
         }
     }
-    *document = std::move(built);
+    if (keep) *document = std::move(built);
     return true;
+}
+
+}  // namespace
+
+bool BuildDocument(const DocumentDescription& description, Document* document, std::string* error) {
+    return BuildOrCheck(description, document, error);
+}
+
+bool CheckDocument(const DocumentDescription& description, std::string* error) {
+    return BuildOrCheck(description, nullptr, error);
 }
 
 std::string FormatNumber(double value) {

@@ -91,6 +91,38 @@ inline std::optional<std::int32_t> PixelsToPathCoord(double pixels, std::int64_t
     return PixelsToPathCoord(pixels, MakePathCoordAxis(size));
 }
 
+// PixelsToPathCoord along one axis of a document, for many points: the
+// same results, found by a product with the size's reciprocal where that
+// is certain. t = pixels x (2^24 / size) carries two roundings (the
+// reciprocal's and the product's), within a relative 2^-52 of the true
+// quotient, so for |t| below 2^31 within 2^-21 of it; when the nearest
+// half lies farther than 2^-19 from t, rounding t (truncating t + 1/2,
+// - 1/2 below zero) gives the integer that rounding the true quotient
+// gives. Near a half, out of that range, and for a size outside 1 to
+// DOCUMENT_MAX_PIXELS, the exact conversion.
+class PathCoordConverter {
+public:
+    explicit PathCoordConverter(std::int64_t size)
+        : size_(size),
+          recordsPerPixel_(size >= 1 && size <= DOCUMENT_MAX_PIXELS ? 16777216.0 / static_cast<double>(size) : 0) {}
+
+    std::int64_t Size() const { return size_; }
+
+    std::optional<std::int32_t> operator()(double pixels) const {
+        const double t = pixels * recordsPerPixel_;
+        if (recordsPerPixel_ != 0 && t > -2147483000.0 && t < 2147483000.0) {
+            const auto nearest = static_cast<std::int64_t>(t < 0 ? t - 0.5 : t + 0.5);
+            const double off = t - static_cast<double>(nearest);
+            if (0.5 - (off < 0 ? -off : off) > 0x1p-19) return static_cast<std::int32_t>(nearest);
+        }
+        return PixelsToPathCoordExactly(pixels, size_);
+    }
+
+private:
+    std::int64_t size_;
+    double recordsPerPixel_;  // 2^24 / size, rounded; 0 for a size no document has
+};
+
 // A resolution in pixels per inch as a FIX, rounded to the nearest 2^-16.
 // No value when it is not positive after rounding or does not fit a FIX.
 std::optional<std::int32_t> ResolutionToFix(double pixelsPerInch);
@@ -132,6 +164,10 @@ inline std::int16_t KnotRecordType(bool closed, bool smooth) {
 // Checks every value of the description and builds the document. False,
 // with "<place>: <reason>" in *error, when a value is out of range.
 bool BuildDocument(const DocumentDescription& description, Document* document, std::string* error);
+
+// The same checks, with the same refusals, keeping nothing: each path's
+// records are built in one buffer used again for the next.
+bool CheckDocument(const DocumentDescription& description, std::string* error);
 
 // A number as short as it can be written and still be read back the same.
 std::string FormatNumber(double value);

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,11 @@ bool ParseDocumentJson(std::string_view text, DocumentDescription* description, 
 // exactly, each point as the shortest decimal of its record's coordinate
 // (so 8.599999999999994 is written 8.6 when both give one record).
 std::string WriteDocumentJson(const DocumentDescription& description);
+
+// The same text handed to sink in pieces of some hundred kilobytes, in
+// order, so that a large document is never held whole as text.
+using DocumentTextSink = std::function<void(std::string_view)>;
+void WriteDocumentJson(const DocumentDescription& description, const DocumentTextSink& sink);
 
 // Parses and builds a document from JSON text: the quick pass, then the
 // checking pass for what it leaves (errors as above; a document beyond a

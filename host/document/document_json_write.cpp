@@ -19,7 +19,22 @@ namespace {
 
 class JsonText {
 public:
-    void Reserve(std::size_t bytes) { text_.reserve(bytes); }
+    // With a sink, the text is handed over a piece at a time, whenever it
+    // passes PIECE bytes and at the end, and held no longer; without one,
+    // it is kept whole for Take.
+    explicit JsonText(const DocumentTextSink* sink) : sink_(sink) {}
+
+    void Reserve(std::size_t bytes) { text_.reserve(sink_ != nullptr && bytes > 2 * PIECE ? 2 * PIECE : bytes); }
+
+    // Between two fields: the text so far goes to the sink once it is long.
+    void Piece() {
+        if (sink_ != nullptr && text_.size() >= PIECE) Flush();
+    }
+
+    void Flush() {
+        if (sink_ != nullptr && !text_.empty()) (*sink_)(text_);
+        text_.clear();
+    }
 
     void Literal(std::string_view part) { text_.append(part); }
 
@@ -100,6 +115,8 @@ public:
     std::string Take() { return std::move(text_); }
 
 private:
+    static constexpr std::size_t PIECE = std::size_t{1} << 18;
+    const DocumentTextSink* sink_;
     std::string text_;
 };
 
@@ -156,6 +173,7 @@ void WritePath(const PathDescription& path, const PathCoordWriter& columns, cons
         for (std::size_t k = 0; k < subpath.knots.size(); ++k) {
             json->Literal(k == 0 ? "\n" : ",\n");
             WriteKnot(subpath.knots[k], columns, rows, json);
+            json->Piece();
         }
         json->Literal(subpath.knots.empty() ? "]}" : "\n      ]}");
     }
@@ -175,8 +193,9 @@ std::size_t EstimatedBytes(const DocumentDescription& description) {
 
 }  // namespace
 
-std::string WriteDocumentJson(const DocumentDescription& description) {
-    JsonText json;
+namespace {
+
+void WriteDocument(const DocumentDescription& description, JsonText& json) {
     json.Reserve(EstimatedBytes(description));
     json.Literal("{\n  ");
     json.Key(field::document::NAME);
@@ -222,7 +241,20 @@ std::string WriteDocumentJson(const DocumentDescription& description) {
     }
     json.Literal(description.paths.empty() ? "]\n" : "\n  ]\n");
     json.Literal("}\n");
+}
+
+}  // namespace
+
+std::string WriteDocumentJson(const DocumentDescription& description) {
+    JsonText json(nullptr);
+    WriteDocument(description, json);
     return json.Take();
+}
+
+void WriteDocumentJson(const DocumentDescription& description, const DocumentTextSink& sink) {
+    JsonText json(&sink);
+    WriteDocument(description, json);
+    json.Flush();
 }
 
 }  // namespace host

@@ -116,38 +116,14 @@ char* WriteShortestDouble(double value, char* out) {
     return std::to_chars(out, out + NUMBER_TEXT_MAX, value).ptr;
 }
 
-namespace {
-
-// The PathCoord of pixels, exactly as PixelsToPathCoord gives it, found in
-// doubles where that is certain: t = pixels x (2^24 / size) carries two
-// roundings (the reciprocal's and the product's), within a relative 2^-52
-// of the true quotient, so for |t| below 2^31 within 2^-21 of it; when the
-// nearest half lies farther than 2^-19 from t, rounding t gives the same
-// integer as rounding the true quotient. Near a half, and out of that
-// range, the exact conversion.
-std::optional<std::int32_t> CoordOf(double pixels, std::int64_t size, double recordsPerPixel) {
-    const double t = pixels * recordsPerPixel;
-    if (std::fabs(t) < 2147483000.0) {
-        // Truncating t + 1/2 (- 1/2 below zero) rounds halves away from
-        // zero, and anything far from a half correctly.
-        const auto nearest = static_cast<std::int64_t>(t < 0 ? t - 0.5 : t + 0.5);
-        const double fromHalf = 0.5 - std::fabs(t - static_cast<double>(nearest));
-        if (fromHalf > 0x1p-19) return static_cast<std::int32_t>(nearest);
-    }
-    return PixelsToPathCoord(pixels, size);
-}
-
-}  // namespace
-
-PathCoordWriter::PathCoordWriter(std::int64_t size)
-    : size_(size), recordsPerPixel_(size >= 1 && size <= DOCUMENT_MAX_PIXELS ? 16777216.0 / static_cast<double>(size) : 0) {}
+PathCoordWriter::PathCoordWriter(std::int64_t size) : convert_(size) {}
 
 char* WritePathCoordText(double pixels, std::int64_t size, char* out) { return PathCoordWriter(size).Write(pixels, out); }
 
 char* PathCoordWriter::Write(double pixels, char* out) const {
-    const std::int64_t size = size_;
-    if (recordsPerPixel_ == 0) return WriteShortestDouble(pixels, out);
-    std::optional<std::int32_t> coord = CoordOf(pixels, size, recordsPerPixel_);
+    const std::int64_t size = convert_.Size();
+    if (size < 1 || size > DOCUMENT_MAX_PIXELS) return WriteShortestDouble(pixels, out);
+    std::optional<std::int32_t> coord = convert_(pixels);
     if (!coord) return WriteShortestDouble(pixels, out);
     if (*coord == 0) {
         *out = '0';

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "host/document/document_build.h"
+
 namespace host {
 
 // Room for any number either writer writes: each is given this many bytes
@@ -26,8 +28,7 @@ public:
     char* Write(double pixels, char* out) const;
 
 private:
-    std::int64_t size_;
-    double recordsPerPixel_;  // 2^24 / size, rounded
+    PathCoordConverter convert_;
 };
 
 // The same, for one coordinate.

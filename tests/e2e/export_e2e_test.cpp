@@ -2,7 +2,7 @@
 // example byte for byte with the host's log, the refusals, the dialog's
 // roads and the failures that must leave the files as they were. Not tested
 // here: single lines and edge cases of the records (export_unit_tests), what
-// a PostScript interpreter makes of the file (export_ghostscript_tests).
+// a PostScript interpreter makes of the file (ghostscript_test).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "platform/user.h"
 #include "tests/support/documents.h"
 #include "tests/support/files.h"
+#include "tests/support/hosted_module.h"
 #include "tests/support/records.h"
 #include "tests/support/scripted_driver.h"
 #include "tests/support/worked_example.h"
@@ -70,32 +71,28 @@ bool Logged(const std::string& prefix) {
     return false;
 }
 
-class ExportTest : public ::testing::Test {
+class ExportTest : public pq7test::HostedModule {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(host.Load(PQ7_MODULE_PATH, &error)) << error;
-        SetUserDriver(&driver);
+        HostedModule::SetUp();
         ClearFaults();
     }
     void TearDown() override {
-        SetUserDriver(nullptr);
+        HostedModule::TearDown();
         ClearFaults();
     }
 
     // Starts an export of document whose dialog is answered with the name
     // of file in the scratch directory and Enter.
     std::int16_t ExportAs(const host::Document& document, const std::string& file) {
-        host.SetDocument(document);
-        driver.Type(FILEDLG_EDT1, directory.DosName(file));
-        driver.PressEnter();
+        host_.SetDocument(document);
+        driver_.Type(FILEDLG_EDT1, directory.DosName(file));
+        driver_.PressEnter();
         ClearEventLog();
-        return host.Call(SEL_START);
+        return host_.Call(SEL_START);
     }
 
     pq7test::CurrentDirectoryKeeper keeper;
-    host::Host host;
-    pq7test::ScriptedDriver driver;
     ScratchDirectory directory;
 };
 
@@ -197,19 +194,19 @@ TEST_F(ExportTest, RefusalsBeforeTheDialogTouchNoFile) {
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.what);
-        const std::size_t boxes = driver.Boxes().size();
+        const std::size_t boxes = driver_.Boxes().size();
         // The dialog would be answered with the earlier export's name.
         EXPECT_EQ(ExportAs(refusal.document, "SQUARE.EPS"), RESULT_STOPPED);
-        ASSERT_EQ(driver.Boxes().size(), boxes + 1);
-        EXPECT_EQ(driver.Boxes().back().text, refusal.message);
-        EXPECT_EQ(driver.Boxes().back().owner, host.Window());
+        ASSERT_EQ(driver_.Boxes().size(), boxes + 1);
+        EXPECT_EQ(driver_.Boxes().back().text, refusal.message);
+        EXPECT_EQ(driver_.Boxes().back().owner, host_.Window());
         EXPECT_FALSE(Logged("dialog"));
         EXPECT_FALSE(Logged("service path-count"));
         EXPECT_EQ(directory.Files(), filesBefore);
         EXPECT_EQ(ReadFile(directory.PosixName("SQUARE.EPS")), pq7test::workedexample::FILE_TEXT);
         EXPECT_EQ(ReadFile(directory.PosixName("OTHER.EPS")), "other");
         // The unused answers are dropped for the next case.
-        driver = pq7test::ScriptedDriver();
+        driver_ = pq7test::ScriptedDriver();
     }
 }
 
@@ -217,14 +214,14 @@ TEST_F(ExportTest, ACancelledDialogLeavesTheProposedFileAlone) {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(directory.Path());
     WriteFile(directory.PosixName("SQUARE.eps"), "mine");
-    host.SetDocument(pq7test::WorkedExample());
-    driver.PressEscape();
+    host_.SetDocument(pq7test::WorkedExample());
+    driver_.PressEscape();
     ClearEventLog();
-    const std::int16_t result = host.Call(SEL_START);
+    const std::int16_t result = host_.Call(SEL_START);
     std::filesystem::current_path(previous);
     EXPECT_EQ(result, RESULT_STOPPED);
-    ASSERT_FALSE(driver.Dialogs().empty());
-    EXPECT_TRUE(driver.Boxes().empty());
+    ASSERT_FALSE(driver_.Dialogs().empty());
+    EXPECT_TRUE(driver_.Boxes().empty());
     EXPECT_FALSE(Logged("service path-count"));
     EXPECT_EQ(directory.Files(), std::vector<std::string>{"SQUARE.eps"});
     EXPECT_EQ(ReadFile(directory.PosixName("SQUARE.eps")), "mine");
@@ -232,24 +229,24 @@ TEST_F(ExportTest, ACancelledDialogLeavesTheProposedFileAlone) {
 
 TEST_F(ExportTest, DecliningTheOverwriteQuestionKeepsTheFile) {
     WriteFile(directory.PosixName("OLD.EPS"), "old");
-    host.SetDocument(pq7test::WorkedExample());
-    driver.Type(FILEDLG_EDT1, directory.DosName("OLD.EPS"));
-    driver.PressEnter();
-    driver.AnswerBox(IDCANCEL);
-    driver.PressEscape();
-    EXPECT_EQ(host.Call(SEL_START), RESULT_STOPPED);
-    ASSERT_EQ(driver.Boxes().size(), 1u);
-    EXPECT_EQ(driver.Boxes()[0].text, "The File exists. Overwrite it?");
-    EXPECT_EQ(driver.Boxes()[0].style, 0x0021);
+    host_.SetDocument(pq7test::WorkedExample());
+    driver_.Type(FILEDLG_EDT1, directory.DosName("OLD.EPS"));
+    driver_.PressEnter();
+    driver_.AnswerBox(IDCANCEL);
+    driver_.PressEscape();
+    EXPECT_EQ(host_.Call(SEL_START), RESULT_STOPPED);
+    ASSERT_EQ(driver_.Boxes().size(), 1u);
+    EXPECT_EQ(driver_.Boxes()[0].text, "The File exists. Overwrite it?");
+    EXPECT_EQ(driver_.Boxes()[0].style, 0x0021);
     EXPECT_EQ(ReadFile(directory.PosixName("OLD.EPS")), "old");
     EXPECT_EQ(directory.Files(), std::vector<std::string>{"OLD.EPS"});
 }
 
 TEST_F(ExportTest, ConfirmingTheOverwriteQuestionReplacesTheFile) {
     WriteFile(directory.PosixName("OLD.EPS"), "old");
-    driver.AnswerBox(IDOK);
+    driver_.AnswerBox(IDOK);
     EXPECT_EQ(ExportAs(pq7test::WorkedExample(), "OLD.EPS"), RESULT_OK);
-    ASSERT_EQ(driver.Boxes().size(), 1u);
+    ASSERT_EQ(driver_.Boxes().size(), 1u);
     const std::string text = ReadFile(directory.PosixName("OLD.EPS"));
     EXPECT_EQ(Lines(text)[2], "%%Title: (OLD.EPS)");
     EXPECT_EQ(text.size(), pq7test::workedexample::FILE_TEXT.size() - 3);
@@ -270,11 +267,11 @@ TEST_F(ExportTest, ACoordinateFailureLeavesNoFileAndTheTargetIntact) {
     for (bool existing : {false, true}) {
         SCOPED_TRACE(existing ? "replacing a file" : "a new file");
         if (existing) WriteFile(directory.PosixName("FAR.EPS"), "before");
-        if (existing) driver.AnswerBox(IDOK);
-        const std::size_t boxes = driver.Boxes().size();
+        if (existing) driver_.AnswerBox(IDOK);
+        const std::size_t boxes = driver_.Boxes().size();
         EXPECT_EQ(ExportAs(OutOfRange(), "FAR.EPS"), RESULT_STOPPED);
-        ASSERT_EQ(driver.Boxes().size(), boxes + (existing ? 2u : 1u));
-        EXPECT_EQ(driver.Boxes().back().text,
+        ASSERT_EQ(driver_.Boxes().size(), boxes + (existing ? 2u : 1u));
+        EXPECT_EQ(driver_.Boxes().back().text,
                   "The document is too big for Vectorsmith's coordinate space");
         EXPECT_EQ(ReadFile(directory.PosixName("FAR.EPS")), existing ? "before" : "<missing>");
         EXPECT_EQ(directory.Files(),
@@ -289,7 +286,7 @@ TEST_F(ExportTest, AFullDiskLeavesNoFileAndTheTargetIntact) {
     for (bool existing : {false, true}) {
         SCOPED_TRACE(existing ? "replacing a file" : "a new file");
         if (existing) WriteFile(directory.PosixName("FULL.EPS"), "before");
-        if (existing) driver.AnswerBox(IDOK);
+        if (existing) driver_.AnswerBox(IDOK);
         FailWritesAfter(300);
         EXPECT_EQ(ExportAs(pq7test::WorkedExample(), "FULL.EPS"), RESULT_WRITE_ERROR);
         ClearFaults();
@@ -311,7 +308,7 @@ TEST_F(ExportTest, EveryPathOfTheLargestDocumentIsExported) {
         document.paths.push_back({"Dot", r.bytes});
     }
     EXPECT_EQ(ExportAs(document, "MANY.EPS"), RESULT_OK);
-    EXPECT_TRUE(host.LastCallFaults().empty());
+    EXPECT_TRUE(host_.LastCallFaults().empty());
     const std::vector<std::string> lines = Lines(ReadFile(directory.PosixName("MANY.EPS")));
     ASSERT_EQ(lines.size(), 19u + 2u * PATHS);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "N"), PATHS);
@@ -370,7 +367,7 @@ TEST_F(ExportTest, RunningOutOfSelectorsIsAFailureNeverAQuietlyMissingPath) {
         if (result == RESULT_NO_MEMORY) {
             EXPECT_EQ(DescribePlatformLastError(), "no selector left (AllocSelector)");
         }
-        EXPECT_EQ(host.LastCallFaults(),
+        EXPECT_EQ(host_.LastCallFaults(),
                   c.hostFault ? std::vector<std::string>{"no selector left to hand over path 1"}
                               : std::vector<std::string>{});
         const std::string text = ReadFile(directory.PosixName("SQUARE.EPS"));

@@ -18,6 +18,7 @@
 #include "platform/driver.h"
 #include "tests/support/documents.h"
 #include "tests/support/files.h"
+#include "tests/support/hosted_module.h"
 #include "tests/support/scripted_driver.h"
 
 namespace {
@@ -122,26 +123,18 @@ void ExpectSame(const std::vector<Operation>& seen, const std::vector<Operation>
     EXPECT_EQ(reported, 0);
 }
 
-class GhostscriptTest : public ::testing::Test {
+class GhostscriptTest : public pq7test::HostedModule {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(host.Load(PQ7_MODULE_PATH, &error)) << error;
-        SetUserDriver(&driver);
-    }
-    void TearDown() override { SetUserDriver(nullptr); }
 
     std::string Export(const host::Document& document, const std::string& file) {
-        host.SetDocument(document);
-        driver.Type(FILEDLG_EDT1, directory.DosName(file));
-        driver.PressEnter();
-        EXPECT_EQ(host.Call(SEL_START), RESULT_OK);
+        host_.SetDocument(document);
+        driver_.Type(FILEDLG_EDT1, directory.DosName(file));
+        driver_.PressEnter();
+        EXPECT_EQ(host_.Call(SEL_START), RESULT_OK);
         return directory.PosixName(file);
     }
 
     pq7test::CurrentDirectoryKeeper keeper;
-    host::Host host;
-    pq7test::ScriptedDriver driver;
     pq7test::ScratchDirectory directory;
 };
 

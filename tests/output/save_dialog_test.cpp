@@ -1,7 +1,7 @@
 // The save dialog: the request as the module fills it, the default name,
 // the hook's overwrite question and what fileName holds afterwards. Not
 // tested here: the platform's dialog itself (its own tests) and what the
-// export then does with the name (export_e2e_tests).
+// export then does with the name (export_e2e_test).
 #include <gtest/gtest.h>
 
 #include <algorithm>

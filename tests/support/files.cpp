@@ -52,6 +52,19 @@ std::string ScratchDirectory::DosName(const std::string& file) const {
 
 std::vector<std::string> ScratchDirectory::Files() const { return NamesIn(path_); }
 
+ScratchCurrentDirectory::ScratchCurrentDirectory() : previous_(std::filesystem::current_path().string()) {
+    std::filesystem::current_path(scratch_.Path());
+}
+
+ScratchCurrentDirectory::~ScratchCurrentDirectory() {
+    if (!left_) Leave();
+}
+
+bool ScratchCurrentDirectory::Leave() {
+    left_ = true;
+    return chdir(previous_.c_str()) == 0;
+}
+
 CurrentDirectoryKeeper::CurrentDirectoryKeeper()
     : path_(std::filesystem::current_path().string()) {}
 

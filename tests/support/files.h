@@ -41,6 +41,28 @@ private:
 // can make no working node there (the caller then skips).
 std::string DiscardingDevice(const std::string& folder, const std::string& name = "null");
 
+// A scratch directory that is the process's current directory while the
+// object lives, for code that takes names relative to it (the file dialog,
+// DOS names without a folder). Entering it may fail and throws then, which
+// fails the test that wanted it.
+class ScratchCurrentDirectory {
+public:
+    ScratchCurrentDirectory();
+    // Goes back where the process was, unless Leave has.
+    ~ScratchCurrentDirectory();
+    ScratchCurrentDirectory(const ScratchCurrentDirectory&) = delete;
+    ScratchCurrentDirectory& operator=(const ScratchCurrentDirectory&) = delete;
+    const std::string& Path() const { return scratch_.Path(); }
+    // Goes back to the directory the process was in before; false where it
+    // cannot.
+    bool Leave();
+
+private:
+    ScratchDirectory scratch_;  // removed last, once the process has left it
+    std::string previous_;
+    bool left_ = false;
+};
+
 // Keeps the process's current directory: the save dialog moves it to the
 // directory it shows, which for a test is a scratch directory that goes
 // away. Restores it when the object goes.

@@ -420,6 +420,37 @@ TEST_F(TintoramaRun, ViewAndPreviewRenderTheFileWithGhostscript) {
     EXPECT_EQ(noBox.status, 5);
     EXPECT_TRUE(Contains(noBox.err, "no usable %%BoundingBox line")) << noBox.err;
 
+    // A box of 30000 x 15000 points, which 144 pixels an inch would make
+    // a picture of 60000 pixels across: kept to 4096 unless --size says
+    // otherwise, and the user is told.
+    WriteFile(dir_ / "huge.json",
+              R"({"name": "Huge", "rows": 15000, "columns": 30000, "resolution": 72, "paths": [{"name": "P", )"
+              R"("subpaths": [{"closed": true, "knots": [{"anchor": [10, 10]}, {"anchor": [29990, 14990]}]}]}]})");
+    ASSERT_EQ(Run({"export", (dir_ / "huge.json").string(), "-o", "HUGE.eps", "-y"}).status, 0);
+    ProgramRun capped = Run({"view", "HUGE.eps"});
+    EXPECT_EQ(capped.status, 0) << capped.err;
+    EXPECT_EQ(width(ReadFile(dir_ / "HUGE.png")), 4096);
+    EXPECT_TRUE(Contains(capped.err, "HUGE.eps: 30000 x 15000 points: the picture is drawn 4096 pixels on its "
+                                     "longer side, not at 144 pixels an inch"))
+        << capped.err;
+    EXPECT_EQ(Run({"view", "HUGE.eps", "-q", "-o", "quiet.png"}).err, "");
+    ProgramRun asked = Run({"view", "HUGE.eps", "--size", "834", "-o", "asked.png"});
+    EXPECT_EQ(asked.err, "");
+    EXPECT_EQ(width(ReadFile(dir_ / "asked.png")), 834);
+    // Fewer pixels than 2 an inch Ghostscript cannot draw: refused before
+    // it runs, saying how many are needed.
+    ProgramRun tooSmall = Run({"view", "HUGE.eps", "--size", "833", "-o", "small.png"});
+    EXPECT_EQ(tooSmall.status, 2);
+    EXPECT_TRUE(Contains(tooSmall.err, "tintorama: --size 833: a picture of 30000 x 15000 points needs at least 834 "
+                                       "pixels on its longer side (Ghostscript draws at no less than 2 pixels an "
+                                       "inch)\nusage: tintorama view"))
+        << tooSmall.err;
+    EXPECT_FALSE(fs::exists(dir_ / "small.png"));
+    ProgramRun tooLarge = Run({"view", "HUGE.eps", "--size", "20001"});
+    EXPECT_EQ(tooLarge.status, 2);
+    EXPECT_TRUE(Contains(tooLarge.err, "option --size needs a whole number from 1 to 20000, not \"20001\""))
+        << tooLarge.err;
+
     RunOptions noGhostscript;
     noGhostscript.environment = {"PATH=/nonexistent"};
     ProgramRun missing = Run({"view", "SQUARE.eps", "-o", "other.png"}, noGhostscript);

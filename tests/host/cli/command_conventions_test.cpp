@@ -233,12 +233,12 @@ TEST_F(CommandConventions, AnInterruptedViewLeavesNoScratchFolder) {
 TEST_F(CommandConventions, Import) {
     const std::string box = In("box.svg");
     Check({
-        {{"import", box, "-o", "box.json"}, 0, Stream::Out, "imported 1 paths into box.json\n"},
+        {{"import", box, "-o", "box.json"}, 0, Stream::Out, "imported 1 path into box.json\n"},
         {{"import", box}, 0, Stream::Out, "\"rows\": 20"},
-        {{"import", box}, 0, Stream::Err, "tintorama: imported 1 paths into standard output\n"},
+        {{"import", box}, 0, Stream::Err, "tintorama: imported 1 path into standard output\n"},
         {{"import", "-", "-o", "-"}, 0, Stream::Out, "\"columns\": 10", ReadFile(box)},
         {{"import", box, "-o", "q.json", "-q"}, 0, Stream::Neither, ""},
-        {{"import", box, "-o", "v.json", "-v"}, 0, Stream::Err, "box.svg: 10 x 20 pixels at 96 pixels an inch, 1 paths\n"},
+        {{"import", box, "-o", "v.json", "-v"}, 0, Stream::Err, "box.svg: 10 x 20 pixels at 96 pixels an inch, 1 path\n"},
         {{"import", box, "-o", "nosuch/x.json"}, 1, Stream::Err, "nosuch/x.json: "},
         {{"import", box, "--resolution", "0"}, 2, Stream::Err,
          "--resolution 0: not a resolution (pixels per inch, more than 0 and below 32768)\nusage: tintorama import "},

@@ -1,22 +1,14 @@
-// tintorama's command line, its output names and its closing reports of an
-// export, in-process.
-// Not tested here: running the commands (cli_run_test does, end to end).
+// tintorama's command line and its table of options, in-process.
+// Not tested here: running the commands (cli_run_test does, end to end),
+// the output name (output_name_test), the near name offered for a slip
+// (near_name_test) and the closing reports (export_report_test).
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "entry/host_records.h"
 #include "host/cli/command_line.h"
 #include "host/cli/command_table.h"
-#include "host/cli/exit_status.h"
-#include "host/cli/export_report.h"
-#include "host/cli/near_name.h"
-#include "host/cli/output_name.h"
-#include "platform/user.h"
 
 namespace {
 
@@ -157,170 +149,6 @@ TEST(CommandLine, TheOptionTablesRowsOfOneNameAgree) {
         for (const char* name : {"help", "quiet", "verbose"}) {
             EXPECT_NE(FindOption(name, entry.command), nullptr) << name << " for " << entry.name;
         }
-    }
-}
-
-TEST(CommandLine, ANearNameIsAtMostTwoEditsAway) {
-    struct Case {
-        const char* a;
-        const char* b;
-        std::size_t distance;
-    };
-    const Case cases[] = {
-        {"output", "output", 0}, {"ouptut", "output", 1}, {"outpt", "output", 1}, {"outputt", "output", 1},
-        {"oitput", "output", 1}, {"", "yes", 3},          {"jbos", "jobs", 1},    {"strokes", "sizes", 4},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(EditDistance(c.a, c.b), c.distance) << c.a << " " << c.b;
-        EXPECT_EQ(EditDistance(c.b, c.a), c.distance) << c.b << " " << c.a;
-    }
-    EXPECT_EQ(NearestName("ouptut", {"yes", "output", "output-dir"}), "output");
-    EXPECT_EQ(NearestName("x", {"yes", "v"}), "");  // one letter is no slip of a longer name
-    EXPECT_EQ(NearestName("verbos", {"verbose", "version"}), "verbose");
-    EXPECT_EQ(NearestName("frobnicate", {"export", "view"}), "");
-}
-
-TEST(OutputName, AUsableNameGetsItsDosForm) {
-    OutputName name;
-    std::string error;
-    ASSERT_TRUE(CheckOutputName("/tmp/some dir/../X.EPS", &name, &error)) << error;
-    EXPECT_EQ(name.posixPath, "/tmp/X.EPS");
-    EXPECT_EQ(name.dosName, "Z:\\tmp\\X.EPS");
-    ASSERT_TRUE(CheckOutputName("rel.eps", &name, &error)) << error;
-    EXPECT_EQ(name.posixPath, (std::filesystem::current_path() / "rel.eps").string());
-    // Blanks around the name go on both sides; those inside it stay.
-    ASSERT_TRUE(CheckOutputName("  /tmp/a b.eps   ", &name, &error)) << error;
-    EXPECT_EQ(name.given, "/tmp/a b.eps");
-    EXPECT_EQ(name.posixPath, "/tmp/a b.eps");
-    EXPECT_EQ(name.dosName, "Z:\\tmp\\a b.eps");
-}
-
-TEST(OutputName, NamesTheModuleCannotTakeAreRefused) {
-    struct Case {
-        std::string given;
-        std::string error;
-    };
-    const std::string longName = "/tmp/" + std::string(250, 'n');
-    const Case cases[] = {
-        {"", "the output name is empty"},
-        {"/tmp/a\\b.eps", "/tmp/a\\b.eps: a file name with a backslash cannot be saved by the module (it reads one "
-                          "as a directory separator)"},
-        {"/tmp/a\tb.eps", "/tmp/a\tb.eps: a file name with a control character cannot be saved by the module"},
-        {"/tmp/", "/tmp/: names a directory, not a file"},
-        {"   ", "the output name is empty"},
-        {"/tmp/a\xC2\x85.eps", "the output name: holds the control character U+0085 at position 7; it would make "
-                               "the name show as another"},
-        {"/tmp/gpj\xE2\x80\xAE.eps", "the output name: holds the bidirectional control U+202E at position 9; it "
-                                    "would make the name show as another"},
-        {"/tmp/*.eps", "/tmp/*.eps: a file name with a wildcard (* or ?) cannot be saved by the module (its save "
-                       "dialog lists the files matching it instead)"},
-        {"/tmp", "/tmp: is a directory"},
-        {longName, longName + ": the full name is 257 characters as the module sees it; the save dialog takes at "
-                              "most 254"},
-    };
-    for (const Case& c : cases) {
-        OutputName name;
-        std::string error;
-        EXPECT_FALSE(CheckOutputName(c.given, &name, &error)) << c.given;
-        EXPECT_EQ(error, c.error) << c.given;
-    }
-    OutputName name;
-    std::string error;
-    EXPECT_TRUE(CheckOutputName("/tmp/" + std::string(247, 'n'), &name, &error)) << error;  // 254 as Z:\tmp\...
-}
-
-WatchedBox Box(const char* text, UINT style, int answer, bool insideDialog) {
-    return WatchedBox{text, "Paths", style, answer, insideDialog};
-}
-
-TEST(ExportReport, EachEndingHasItsStatusAndLine) {
-    struct Case {
-        const char* what;
-        ExportFacts facts;
-        int status;
-        const char* message;
-        bool isResult;
-    };
-    auto facts = [](std::int16_t start, std::vector<WatchedBox> boxes = {}, bool batch = true) {
-        ExportFacts f;
-        f.startResult = start;
-        if (start == RESULT_OK) f.finishResult = RESULT_OK;
-        f.boxes = std::move(boxes);
-        f.batch = batch;
-        f.fileName = "/work/X.EPS";
-        f.filePath = "/work/X.EPS";
-        f.platformError = PlatformError{EFBIG, "write", "Z:\\work\\~PQ71A2B.TMP", "", true};
-        return f;
-    };
-    ExportFacts prepareFailed = facts(RESULT_OK);
-    prepareFailed.prepareResult = RESULT_NO_MEMORY;
-    prepareFailed.startResult.reset();
-    prepareFailed.platformError = PlatformError{};
-    ExportFacts finishFailed = facts(RESULT_OK);
-    finishFailed.finishResult = RESULT_BAD_SELECTOR;
-    finishFailed.platformError = PlatformError{};
-    ExportFacts inPlace = facts(RESULT_WRITE_ERROR);
-    inPlace.platformError = PlatformError{ENOSPC, "write", "Z:\\work\\X.EPS", "", false};
-    ExportFacts throughALink = facts(RESULT_WRITE_ERROR);
-    throughALink.platformError = PlatformError{EACCES, "open", "Z:\\real\\Y.EPS", "", false};
-    ExportFacts modeNotGiven = facts(RESULT_WRITE_ERROR);
-    modeNotGiven.platformError =
-        PlatformError{EPERM, "mode", "Z:\\work\\~PQ71A2B.TMP", "the old file is kept as it was", true};
-    ExportFacts folderNotSynced = facts(RESULT_WRITE_ERROR);
-    folderNotSynced.platformError = PlatformError{
-        EIO, "sync", "Z:\\work", "the new file is in place, but the folder's record of it may not survive a crash",
-        false, true};
-    ExportFacts hostShort = facts(RESULT_OK);
-    hostShort.hostFaults = {"no selector left to hand over path 7"};
-    const Case cases[] = {
-        {"exported", facts(RESULT_OK), STATUS_OK, "exported to /work/X.EPS", true},
-        {"cancelled", facts(RESULT_STOPPED), STATUS_CANCELLED, "cancelled: the save dialog was closed; nothing written",
-         false},
-        {"refused",
-         facts(RESULT_STOPPED, {Box("The document is too big for Vectorsmith's coordinate space", 0x30, IDOK, false)}),
-         STATUS_REFUSED, "refused: The document is too big for Vectorsmith's coordinate space", false},
-        {"replacement declined in batch",
-         facts(RESULT_STOPPED, {Box("The File exists. Overwrite it?", 0x21, IDCANCEL, true)}), STATUS_CANCELLED,
-         "cancelled: /work/X.EPS exists; use --yes to replace it", false},
-        {"replacement declined at the terminal, then cancelled",
-         facts(RESULT_STOPPED, {Box("The File exists. Overwrite it?", 0x21, IDCANCEL, true)}, false),
-         STATUS_CANCELLED, "cancelled: the save dialog was closed; nothing written", false},
-        {"the dialog's own refusal in batch",
-         facts(RESULT_STOPPED, {Box("Z:\\NO\\X.EPS\nPath does not exist.\r\nCheck it.", 0x30, IDOK, true)}),
-         STATUS_FAILED, "failed: the save dialog did not take /work/X.EPS: Z:\\NO\\X.EPS Path does not exist. Check it.",
-         false},
-        {"a write error on the work file", facts(RESULT_WRITE_ERROR), STATUS_FAILED,
-         "failed: cannot write /work/X.EPS: File too large (writing the work file /work/~PQ71A2B.TMP)", false},
-        {"a write error on the file itself", inPlace, STATUS_FAILED,
-         "failed: cannot write /work/X.EPS: No space left on device", false},
-        {"a failure on the file a link leads to", throughALink, STATUS_FAILED,
-         "failed: cannot write /work/X.EPS: Permission denied (opening /real/Y.EPS)", false},
-        {"the mode could not be given", modeNotGiven, STATUS_FAILED,
-         "failed: cannot write /work/X.EPS: Operation not permitted: the old file is kept as it was (setting the mode "
-         "of the work file /work/~PQ71A2B.TMP)",
-         false},
-        {"the folder could not be synced after the move", folderNotSynced, STATUS_FAILED,
-         "failed: cannot write /work/X.EPS: Input/output error: the new file is in place, but the folder's record of "
-         "it may not survive a crash (syncing the folder /work)",
-         false},
-        {"an unnamed code", facts(-7), STATUS_FAILED,
-         "failed: the module answered the start selector with -7: File too large (writing the work file "
-         "/work/~PQ71A2B.TMP)",
-         false},
-        {"prepare failed", prepareFailed, STATUS_FAILED,
-         "failed: the module answered the prepare selector with -108 (out of memory)", false},
-        {"finish failed", finishFailed, STATUS_FAILED,
-         "failed: the module answered the finish selector with -30200 (unknown selector)", false},
-        {"the host could not hand over a path", hostShort, STATUS_FAILED,
-         "failed: the host ran short (no selector left to hand over path 7); /work/X.EPS lacks what the host "
-         "could not hand over",
-         false},
-    };
-    for (const Case& c : cases) {
-        ExportReport report = ReportExport(c.facts);
-        EXPECT_EQ(report.status, c.status) << c.what;
-        EXPECT_EQ(report.message, c.message) << c.what;
-        EXPECT_EQ(report.isResult, c.isResult) << c.what;
     }
 }
 

@@ -7,8 +7,6 @@
 
 #include <string>
 
-#include "host/cli/export_farm.h"
-#include "host/cli/exit_status.h"
 #include "host/cli/progress_meter.h"
 
 namespace {
@@ -118,23 +116,6 @@ TEST_F(MeterOnPipe, OffDrawsNothing) {
         meter.End();
     }
     EXPECT_EQ(Written(), "");
-}
-
-TEST(ExportFarm, EachDocumentRunsAsABatchExportWithTheRunsOptions) {
-    CommandLine line;
-    line.outputDir = "out";
-    line.yes = true;
-    line.quiet = true;
-    line.plugins = "p";
-    line.jobs = 8;
-    line.progress = true;
-    line.strokes = "outline";
-    line.resolution = "300";
-    EXPECT_EQ(ChildArguments(line, "-odd.json"),
-              (std::vector<std::string>{"export", "--batch", "--output-dir", "out", "--yes", "--quiet", "--strokes",
-                                        "outline", "--resolution", "300", "--plugins", "p", "--", "-odd.json"}));
-    EXPECT_EQ(WorstStatus({STATUS_OK, STATUS_CANCELLED, STATUS_FAILED}), STATUS_CANCELLED);
-    EXPECT_EQ(WorstStatus({}), STATUS_OK);
 }
 
 }  // namespace

@@ -28,15 +28,11 @@ using tintorama::WatchingDriver;
 class WatchingDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char here[PATH_MAX];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        start_ = here;
         std::ofstream(root_ + "/OLD.EPS") << "x";
-        ASSERT_EQ(chdir(root_.c_str()), 0);
     }
     void TearDown() override {
         SetUserDriver(nullptr);
-        EXPECT_EQ(chdir(start_.c_str()), 0);
+        EXPECT_TRUE(here_.Leave());
     }
     // The file dialog as the module opens it; its result.
     BOOL AskForName() {
@@ -49,9 +45,8 @@ protected:
         request.Flags = OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN;
         return GetOpenFileName(&request);
     }
-    std::string start_;
-    pq7test::ScratchDirectory scratch_;
-    const std::string root_ = scratch_.Path();
+    pq7test::ScratchCurrentDirectory here_;
+    const std::string root_ = here_.Path();
     char file_[256] = {};
 };
 

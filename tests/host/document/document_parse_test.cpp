@@ -401,6 +401,35 @@ TEST(DocumentWrite, AGeneratedDocumentReadsBackToTheSameRecords) {
               host::WriteDocumentJson(host::GenerateDocument(options)));
 }
 
+// Written in pieces, the text is the whole text cut into consecutive
+// parts, none of them empty, the large document in several.
+TEST(DocumentWrite, PiecesOfTheTextJoinToTheWholeText) {
+    host::GenerateOptions options;
+    options.paths = 8;
+    options.recordsPerPath = 2520;
+    options.rows = 2000;
+    options.columns = 3000;
+    options.seed = 20261225;
+    for (int paths : {0, 1, 8}) {
+        options.paths = paths;
+        const DocumentDescription generated = host::GenerateDocument(options);
+        const std::string whole = host::WriteDocumentJson(generated);
+        std::string joined;
+        int pieces = 0;
+        bool emptyPiece = false;
+        host::WriteDocumentJson(generated, [&](std::string_view piece) {
+            emptyPiece = emptyPiece || piece.empty();
+            joined.append(piece);
+            ++pieces;
+        });
+        EXPECT_EQ(joined, whole) << paths << " paths";
+        EXPECT_FALSE(emptyPiece) << paths << " paths";
+        if (paths == 8) {
+            EXPECT_GT(pieces, 2) << whole.size() << " bytes";
+        }
+    }
+}
+
 // Generated paths have exactly the records asked for and knots of every
 // type, with control points both on and off their anchors.
 TEST(DocumentGenerate, PathsHoldTheRecordsAskedForOfEveryType) {

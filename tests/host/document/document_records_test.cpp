@@ -129,19 +129,22 @@ TEST(DocumentCoordinates, RoundingIsExactAcrossSizesAndFractions) {
     }
 }
 
-// The inline path and the exact one agree: halves of every kind, values
-// a step either side of a half, both signs, the ends of the range, and
-// values on the grid of 2^-24 and just off it.
-TEST(DocumentCoordinates, TheQuickPathAgreesWithTheExactOne) {
+// The inline path for whole multiples of 2^-24, the converter of one axis
+// (a product by the size's reciprocal) and the exact one agree: halves of
+// every kind, values a step either side of a half, both signs, the ends
+// of the range, and values on the grid of 2^-24 and just off it.
+TEST(DocumentCoordinates, TheQuickPathsAgreeWithTheExactOne) {
     std::mt19937_64 random(20261223);
     const std::int64_t sizes[] = {1, 2, 3, 7, 100, 4095, 32766, 32767};
     for (std::int64_t size : sizes) {
+        const host::PathCoordConverter convert(size);
         const double limit = 128.0 * static_cast<double>(size);
         const double edges[] = {0.0, -0.0, limit, -limit, limit - 0x1p-24, -limit - 0x1p-24,
                                 static_cast<double>(size) / 2 * 0x1p-24, -static_cast<double>(size) / 2 * 0x1p-24};
         for (double pixels : edges) {
             EXPECT_EQ(PixelsToPathCoord(pixels, size), host::PixelsToPathCoordExactly(pixels, size))
                 << pixels << " / " << size;
+            EXPECT_EQ(convert(pixels), host::PixelsToPathCoordExactly(pixels, size)) << pixels << " / " << size;
         }
         for (int i = 0; i < 20000; ++i) {
             const auto n = static_cast<std::int64_t>(random() % (std::uint64_t{1} << 40)) - (std::int64_t{1} << 39);
@@ -151,9 +154,15 @@ TEST(DocumentCoordinates, TheQuickPathAgreesWithTheExactOne) {
                 << onGrid << " / " << size;
             ASSERT_EQ(PixelsToPathCoord(offGrid, size), host::PixelsToPathCoordExactly(offGrid, size))
                 << offGrid << " / " << size;
-            // Just either side of a half, where the quick path must hand
+            ASSERT_EQ(convert(onGrid), host::PixelsToPathCoordExactly(onGrid, size)) << onGrid << " / " << size;
+            ASSERT_EQ(convert(offGrid), host::PixelsToPathCoordExactly(offGrid, size)) << offGrid << " / " << size;
+            // Just either side of a half, where the quick paths must hand
             // over to the exact one.
             const double half = (static_cast<double>(n >> 9) + 0.5) * static_cast<double>(size) * 0x1p-24;
+            for (double nearHalf : {half, half * (1 + 0x1p-40), half * (1 - 0x1p-40)}) {
+                ASSERT_EQ(convert(nearHalf), host::PixelsToPathCoordExactly(nearHalf, size))
+                    << std::hexfloat << nearHalf << " / " << size;
+            }
             double below = half;
             double above = half;
             for (int step = 0; step < 4; ++step) {
@@ -162,9 +171,19 @@ TEST(DocumentCoordinates, TheQuickPathAgreesWithTheExactOne) {
                 for (double nearHalf : {below, above}) {
                     ASSERT_EQ(PixelsToPathCoord(nearHalf, size), host::PixelsToPathCoordExactly(nearHalf, size))
                         << std::hexfloat << nearHalf << " / " << size;
+                    ASSERT_EQ(convert(nearHalf), host::PixelsToPathCoordExactly(nearHalf, size))
+                        << std::hexfloat << nearHalf << " / " << size;
                 }
             }
         }
+    }
+}
+
+// A size no document has converts nothing.
+TEST(DocumentCoordinates, TheConverterOfASizeNoDocumentHasConvertsNothing) {
+    for (std::int64_t size : {std::int64_t{0}, std::int64_t{-5}, std::int64_t{32768}, std::int64_t{1} << 40}) {
+        const host::PathCoordConverter convert(size);
+        for (double pixels : {0.0, 1.0, -3.5, 1e9}) EXPECT_FALSE(convert(pixels).has_value()) << pixels << " / " << size;
     }
 }
 
@@ -343,7 +362,21 @@ TEST(DocumentBuild, OutOfRangeValuesAreRefusedWithTheirPlace) {
         std::string error;
         EXPECT_FALSE(BuildDocument(d, &document, &error)) << c.what;
         EXPECT_EQ(error, c.error) << c.what;
+        // The check that keeps nothing refuses it the same way.
+        std::string checked;
+        EXPECT_FALSE(host::CheckDocument(d, &checked)) << c.what;
+        EXPECT_EQ(checked, c.error) << c.what;
     }
+    // A later path's refusal comes after an earlier path's records were
+    // built in the same buffer.
+    DocumentDescription d = Square();
+    d.paths.push_back(KnotPath({SubpathDescription{true, {Corner(1, 1), Corner(2, 3)}}}));
+    d.paths.push_back(KnotPath({SubpathDescription{false, {Corner(2, 2), Corner(1e9, 0)}}}));
+    std::string error;
+    EXPECT_FALSE(host::CheckDocument(d, &error));
+    EXPECT_EQ(error.substr(0, 41), "paths[1].subpaths[0].knots[1].anchor: x =");
+    d.paths.pop_back();
+    EXPECT_TRUE(host::CheckDocument(d, &error)) << error;
 }
 
 }  // namespace

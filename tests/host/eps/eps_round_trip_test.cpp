@@ -22,6 +22,7 @@
 #include "platform/driver.h"
 #include "tests/support/documents.h"
 #include "tests/support/files.h"
+#include "tests/support/hosted_module.h"
 #include "tests/support/scripted_driver.h"
 
 namespace {
@@ -80,14 +81,8 @@ std::vector<WalkedSubpath> WrittenSubpaths(const host::Document& document) {
     return subpaths;
 }
 
-class EpsRoundTrip : public ::testing::Test {
+class EpsRoundTrip : public pq7test::HostedModule {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(host_.Load(PQ7_MODULE_PATH, &error)) << error;
-        SetUserDriver(&driver_);
-    }
-    void TearDown() override { SetUserDriver(nullptr); }
 
     // The module's file of document, saved as name in directory.
     std::string Export(const host::Document& document, const pq7test::ScratchDirectory& directory,
@@ -163,8 +158,6 @@ protected:
         }
     }
 
-    host::Host host_;
-    pq7test::ScriptedDriver driver_;
     pq7test::CurrentDirectoryKeeper keeper_;
     pq7test::ScratchDirectory first_;
     pq7test::ScratchDirectory second_;

@@ -34,6 +34,8 @@ TEST(FormatOptions, WhatTheyTakeAndWhatGoesWithWhat) {
         {{"export", "d.json", "-o", "x.pdf", "--line-width", "1e1"}, "more than 0 and at most 100"},
         {{"export", "d.json", "-o", "x.pdf", "--line-width", "1", "--line-width", "2"}, "given twice"},
         {{"view", "f.eps", "--format", "eps"}, "--format eps is the file itself"},
+        // The choices named are exactly those view takes.
+        {{"view", "f.eps", "--format", "jpg"}, "option --format takes pdf, svg or png, not \"jpg\""},
         {{"view", "f.eps", "-o", "-", "--format", "pdf", "--fill"}, ""},
         {{"import", "f.eps", "--fill"}, "--fill"},
     };

@@ -59,9 +59,9 @@ TEST_F(ImportEps, StatusesAndStreamsOfTheEpsImport) {
         std::string out;  // a piece of standard output ("" : nothing)
         std::string err;  // a piece of standard error ("" : nothing)
     } cases[] = {
-        {{"import", "square.eps"}, "", 0, "\"columns\": 100", "imported 1 paths into standard output"},
-        {{"import", "square.eps", "--resolution", "144"}, "", 0, "\"columns\": 200", "imported 1 paths"},
-        {{"import", "-"}, square, 0, "\"name\": \"stdin.eps\"", "imported 1 paths"},
+        {{"import", "square.eps"}, "", 0, "\"columns\": 100", "imported 1 path into standard output"},
+        {{"import", "square.eps", "--resolution", "144"}, "", 0, "\"columns\": 200", "imported 1 path into"},
+        {{"import", "-"}, square, 0, "\"name\": \"stdin.eps\"", "imported 1 path into"},
         {{"import", "hand.eps"}, "", 5, "", "hand.eps: line 20: expected a segment"},
         {{"import", "other.eps"}, "", 5, "", "other.eps: line 1: expected \"%!PS-Zorvi-2.0 EPSF-1.2\""},
         {{"import", "square.eps", "--resolution", "0.001"}, "", 5, "", "line 6: expected a bounding box whose sides"},

@@ -44,7 +44,7 @@ TEST_F(ImportCommandTest, TheDocumentGoesToStandardOutputAndTheWarningsToStandar
     EXPECT_EQ(document.hResolution, 96);
     ASSERT_EQ(document.paths.size(), 1u);
     EXPECT_EQ(run.err, "tintorama: " + Path("square.svg") + ": warning: text elements not carried over: text 1\n"
-                       "tintorama: imported 1 paths into standard output\n");
+                       "tintorama: imported 1 path into standard output\n");
 }
 
 TEST_F(ImportCommandTest, OptionsNameTheDocumentSetItsResolutionAndWriteAFile) {
@@ -53,7 +53,7 @@ TEST_F(ImportCommandTest, OptionsNameTheDocumentSetItsResolutionAndWriteAFile) {
     ProgramRun run = Run({"import", Path("square.svg"), "--output", Path("out.json"), "--resolution", "144",
                           "--name", "SQUARE.PSD"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "imported 1 paths into " + Path("out.json") + "\n");
+    EXPECT_EQ(run.out, "imported 1 path into " + Path("out.json") + "\n");
     host::DocumentDescription document;
     std::string error;
     ASSERT_TRUE(host::ParseDocumentJson(pq7test::ReadFile(Path("out.json")), &document, &error)) << error;

@@ -1,7 +1,7 @@
 // Reading an element's stroke properties on top of what it inherits:
 // each property's values, percentages, bad values, and vector-effect,
 // which is not inherited. Not tested here: where the properties come from
-// (the style attribute or the presentation attribute; properties_test).
+// (the style attribute or the presentation attribute; css_test).
 #include <gtest/gtest.h>
 
 #include <map>

@@ -40,12 +40,8 @@ Key Press(Key::Kind kind, char character = 0) {
 class TerminalLayout : public ::testing::Test {
 protected:
     void SetUp() override {
-        char here[PATH_MAX];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        start_ = here;
         fs::create_directory(root_ / "inner");
         std::ofstream(root_ / "OLD.EPS") << "x";
-        ASSERT_EQ(chdir(root_.c_str()), 0);
 
         pq7test::ScriptedDriver driver;
         driver.PressEscape();
@@ -64,7 +60,7 @@ protected:
         state_.focus = InitialFocus(state_.view);
     }
     void TearDown() override {
-        EXPECT_EQ(chdir(start_.c_str()), 0);
+        EXPECT_TRUE(here_.Leave());
     }
     int IndexOf(int id) const {
         for (std::size_t i = 0; i < state_.view.controls.size(); ++i) {
@@ -80,9 +76,8 @@ protected:
         return -1;
     }
 
-    std::string start_;
-    pq7test::ScratchDirectory scratch_;
-    const fs::path root_{scratch_.Path()};
+    pq7test::ScratchCurrentDirectory here_;
+    const fs::path root_{here_.Path()};
     DialogState state_;
 };
 

@@ -30,21 +30,18 @@ using pq7test::ReadFile;
 class Files : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
         ClearPlatformLastError();
     }
     void TearDown() override {
         ClearFaults();
-        fs::current_path(previous_);
+        EXPECT_TRUE(here_.Leave());
     }
     HFILE Create(LPCSTR name) {
         OFSTRUCT info;
         return OpenFile(name, &info, OF_CREATE);
     }
-    fs::path previous_;
-    pq7test::ScratchDirectory scratch_;
-    const fs::path dir_{scratch_.Path()};
+    pq7test::ScratchCurrentDirectory here_;
+    const fs::path dir_{here_.Path()};
 };
 
 TEST(DosNames, MapToPosixPaths) {

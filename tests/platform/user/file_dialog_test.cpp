@@ -74,14 +74,10 @@ BOOL EndLikeTheModule(HWND dialog, UINT message, WPARAM wParam) {
 class FileDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char here[PATH_MAX];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        start_ = here;
         for (const char* name : {"SQUARE.EPS", "round.eps", "notes.txt", "Eps", "x.EPS.bak"}) Touch(root_ + "/" + name);
         fs::create_directory(root_ + "/sub");
         fs::create_directory(root_ + "/dir.eps");
         Touch(root_ + "/sub/INNER.EPS");
-        ASSERT_EQ(chdir(root_.c_str()), 0);
 
         owner_ = CreateWindow("OWNER", "Owner", WS_OVERLAPPEDWINDOW, 100, 50, 640, 480, 0, 0, 0, nullptr);
         SetUserDriver(&driver_);
@@ -103,7 +99,7 @@ protected:
     void TearDown() override {
         SetUserDriver(nullptr);
         DestroyWindow(owner_);
-        EXPECT_EQ(chdir(start_.c_str()), 0);
+        EXPECT_TRUE(here_.Leave());
     }
     static void Touch(const std::string& path) { std::ofstream(path) << "x"; }
     static std::string Cwd() {
@@ -119,9 +115,8 @@ protected:
         return nullptr;
     }
 
-    std::string start_;
-    pq7test::ScratchDirectory scratch_;
-    const std::string root_ = scratch_.Path();
+    pq7test::ScratchCurrentDirectory here_;
+    const std::string root_ = here_.Path();
     HWND owner_ = 0;
     pq7test::ScriptedDriver driver_;
     char file_[256] = {};

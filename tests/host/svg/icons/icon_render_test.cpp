@@ -10,36 +10,23 @@
 // first argument.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tests/support/files.h"
+#include "icon_set.h"
 #include "support/picture_compare.h"
 
 namespace {
 
-std::string iconDirectory;
+using pq7test::IconDirectory;
+using pq7test::SvgFilesIn;
 
 // The outline set's icons are 24 user units square, stroked 2 units wide.
 constexpr double OUTLINE_ICON_UNITS = 24;
 constexpr double OUTLINE_STROKE_UNITS = 2;
-
-std::vector<std::string> IconFiles(const std::string& set) {
-    std::vector<std::string> files;
-    if (DIR* dir = opendir((iconDirectory + "/" + set).c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name.size() > 4 && name.substr(name.size() - 4) == ".svg") files.push_back(name);
-        }
-        closedir(dir);
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 struct SetFigures {
     double mean = 0;
@@ -48,13 +35,13 @@ struct SetFigures {
 
 SetFigures CompareSet(const std::string& set, const std::vector<std::string>& options,
                       const pq7test::PictureOptions& picture, const char* mode) {
-    std::vector<std::string> files = IconFiles(set);
-    EXPECT_GE(files.size(), 10u) << "no icons in " << iconDirectory << "/" << set << " (run fetch-icons.sh)";
+    std::vector<std::string> files = SvgFilesIn(IconDirectory() + "/" + set);
+    EXPECT_GE(files.size(), 10u) << "no icons in " << IconDirectory() << "/" << set << " (run fetch-icons.sh)";
     pq7test::ScratchDirectory scratch;
     SetFigures figures;
     for (const std::string& file : files) {
         pq7test::Comparison comparison =
-            pq7test::CompareDrawingWithExport(iconDirectory + "/" + set + "/" + file, scratch.Path(), options, picture);
+            pq7test::CompareDrawingWithExport(IconDirectory() + "/" + set + "/" + file, scratch.Path(), options, picture);
         EXPECT_EQ(comparison.error, "") << file;
         EXPECT_GT(comparison.paths, 0) << file;
         std::printf("%-8s %-8s %-28s %2d paths  intersection over union %.4f\n", set.c_str(), mode, file.c_str(),
@@ -92,13 +79,3 @@ TEST(IconRender, OutlineIconsPenPathsStrokedAtTheirWidthMatchTheRenderer) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s ICON_DIRECTORY\n", argv[0]);
-        return 2;
-    }
-    iconDirectory = argv[1];
-    return RUN_ALL_TESTS();
-}

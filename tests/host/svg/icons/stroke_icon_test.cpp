@@ -8,8 +8,6 @@
 // directory given as the first argument.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -17,26 +15,15 @@
 
 #include "host/document/document_description.h"
 #include "host/document/document_json.h"
+#include "icon_set.h"
 #include "support/picture_compare.h"
 #include "tests/support/files.h"
 #include "tests/support/run_program.h"
 
 namespace {
 
-std::string iconDirectory;
-
-std::vector<std::string> IconFiles() {
-    std::vector<std::string> files;
-    if (DIR* dir = opendir(iconDirectory.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name.size() > 4 && name.substr(name.size() - 4) == ".svg") files.push_back(name);
-        }
-        closedir(dir);
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
+using pq7test::IconDirectory;
+using pq7test::SvgFilesIn;
 
 // The segments of the icon's paths: its pen paths' knots, less one for
 // each open subpath.
@@ -56,8 +43,8 @@ int Segments(const std::string& file) {
 }
 
 TEST(StrokeIconRender, EveryOutlineIconsStrokesComeThroughAsTheRendererDrawsThem) {
-    std::vector<std::string> files = IconFiles();
-    ASSERT_GE(files.size(), 10u) << "no icons in " << iconDirectory << " (run fetch-outline-icons.sh)";
+    std::vector<std::string> files = SvgFilesIn(IconDirectory());
+    ASSERT_GE(files.size(), 10u) << "no icons in " << IconDirectory() << " (run fetch-outline-icons.sh)";
     pq7test::ScratchDirectory scratch;
     pq7test::PictureOptions picture;
     picture.size = 512;
@@ -66,7 +53,7 @@ TEST(StrokeIconRender, EveryOutlineIconsStrokesComeThroughAsTheRendererDrawsThem
     long knots = 0, segments = 0;
     std::string worst;
     for (const std::string& name : files) {
-        const std::string file = iconDirectory + "/" + name;
+        const std::string file = IconDirectory() + "/" + name;
         pq7test::Comparison comparison =
             pq7test::CompareDrawingWithExport(file, scratch.Path(), {"--strokes", "outline"}, picture);
         EXPECT_EQ(comparison.error, "") << name;
@@ -91,13 +78,3 @@ TEST(StrokeIconRender, EveryOutlineIconsStrokesComeThroughAsTheRendererDrawsThem
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s ICON_DIRECTORY\n", argv[0]);
-        return 2;
-    }
-    iconDirectory = argv[1];
-    return RUN_ALL_TESTS();
-}
