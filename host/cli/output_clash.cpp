@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/document/document_fields.h"
+#include "host/document/utf8_append.h"
 #include "host/svg/drawing_kind.h"
 
 namespace tintorama {
@@ -141,22 +142,7 @@ std::string Folded(const std::string& text) {
             code = static_cast<char32_t>(
                 std::use_facet<std::ctype<wchar_t>>(*unicode).tolower(static_cast<wchar_t>(code)));
         }
-        // Back to UTF-8.
-        if (code < 0x80) {
-            folded += static_cast<char>(code);
-        } else if (code < 0x800) {
-            folded += static_cast<char>(0xC0 | (code >> 6));
-            folded += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            folded += static_cast<char>(0xE0 | (code >> 12));
-            folded += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            folded += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            folded += static_cast<char>(0xF0 | (code >> 18));
-            folded += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            folded += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            folded += static_cast<char>(0x80 | (code & 0x3F));
-        }
+        host::AppendUtf8(static_cast<std::uint32_t>(code), &folded);
         i += length;
     }
     return folded;

@@ -23,6 +23,7 @@
 #include "host/document/document_fields.h"
 #include "host/document/document_name.h"
 #include "host/document/document_number.h"
+#include "host/document/utf8_append.h"
 
 namespace host {
 
@@ -105,25 +106,6 @@ bool AppendHex(std::string_view text, std::vector<std::uint8_t>* bytes, int* pen
         }
     }
     return true;
-}
-
-// Appends code point as UTF-8.
-void AppendUtf8(std::uint32_t code, std::string* out) {
-    if (code < 0x80) {
-        out->push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out->push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out->push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out->push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out->push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
 }
 
 // Four hex digits at p as a number; -1 when they are not.

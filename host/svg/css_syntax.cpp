@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "host/document/utf8_append.h"
+
 namespace host::svg {
 
 namespace {
@@ -17,24 +19,11 @@ bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c) || c == '-'; }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-void AppendUtf8(std::uint32_t code, std::string* out) {
-    // What CSS replaces: nothing, surrogates and what Unicode does not reach.
+// An escape's code point, with what CSS replaces (nothing, surrogates and
+// what Unicode does not reach) replaced.
+void AppendEscapedCode(std::uint32_t code, std::string* out) {
     if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = 0xFFFD;
-    if (code < 0x80) {
-        out->push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out->push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out->push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out->push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out->push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
+    host::AppendUtf8(code, out);
 }
 
 class Tokenizer {
@@ -93,7 +82,7 @@ private:
             }
             if (StartsWith("\r\n")) at_ += 2;
             else if (IsSpace(At())) ++at_;
-            AppendUtf8(code, out);
+            AppendEscapedCode(code, out);
         } else if (at_ < text_.size()) {
             out->push_back(text_[at_++]);
         }
