@@ -1,11 +1,13 @@
 // Fuzzing the path-data parser: any bytes as a "d" attribute, the outline
 // then turned into knots. The parser must end, stay within its input and
-// its segment limit, and report an offset inside the data.
+// its segment limit, and report an offset inside the data. A subpath
+// without segments is only ever a closed point ("M x y Z").
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "host/svg/geometry.h"
 #include "host/svg/knots.h"
 #include "host/svg/path_data.h"
 
@@ -27,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ok && error.offset > text.size()) std::abort();
     if (host::svg::SegmentCount(outline) > MAX_SEGMENTS) std::abort();
     for (const host::svg::Subpath& subpath : outline) {
-        if (subpath.segments.empty()) std::abort();
+        if (host::svg::PointSubpath(subpath) && !subpath.closed) std::abort();
         host::SubpathDescription knots = host::svg::SubpathKnots(subpath);
         if (knots.knots.size() < subpath.segments.size()) std::abort();
     }
