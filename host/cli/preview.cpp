@@ -1,7 +1,7 @@
 // Runs Ghostscript on an exported file to make its picture.
 #include "host/cli/preview.h"
 
-#include "host/cli/made_file_save.h"
+#include "host/cli/user_file_save.h"
 #include "host/cli/scratch_folder.h"
 
 #include <fcntl.h>
@@ -197,7 +197,7 @@ bool RenderPreview(const std::string& eps, const std::string& png, int longestSi
         *error = "Ghostscript could not render " + eps;
         return false;
     }
-    const SaveOutcome outcome = SaveMadeFile(png, bytes, replace, error);
+    const SaveOutcome outcome = SaveUserFile(png, png, bytes, replace, error);
     if (outcome == SaveOutcome::Exists) {
         if (exists != nullptr) *exists = true;
         *error = png + " exists";
