@@ -66,6 +66,7 @@ const DrawingCase CASES[] = {
     {"clip_root.svg", {}},
     {"markers_clipped.svg", {}},
     {"clip_shapes.svg", {}, {}, "clip_shapes_reference.svg"},
+    {"clip_inner.svg", {}, {}, "clip_inner_reference.svg"},
     {"css_geometry.svg", {}, {}, "css_geometry_reference.svg"},
     {"transform_origin.svg", {}, {"--strokes", "outline"}, "transform_origin_reference.svg"},
     {"mask_clip.svg", {}},
