@@ -42,7 +42,7 @@ bool WriteAndClose(HFILE file, std::string_view bytes, const char* name, bool wo
         // The write's reason is the one to keep, not the close's.
         const PlatformError reason = GetPlatformLastError();
         _lclose(file);
-        kernel::SetLastError(reason.errorNumber, reason.operation, reason.name, reason.detail, reason.workFile);
+        kernel::RestoreLastError(reason);
         return false;
     }
     return _lclose(file) != HFILE_ERROR;
@@ -91,7 +91,7 @@ bool SaveWholeFile(LPCSTR name, std::string_view bytes, bool replace) {
         if (GetPlatformLastError().inPlace) return false;
         const PlatformError reason = GetPlatformLastError();
         OpenFile(work, &info, OF_DELETE);
-        kernel::SetLastError(reason.errorNumber, reason.operation, reason.name, reason.detail, reason.workFile);
+        kernel::RestoreLastError(reason);
         return false;
     }
     if (!exists || !FolderRefused()) return false;
@@ -104,6 +104,6 @@ bool SaveWholeFile(LPCSTR name, std::string_view bytes, bool replace) {
     const PlatformError reason = GetPlatformLastError();
     const HFILE emptied = OpenFile(target, &info, OF_CREATE);
     if (emptied != HFILE_ERROR) _lclose(emptied);
-    kernel::SetLastError(reason.errorNumber, reason.operation, reason.name, reason.detail, reason.workFile);
+    kernel::RestoreLastError(reason);
     return false;
 }

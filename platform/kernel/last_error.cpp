@@ -23,6 +23,8 @@ void SetLastError(int errorNumber, std::string operation, std::string name, std:
     error.workFile = workFile;
     error.inPlace = inPlace;
 }
+
+void RestoreLastError(const PlatformError& kept) { LastError() = kept; }
 }  // namespace kernel
 
 const PlatformError& GetPlatformLastError() { return LastError(); }
