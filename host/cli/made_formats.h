@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "host/cli/user_file_save.h"
 #include "host/cli/output_format.h"
+#include "host/cli/user_file_save.h"
 #include "host/eps/drawing_style.h"
 #include "host/eps/path_plan.h"
 

@@ -1,7 +1,7 @@
 // Saving a file the user named, for every command that saves one the host
 // made itself (an imported document; a PDF, SVG or PNG made from an
 // exported file): the CLI's names and outcomes around the platform's one
-// save (SaveWholeFile), which an export's own file takes as well.
+// save (SaveWholeFile), whose roads are those of an export's own file.
 #pragma once
 
 #include <string>
