@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/cli/argument_vector.h"
 #include "host/cli/command_table.h"
 #include "host/cli/output_format.h"
 #include "host/cli/near_name.h"
@@ -215,9 +216,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     storage.reserve(args.size() + 1);
     storage.emplace_back("tintorama");
     storage.insert(storage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : storage) argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgumentVector(storage);
     const GetoptTables tables = MakeGetoptTables();
 
     std::vector<SeenOption> seen;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/cli/argument_vector.h"
 #include "host/cli/escape_watch.h"
 #include "host/cli/exit_status.h"
 #include "host/cli/output_clash.h"
@@ -60,9 +61,7 @@ bool Start(const std::string& program, const std::vector<std::string>& args, Chi
     std::vector<std::string> storage;
     storage.push_back(program);
     storage.insert(storage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : storage) argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgumentVector(storage);
     const int failure = posix_spawn(&child->pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);

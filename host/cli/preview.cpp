@@ -1,6 +1,7 @@
 // Runs Ghostscript on an exported file to make its picture.
 #include "host/cli/preview.h"
 
+#include "host/cli/argument_vector.h"
 #include "host/cli/scratch_folder.h"
 #include "host/cli/user_file_save.h"
 #include "host/program_file.h"
@@ -171,9 +172,7 @@ bool RenderPreview(const std::string& eps, const std::string& png, int longestSi
         "-dFIXEDMEDIA", OutputFileArgument(picture),
         "-c", "<< /BeginPage { pop 1 1 1 setrgbcolor clippath fill 0 setgray } >> setpagedevice",
         "-f", fs::absolute(procset).string(), styleFile, fs::absolute(eps).string(), "-c", "showpage"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgumentVector(args);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
