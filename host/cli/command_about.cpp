@@ -1,6 +1,7 @@
 // tintorama about: the module's about box, in the terminal or in batch.
+#include "host/cli/command_about.h"
+
 #include "entry/host_records.h"
-#include "host/cli/commands.h"
 #include "host/cli/exit_status.h"
 #include "host/cli/export_report.h"
 #include "host/cli/host_session.h"

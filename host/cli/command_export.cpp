@@ -1,6 +1,7 @@
 // tintorama export: one document exported in this process
 // (export_one_document.cpp), several by the export farm.
-#include "host/cli/commands.h"
+#include "host/cli/command_export.h"
+
 #include "host/cli/export_farm.h"
 #include "host/cli/export_one_document.h"
 

@@ -1,6 +1,8 @@
 // tintorama import: an SVG drawing as a JSON document, checked by the
 // host's own document checker, on standard output or saved to a file as an
 // export saves its file.
+#include "host/cli/command_import.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -11,7 +13,6 @@
 
 #include <sys/stat.h>
 
-#include "host/cli/commands.h"
 #include "host/cli/drawing_input.h"
 #include "host/cli/eps_input.h"
 #include "host/cli/exit_status.h"

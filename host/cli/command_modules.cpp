@@ -1,8 +1,9 @@
 // tintorama modules: the export modules of the plug-in directory, as the
 // host lists them.
+#include "host/cli/command_modules.h"
+
 #include <vector>
 
-#include "host/cli/commands.h"
 #include "host/cli/exit_status.h"
 #include "host/cli/module_choice.h"
 #include "host/host.h"

@@ -3,7 +3,11 @@
 
 #include <charconv>
 
-#include "host/cli/commands.h"
+#include "host/cli/command_about.h"
+#include "host/cli/command_export.h"
+#include "host/cli/command_import.h"
+#include "host/cli/command_modules.h"
+#include "host/cli/command_view.h"
 #include "host/cli/output_format.h"
 #include "host/svg/stroke_mode.h"
 

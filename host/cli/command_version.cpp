@@ -1,8 +1,9 @@
 // tintorama --version: the program's version and the module it would load.
+#include "host/cli/command_version.h"
+
 #include <string>
 #include <vector>
 
-#include "host/cli/commands.h"
 #include "host/cli/exit_status.h"
 #include "host/cli/module_choice.h"
 #include "host/host.h"

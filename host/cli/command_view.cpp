@@ -2,12 +2,13 @@
 // it. "-" reads the file from standard input (through the scratch folder,
 // since Ghostscript reads files), "-o -" writes what is made to standard
 // output.
+#include "host/cli/command_view.h"
+
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
 
-#include "host/cli/commands.h"
 #include "host/cli/exit_status.h"
 #include "host/cli/made_formats.h"
 #include "host/cli/output_format.h"

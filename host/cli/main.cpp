@@ -8,7 +8,7 @@
 
 #include "host/cli/command_line.h"
 #include "host/cli/command_table.h"
-#include "host/cli/commands.h"
+#include "host/cli/command_version.h"
 #include "host/cli/exit_status.h"
 #include "host/cli/user_choice.h"
 #include "platform/interrupts.h"
