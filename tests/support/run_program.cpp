@@ -26,6 +26,8 @@ std::string ReadAll(const std::string& path) {
     return content.str();
 }
 
+}  // namespace
+
 bool BecomeNobody() {
     const passwd* nobody = getpwnam("nobody");
     if (nobody == nullptr) return false;
@@ -33,8 +35,6 @@ bool BecomeNobody() {
     const gid_t gid = nogroup != nullptr ? nogroup->gr_gid : nobody->pw_gid;
     return setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(nobody->pw_uid) == 0;
 }
-
-}  // namespace
 
 bool CanRunAsNobody(std::string* reason) {
     if (geteuid() != 0) {
