@@ -13,7 +13,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +22,7 @@
 #include "platform/driver.h"
 #include "platform/host_calls.h"
 #include "platform/user/file_names.h"
+#include "tests/support/file_request.h"
 #include "tests/support/scripted_driver.h"
 
 namespace {
@@ -87,16 +87,10 @@ void BM_ListingAlone(benchmark::State& state) {
 
 // A person who looks at the list and cancels.
 BOOL ShowTheDialog(UserDriver& user) {
-    char file[256] = "PHOTO.eps";
-    OPENFILENAME request{};
-    request.lStructSize = OPENFILENAME_PLATFORM_SIZE;
-    request.lpstrFilter = "EPS (*.EPS)\0*.EPS\0";
-    request.lpstrFile = file;
-    request.nMaxFile = sizeof file;
-    request.Flags = OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_NOCHANGEDIR;
-    request.lpstrDefExt = "*.EPS";
+    pq7test::FileRequest request(OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_NOCHANGEDIR);
+    request.request.lpstrDefExt = "*.EPS";
     SetUserDriver(&user);
-    const BOOL result = GetOpenFileName(&request);
+    const BOOL result = request.Ask();
     SetUserDriver(nullptr);
     return result;
 }
