@@ -10,6 +10,7 @@
 #include "platform/driver.h"
 #include "platform/host_calls.h"
 #include "platform/user.h"
+#include "tests/support/dialog_fixture.h"
 #include "tests/support/file_request.h"
 #include "tests/support/scripted_driver.h"
 #include "tests/support/template_bytes.h"
@@ -34,7 +35,7 @@ BOOL AboutLikeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 class DriversTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        owner_ = CreateWindow("OWNER", "Owner", WS_OVERLAPPEDWINDOW, 100, 50, 640, 480, 0, 0, 0, nullptr);
+        owner_ = pq7test::MakeOwnerWindow();
         ClearEventLog();
     }
     void TearDown() override {
