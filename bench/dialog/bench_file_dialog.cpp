@@ -23,6 +23,7 @@
 #include "platform/host_calls.h"
 #include "platform/user/file_names.h"
 #include "tests/support/file_request.h"
+#include "tests/support/files.h"
 #include "tests/support/scripted_driver.h"
 
 namespace {
@@ -35,10 +36,11 @@ constexpr int FOLDERS = 100;
 constexpr int LINKS = 50;
 constexpr double TARGET_MS = 10.0;
 
+// The folder listed, made once in a scratch directory that goes at the end.
 const std::string& Folder() {
+    static const pq7test::ScratchDirectory scratch;
     static const std::string folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "pq7-bench-dialog-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        const std::string& pattern = scratch.Path();
         char name[64];
         for (int i = 0; i < MATCHING; ++i) {
             std::snprintf(name, sizeof name, "/DRAWING-%05d.EPS", (i * 7919) % MATCHING);
@@ -138,8 +140,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (chdir(here) != 0) return 1;
-    std::error_code ignored;
-    fs::remove_all(Folder(), ignored);
     // CPU time per run, in ms (the benchmarks report in ms).
     for (const char* name : {"BM_ListingAlone", "BM_DialogLookedAt"}) {
         const double median = reporter.Median(name);
