@@ -3,6 +3,7 @@
 #include "host/document/document_file.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,8 +24,11 @@ namespace host {
 namespace {
 
 constexpr std::size_t PIECE_BYTES = std::size_t{1} << 20;
-// A file from this size on has its paths read by several threads.
-constexpr std::uint64_t PARALLEL_FROM = std::uint64_t{16} << 20;
+// A file from this size on has its paths read by several threads. Whole
+// exports side by side, with threads and without: 1.15x the wall time at
+// 1 MB, 1.07x at 2.5 MB, 0.84x at 5 MB, 0.72x at 10 MB, 0.5-0.67x from
+// 40 MB on.
+constexpr std::uint64_t PARALLEL_FROM = std::uint64_t{4} << 20;
 
 std::string CannotRead(int error) { return std::string("cannot read the document: ") + std::strerror(error); }
 
@@ -80,9 +84,16 @@ DocumentSource StreamSource(int descriptor, const DescriptorReading& how, std::i
     };
 }
 
-// The threads that read a large file's paths: one per processor, at most
-// four (each more gains less, and a batch runs several exports at once).
-unsigned ReadingThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
+// The threads that read a large file's paths: one per processor this
+// process may run on, at most four (each more gains less: 53 MB read by
+// eight took as long as by four, with more memory).
+unsigned ReadingThreads() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed)
+                                                                              : static_cast<int>(std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::clamp(processors, 1, 4));
+}
 
 }  // namespace
 

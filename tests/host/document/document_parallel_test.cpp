@@ -7,12 +7,15 @@
 // limits and number tests), which reads in turn.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "host/document/document_file.h"
 #include "host/document/document_generate.h"
 #include "host/document/document_json.h"
 #include "host/document/document_stream.h"
@@ -170,6 +173,25 @@ TEST(DocumentParallel, AReadThatFailsLeavesTheText) {
         EXPECT_EQ(reading.outcome, StreamOutcome::Left) << failAt;
         EXPECT_EQ(reading.refusal, "") << failAt;
     }
+}
+
+// A file read through its descriptor, its paths by threads from the
+// size on where that pays, gives the document read in turn.
+TEST(DocumentParallel, AFileIsReadByThreadsAsInTurn) {
+    const std::string text = Generated(24, 2520);
+    ASSERT_GT(text.size(), std::size_t{4} << 20);
+    char name[] = "/tmp/pq7-parallel-XXXXXX";
+    const int descriptor = mkstemp(name);
+    ASSERT_GE(descriptor, 0);
+    const bool written = write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(descriptor);
+    Reading fromFile;
+    std::string error;
+    const bool read = written && host::ReadDocumentFile(name, &fromFile.document, &error);
+    unlink(name);
+    ASSERT_TRUE(read) << error;
+    fromFile.outcome = StreamOutcome::Read;
+    ExpectSame(fromFile, InTurn(text), "a file");
 }
 
 }  // namespace
