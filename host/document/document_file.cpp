@@ -40,8 +40,10 @@ ssize_t ReadSome(int descriptor, char* at, std::size_t room) {
     }
 }
 
-// Appends what is left of the descriptor to *text, up to the host's limit.
-bool ReadRest(int descriptor, std::string* text, std::string* error) {
+}  // namespace
+
+bool ReadRestOfDescriptor(int descriptor, std::string* text, const ReadProgress& progress, std::int64_t total,
+                          std::string* error) {
     for (;;) {
         const std::size_t before = text->size();
         text->resize(before + PIECE_BYTES);
@@ -56,8 +58,11 @@ bool ReadRest(int descriptor, std::string* text, std::string* error) {
             *error = TooLargeRefusal();
             return false;
         }
+        if (progress) progress(static_cast<std::int64_t>(text->size()), total);
     }
 }
+
+namespace {
 
 // What cannot be read again (a pipe, a terminal) is read as it comes: the
 // head first, then the descriptor, every piece kept for the checking pass.
@@ -154,7 +159,7 @@ bool ReadDocumentDescriptor(int descriptor, const DescriptorReading& how, Docume
     }
 
     // The checking pass, on the whole text: what was kept and the rest, or
-    // the file again from where it starts.
+    // the file again from its start.
     if (how.checking) how.checking();
     std::string text;
     if (keep) {
@@ -171,7 +176,7 @@ bool ReadDocumentDescriptor(int descriptor, const DescriptorReading& how, Docume
     } else {
         text.reserve(static_cast<std::size_t>(total) + PIECE_BYTES);
     }
-    if (!ReadRest(descriptor, &text, error)) return false;
+    if (!ReadRestOfDescriptor(descriptor, &text, {}, 0, error)) return false;
     DocumentDescription description;
     return ParseDocumentJson(text, &description, error) && BuildDocument(description, document, error);
 }
