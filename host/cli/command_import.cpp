@@ -1,6 +1,6 @@
 // tintorama import: an SVG drawing as a JSON document, checked by the
 // host's own document checker, on standard output or saved to a file as an
-// export saves its file.
+// export saves its file; either way written a piece at a time.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -96,9 +96,10 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
         if (!line.quiet) err << "tintorama: " << result << "standard output\n";
         return STATUS_OK;
     }
-    const std::string json = host::WriteDocumentJson(description);
+    // Saved as it is written, a piece at a time, never whole in memory.
     ClearPlatformLastError();
-    if (!SaveWholeFile(output.dosName.c_str(), json)) {
+    if (!SaveFilePieces(output.dosName.c_str(),
+                        [&description](const FilePiece& put) { host::WriteDocumentJson(description, put); })) {
         err << "tintorama: " << DescribeWriteFailure(*line.output, GetPlatformLastError(), output.posixPath) << "\n";
         return STATUS_FAILED;
     }
