@@ -15,8 +15,8 @@
 #include "host/cli/drawing_input.h"
 #include "host/cli/eps_input.h"
 #include "host/cli/exit_status.h"
-#include "host/cli/export_report.h"
 #include "host/cli/output_name.h"
+#include "host/cli/user_file_save.h"
 #include "host/document/document_build.h"
 #include "host/document/document_json.h"
 #include "platform/host_calls.h"
@@ -97,10 +97,9 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
         return STATUS_OK;
     }
     // Saved as it is written, a piece at a time, never whole in memory.
-    ClearPlatformLastError();
-    if (!SaveFilePieces(output.dosName.c_str(),
-                        [&description](const FilePiece& put) { host::WriteDocumentJson(description, put); })) {
-        err << "tintorama: " << DescribeWriteFailure(*line.output, GetPlatformLastError(), output.posixPath) << "\n";
+    const auto pieces = [&description](const FilePiece& put) { host::WriteDocumentJson(description, put); };
+    if (SaveUserFile(*line.output, output.posixPath, pieces, true, &error) != SaveOutcome::Saved) {
+        err << "tintorama: failed: " << error << "\n";
         return STATUS_FAILED;
     }
     if (!line.quiet) out << result << *line.output << "\n";

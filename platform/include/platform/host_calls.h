@@ -42,8 +42,22 @@ void AbandonOpenFiles();
 // false otherwise, with the reason of the step that failed as the last
 // error, every existing file as it was (but for a target written in place,
 // then left empty) and no work file left. An interrupt meanwhile removes
-// the work file (RemoveUnfinishedFiles).
-bool SaveWholeFile(LPCSTR name, std::string_view bytes);
+// the work file (RemoveUnfinishedFiles). Without replace, a file that is
+// there (a device or a pipe apart) is left as it is, and so is one that
+// appears under the name while the work file is written: false, with
+// EEXIST as the last error.
+bool SaveWholeFile(LPCSTR name, std::string_view bytes, bool replace = true);
+
+// The same save for a file made a piece at a time, so that it is never
+// whole in memory: bytes is called once, on the road the save takes, after
+// the file to write is open, and hands each piece in order to the function
+// it is given, which writes it (a piece may be of any length and is not
+// kept). A device or a pipe gets the pieces as they come. The roads, the
+// refusals and the last errors are SaveWholeFile's; a write that fails
+// keeps its reason, and the pieces after it are dropped.
+using FilePiece = std::function<void(std::string_view)>;
+using FilePieces = std::function<void(const FilePiece&)>;
+bool SaveFilePieces(LPCSTR name, const FilePieces& bytes, bool replace = true);
 
 // The same save for a file made a piece at a time, so that it is never
 // whole in memory: bytes is called once, on the road the save takes, after

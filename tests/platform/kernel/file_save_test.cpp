@@ -1,9 +1,10 @@
 // SaveWholeFile, the whole-file save a host makes, and SaveFilePieces, the
 // same save of a file made a piece at a time (each test runs both, the
 // pieces of uneven lengths): each road (a new file, a replaced one keeping
-// its mode, links, a device, a folder that takes no new file), what it
-// refuses before anything is made, and each injected fault, after which
-// the old file is as it was and no work file is left.
+// its mode, links, a device, a folder that takes no new file, a file kept
+// without replace), what it refuses before anything is made, and each
+// injected fault, after which the old file is as it was and no work file
+// is left.
 // Not tested here: the same roads through the program (the program's save
 // tests) and MoveFileEx's own steps (files_test).
 #include <gtest/gtest.h>
@@ -51,11 +52,14 @@ protected:
     void TearDown() override { ClearFaults(); }
     std::string Path(const std::string& name) const { return scratch_.PosixName(name); }
     // Saved whole, or in pieces when the test's parameter says so.
-    bool SaveAs(const std::string& dosName, const std::string& bytes) {
-        if (!GetParam()) return SaveWholeFile(dosName.c_str(), bytes);
-        return SaveFilePieces(dosName.c_str(), [&bytes](const FilePiece& put) { PutInPieces(bytes, put); });
+    bool SaveAs(const std::string& dosName, const std::string& bytes, bool replace = true) {
+        if (!GetParam()) return SaveWholeFile(dosName.c_str(), bytes, replace);
+        return SaveFilePieces(
+            dosName.c_str(), [&bytes](const FilePiece& put) { PutInPieces(bytes, put); }, replace);
     }
-    bool Save(const std::string& name, const std::string& bytes) { return SaveAs(scratch_.DosName(name), bytes); }
+    bool Save(const std::string& name, const std::string& bytes, bool replace = true) {
+        return SaveAs(scratch_.DosName(name), bytes, replace);
+    }
     void Put(const std::string& name, mode_t mode = 0644) {
         pq7test::WriteFile(Path(name), OLD_TEXT);
         chmod(Path(name).c_str(), mode);
@@ -137,6 +141,29 @@ TEST_P(FileSave, WhatMayNotBeWrittenIsRefusedBeforeAnythingIsMade) {
         std::vector<std::string> left = scratch_.Files();
         EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"t.json"});
     }
+}
+
+// Without replace, a file the name leads to (through a link too) is left
+// as it was, while a new name, or a dangling link, still gets its file.
+TEST_P(FileSave, WithoutReplaceAFileThereIsLeftAsItIs) {
+    Put("old.json", 0640);
+    fs::create_symlink("old.json", Path("link.json"));
+    fs::create_symlink("made.json", Path("dangling.json"));
+    for (const char* name : {"old.json", "link.json"}) {
+        SCOPED_TRACE(name);
+        ClearPlatformLastError();
+        EXPECT_FALSE(Save(name, "new", false));
+        EXPECT_EQ(GetPlatformLastError().errorNumber, EEXIST);
+        EXPECT_EQ(pq7test::ReadFile(Path("old.json")), OLD_TEXT);
+        EXPECT_EQ(ModeOf("old.json"), 0640u);
+    }
+    ASSERT_TRUE(Save("new.json", "a", false));
+    EXPECT_EQ(pq7test::ReadFile(Path("new.json")), "a");
+    ASSERT_TRUE(Save("dangling.json", "b", false));
+    EXPECT_TRUE(fs::is_symlink(Path("dangling.json")));
+    EXPECT_EQ(pq7test::ReadFile(Path("made.json")), "b");
+    EXPECT_EQ(scratch_.Files(),
+              (std::vector<std::string>{"dangling.json", "link.json", "made.json", "new.json", "old.json"}));
 }
 
 // Every failing step keeps the old file and its mode, removes the work
