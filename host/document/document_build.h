@@ -111,9 +111,11 @@ public:
     std::optional<std::int32_t> operator()(double pixels) const {
         const double t = pixels * recordsPerPixel_;
         if (recordsPerPixel_ != 0 && t > -2147483000.0 && t < 2147483000.0) {
-            const auto nearest = static_cast<std::int64_t>(t < 0 ? t - 0.5 : t + 0.5);
+            // Without branches on the signs: which way off goes is as
+            // good as random, and a branch on it mispredicts half the time.
+            const auto nearest = static_cast<std::int64_t>(t + std::copysign(0.5, t));
             const double off = t - static_cast<double>(nearest);
-            if (0.5 - (off < 0 ? -off : off) > 0x1p-19) return static_cast<std::int32_t>(nearest);
+            if (0.5 - std::fabs(off) > 0x1p-19) return static_cast<std::int32_t>(nearest);
         }
         return PixelsToPathCoordExactly(pixels, size_);
     }
