@@ -137,22 +137,29 @@ char* WriteShortestDouble(double value, char* out) {
     return std::to_chars(out, out + NUMBER_TEXT_MAX, value).ptr;
 }
 
-namespace {
+PathCoordWriter::PathCoordWriter(std::int64_t size) : convert_(size) {}
 
-// The level of the one pass below: (2q + 1) x size x 10^5 is below
-// 2^33 x 2^15 x 10^5 < 2^64, so its products need no 128 bits.
-constexpr int ONE_PASS_LEVEL = 5;
+char* WritePathCoordText(double pixels, std::int64_t size, char* out) { return PathCoordWriter(size).Write(pixels, out); }
 
-// The text of the coordinate of magnitude magnitude whose record's
-// interval is [low, high) x 2^-25, at the fewest digits after the point
-// from k = from on (the sign written first when negative); null when no k
-// up to MAX_FRACTION_DIGITS has a candidate.
-char* WriteFromLevel(bool negative, double magnitude, std::uint64_t low, std::uint64_t high, int from,
-                     char* out) {
+char* PathCoordWriter::Write(double pixels, char* out) const {
+    const std::int64_t size = convert_.Size();
+    if (size < 1 || size > DOCUMENT_MAX_PIXELS) return WriteShortestDouble(pixels, out);
+    std::optional<std::int32_t> coord = convert_(pixels);
+    if (!coord) return WriteShortestDouble(pixels, out);
+    if (*coord == 0) {
+        *out = '0';
+        return out + 1;
+    }
+    const bool negative = *coord < 0;
+    const double magnitude = std::fabs(pixels);
+    const auto q = static_cast<std::uint64_t>(negative ? -static_cast<std::int64_t>(*coord) : *coord);
+    // Below 2^33 x 2^15: 64 bits hold them.
+    const std::uint64_t low = (2 * q - 1) * static_cast<std::uint64_t>(size);
+    const std::uint64_t high = (2 * q + 1) * static_cast<std::uint64_t>(size);
     // L and U in doubles, for telling quickly which k have no candidate.
     const double lowPixels = static_cast<double>(low) * 0x1p-25;
     const double highPixels = static_cast<double>(high) * 0x1p-25;
-    for (int k = from; k <= MAX_FRACTION_DIGITS; ++k) {
+    for (int k = 0; k <= MAX_FRACTION_DIGITS; ++k) {
         // L x 10^k and U x 10^k carry one rounding each (a relative 2^-53):
         // widened by 2^-50 they hold the true products, and when no
         // integer lies between the widened ones there is no candidate.
@@ -179,88 +186,7 @@ char* WriteFromLevel(bool negative, double magnitude, std::uint64_t low, std::ui
         if (negative) *out++ = '-';
         return WriteScaled(static_cast<std::uint64_t>(m), k, out);
     }
-    return nullptr;
-}
-
-// The same text, its number of digits found in one pass. At level 5 the
-// candidates run from A = first to B = last (those too close to U not yet
-// left out). Level k = 5 - j has a candidate m exactly when m x 10^j is one
-// of them, that is when floor(B / 10^j) > floor((A - 1) / 10^j); its
-// candidates then run from floor((A - 1) / 10^j) + 1 to floor(B / 10^j),
-// which are that level's own first and last. As j grows the two quotients
-// only come together, so the lowest level with a candidate is 5 less the
-// number of j from 1 to 5 at which they still differ; the quotients are by
-// constants and independent of each other, with no branch between them.
-// The test for U is then made at that level as the search level by level
-// makes it; when it leaves no candidate there, that search goes on from
-// the next level (as it does when level 5 has no candidate at all).
-char* WriteInOnePass(bool negative, double magnitude, std::uint64_t low, std::uint64_t high, char* out) {
-    const std::uint64_t a = ((low * 100000 + ((std::uint64_t{1} << 25) - 1)) >> 25) - 1;  // low >= 1
-    const std::uint64_t b = (high * 100000 - 1) >> 25;
-    const std::uint64_t below[ONE_PASS_LEVEL + 1] = {a, a / 10, a / 100, a / 1000, a / 10000, a / 100000};
-    const std::uint64_t top[ONE_PASS_LEVEL + 1] = {b, b / 10, b / 100, b / 1000, b / 10000, b / 100000};
-    int j = 0;
-    for (int i = 1; i <= ONE_PASS_LEVEL; ++i) j += below[i] != top[i] ? 1 : 0;
-    const int k = ONE_PASS_LEVEL - j;
-    const auto first = static_cast<std::int64_t>(below[j] + 1);
-    auto last = static_cast<std::int64_t>(top[j]);
-    // high x 10^k is below 2^64 for k up to 5.
-    const std::uint64_t highScaled = high * POWERS_OF_TEN[k];
-    const std::uint64_t margin = (highScaled >> 52) + 1;
-    while (last >= first && highScaled - (static_cast<std::uint64_t>(last) << 25) < margin) --last;
-    if (first > last) return WriteFromLevel(negative, magnitude, low, high, k + 1, out);
-    const std::int64_t wanted = Floor(magnitude * DOUBLE_POWERS_OF_TEN[k] + 0.5);
-    const std::int64_t m = wanted <= first ? first : wanted >= last ? last : wanted;
-    if (negative) *out++ = '-';
-    return WriteScaled(static_cast<std::uint64_t>(m), k, out);
-}
-
-// The coordinate's record's interval, for the searches; false when the
-// text is a double's or "0" (then written, its end in *end).
-bool Interval(const PathCoordConverter& convert, double pixels, bool* negative, std::uint64_t* low,
-              std::uint64_t* high, char* out, char** end) {
-    const std::int64_t size = convert.Size();
-    std::optional<std::int32_t> coord;
-    if (size >= 1 && size <= DOCUMENT_MAX_PIXELS) coord = convert(pixels);
-    if (!coord) {
-        *end = WriteShortestDouble(pixels, out);
-        return false;
-    }
-    if (*coord == 0) {
-        *out = '0';
-        *end = out + 1;
-        return false;
-    }
-    *negative = *coord < 0;
-    const auto q = static_cast<std::uint64_t>(*negative ? -static_cast<std::int64_t>(*coord) : *coord);
-    // Below 2^33 x 2^15: 64 bits hold them.
-    *low = (2 * q - 1) * static_cast<std::uint64_t>(size);
-    *high = (2 * q + 1) * static_cast<std::uint64_t>(size);
-    return true;
-}
-
-}  // namespace
-
-PathCoordWriter::PathCoordWriter(std::int64_t size) : convert_(size) {}
-
-char* WritePathCoordText(double pixels, std::int64_t size, char* out) { return PathCoordWriter(size).Write(pixels, out); }
-
-char* PathCoordWriter::Write(double pixels, char* out) const {
-    bool negative = false;
-    std::uint64_t low = 0, high = 0;
-    char* end = nullptr;
-    if (!Interval(convert_, pixels, &negative, &low, &high, out, &end)) return end;
-    end = WriteInOnePass(negative, std::fabs(pixels), low, high, out);
-    return end != nullptr ? end : WriteShortestDouble(pixels, out);  // not reached: k = 8 always finds one
-}
-
-char* WritePathCoordTextByLevels(double pixels, std::int64_t size, char* out) {
-    bool negative = false;
-    std::uint64_t low = 0, high = 0;
-    char* end = nullptr;
-    if (!Interval(PathCoordConverter(size), pixels, &negative, &low, &high, out, &end)) return end;
-    end = WriteFromLevel(negative, std::fabs(pixels), low, high, 0, out);
-    return end != nullptr ? end : WriteShortestDouble(pixels, out);
+    return WriteShortestDouble(pixels, out);  // not reached: k = 8 always finds one
 }
 
 }  // namespace host

@@ -34,11 +34,6 @@ private:
 // The same, for one coordinate.
 char* WritePathCoordText(double pixels, std::int64_t size, char* out);
 
-// The same text found the plain way, trying 0, 1, 2, ... digits after the
-// point in turn, each exactly; Write finds the number of digits in one pass
-// instead. For telling that both write the same.
-char* WritePathCoordTextByLevels(double pixels, std::int64_t size, char* out);
-
 // The shortest decimal that reads back to exactly value (finite values
 // only; others are written as 0): a whole number below 2^53 as an
 // integer, others in plain or exponent form, whichever std::to_chars finds

@@ -2,9 +2,8 @@
 // (strtod), it gives the record the coordinate gives, and no decimal with
 // fewer digits after the point does. Checked on a table of known numbers,
 // on the edges of rounding intervals, and on seeded random coordinates of
-// every size and magnitude; and the one-pass search against the plain
-// search level by level, text for text. Not tested here: the document
-// around the numbers (document_parse_test).
+// every size and magnitude. Not tested here: the document around the
+// numbers (document_parse_test).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -124,47 +123,6 @@ TEST(PathCoordText, SeededRandomCoordinatesAreShortestAndExact) {
         }
         CheckShortest(pixels, size);
         if (HasFatalFailure()) return;
-    }
-}
-
-// The one-pass search finds the number of digits from the candidates of
-// five digits after the point; the plain search tries each number of
-// digits in turn. Both must write the same text: for the coordinates of
-// short decimals, for the edges of intervals (where the one pass must
-// leave a candidate too close to the interval's upper end and go on), for
-// small sizes (whose intervals may hold no five-digit decimal), and for
-// the largest records.
-TEST(PathCoordText, TheOnePassSearchWritesWhatTheSearchByLevelsWrites) {
-    auto expectSame = [](double pixels, std::int64_t size) {
-        char fast[host::NUMBER_TEXT_MAX], plain[host::NUMBER_TEXT_MAX];
-        const std::string onePass(fast, host::WritePathCoordText(pixels, size, fast));
-        const std::string byLevels(plain, host::WritePathCoordTextByLevels(pixels, size, plain));
-        EXPECT_EQ(onePass, byLevels) << Hex(pixels) << " on " << size << " pixels";
-    };
-    for (std::int64_t size : {1LL, 2LL, 3LL, 7LL, 100LL, 167LL, 168LL, 1000LL, 2000LL, 4095LL, 32767LL}) {
-        for (std::int64_t q : {1LL, 2LL, 5LL, 999LL, 65536LL, 1LL << 20, (1LL << 24) - 1, (1LL << 31) - 1}) {
-            for (int end : {-1, 1}) {
-                const double edge = std::ldexp(static_cast<double>((2 * q + end) * size), -25);
-                for (double pixels : {edge, std::nextafter(edge, 0.0), std::nextafter(edge, 1e300)}) {
-                    expectSame(pixels, size);
-                    expectSame(-pixels, size);
-                }
-            }
-        }
-    }
-    std::mt19937_64 random(1225);
-    std::uniform_int_distribution<std::int64_t> sizes(1, 32767);
-    std::uniform_real_distribution<double> unit(-1, 1);
-    std::uniform_int_distribution<int> digits(0, 9);
-    for (int i = 0; i < 300000; ++i) {
-        const std::int64_t size = i % 4 == 0 ? 1 + i % 400 : sizes(random);
-        double pixels = unit(random) * 127.0 * static_cast<double>(size);
-        if (i % 2 == 0) {
-            const double scale = std::pow(10.0, digits(random));
-            pixels = std::round(pixels * scale) / scale * (1 + unit(random) * 1e-15);
-        }
-        expectSame(pixels, size);
-        if (HasFailure()) return;
     }
 }
 
