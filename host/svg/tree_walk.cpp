@@ -23,6 +23,7 @@
 #include "host/svg/path_data.h"
 #include "host/svg/properties.h"
 #include "host/svg/shapes.h"
+#include "host/svg/stroke_dash.h"
 #include "host/svg/stroke_outline.h"
 #include "host/svg/transform.h"
 #include "host/svg/switch_conditions.h"
@@ -411,6 +412,12 @@ private:
             std::optional<std::string> used = value(reference);
             if (used && *used != "none" && *used != "inherit") result.leftOut.Add(reference, Place(node));
         }
+        // The old rect() clip of a viewport; a declaration in CSS is named
+        // with the properties the cascade does not take.
+        if (std::optional<CascadedValue> clip = styles_.Value(node, "clip");
+            clip && !clip->declared && clip->value != "auto" && clip->value != "inherit") {
+            result.leftOut.Add("clip (the rect() clip of a viewport; drawn unclipped)", Place(node));
+        }
         if (Matrix matrix; Transform(node, &matrix, context->viewportWidth, context->viewportHeight, context)) {
             context->ctm = Multiply(context->ctm, matrix);
         }
@@ -430,6 +437,9 @@ private:
         }
         std::string_view name = LocalName(node);
         if (name.empty() || IsOneOf(name, std::begin(NOT_DRAWN_HERE), std::end(NOT_DRAWN_HERE))) return;
+        // The conditions a switch tests keep any element from being drawn
+        // where they fail, in a switch or not.
+        if (!ConditionsPass(Attributes(node), languages_)) return;
         WalkContext context = parent;
         context.depth = parent.depth + 1;
         if (!ApplyProperties(node, &context)) return;
@@ -804,7 +814,8 @@ private:
         if (stroked && strokes_ == StrokeMode::Outlined) {
             // The fill, then the area of the stroke over it (made from the
             // subpaths as drawn: turning them changes where dashes fall).
-            StrokedOutline stroke = StrokeOutline(outline, context.stroke, context.ctm, STROKE_TOLERANCE);
+            StrokedOutline stroke = StrokeOutline(outline, DashesAlong(node, outline, context.stroke), context.ctm,
+                                                  STROKE_TOLERANCE);
             if (!stroke.note.empty()) Problem(node, stroke.note);
             Outline geometry;
             if (!filled) {
@@ -831,6 +842,28 @@ private:
         if (filled && context.evenOdd) EvenOdd(&outline, place);
         TransformOutline(context.ctm, &outline);
         result.drawn.push_back(DrawnElement{DrawnName(node), std::move(outline), line});
+    }
+
+    // The stroke with its dashes and their offset measured in the author's
+    // length of the path (pathLength), where it gives one: scaled by the
+    // path's true length over it.
+    StrokeStyle DashesAlong(const pugi::xml_node& node, const Outline& outline, const StrokeStyle& stroke) {
+        const pugi::xml_attribute given = node.attribute("pathLength");
+        if (!given || stroke.dashes.empty()) return stroke;
+        NumberScanner scanner(given.value());
+        scanner.SkipSpace();
+        double length = 0;
+        bool read = scanner.ReadNumber(&length);
+        scanner.SkipSpace();
+        if (!read || !scanner.AtEnd() || !(length > 0) || !std::isfinite(length)) {
+            Problem(node, "attribute pathLength is not a number above 0; the dashes are laid by the path's own length");
+            return stroke;
+        }
+        const double scale = OutlineLength(outline) / length;
+        StrokeStyle scaled = stroke;
+        for (double& dash : scaled.dashes) dash *= scale;
+        scaled.dashOffset *= scale;
+        return scaled;
     }
 
     // An even-odd fill drawn with nonzero: its subpaths turned by how deep
