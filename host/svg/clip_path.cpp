@@ -78,7 +78,9 @@ std::optional<std::string> ReferencedId(std::string_view value) {
 }
 
 std::string ClipBuilder::Inherited(pugi::xml_node element, std::string_view property, const char* fallback) {
-    for (; element && element.type() == pugi::node_element; element = element.parent()) {
+    // What a use draws inherits from the use, not from where it stands.
+    for (; element && element.type() == pugi::node_element;
+         element = element == useTarget_ ? useElement_ : element.parent()) {
         std::optional<std::string> value = sources_.property(element, property);
         if (value && *value != "inherit") return *value;
     }
@@ -172,7 +174,13 @@ bool ClipBuilder::ChildArea(const pugi::xml_node& child, const Matrix& matrix,
         std::optional<Length> x = ParseLength(attribute("x").value_or("0"));
         std::optional<Length> y = ParseLength(attribute("y").value_or("0"));
         own = Multiply(own, Translation(x ? Resolve(*x, use.viewportWidth) : 0, y ? Resolve(*y, use.viewportHeight) : 0));
-        if (!ChildArea(target, own, use, maskOnly, area, notAClip)) return false;
+        const pugi::xml_node outerTarget = useTarget_, outerElement = useElement_;
+        useTarget_ = target;
+        useElement_ = child;
+        const bool built = ChildArea(target, own, use, maskOnly, area, notAClip);
+        useTarget_ = outerTarget;
+        useElement_ = outerElement;
+        if (!built) return false;
         // The use's own clip-path, in its space (without the target's
         // transform), its box that of what it drew.
         ClipUse inner = use;

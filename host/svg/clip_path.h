@@ -90,6 +90,9 @@ private:
 
     ClipSources sources_;
     std::vector<const void*> active_;  // the clipPath elements being built, against loops
+    // While a use's target is built: the two, for what the target inherits.
+    pugi::xml_node useTarget_;
+    pugi::xml_node useElement_;
 };
 
 }  // namespace host::svg

@@ -1002,6 +1002,8 @@ private:
         using_.push_back(marker.internal_object());
         const std::size_t first = result.drawn.size();
         Children(marker, inner);
+        // The marker's own clip-path and mask, in its content's user space.
+        ClipDrawn(marker, inner, first);
         using_.pop_back();
         markerName_ = saved;
         for (std::size_t i = first; i < result.drawn.size(); ++i) {

@@ -65,6 +65,7 @@ const DrawingCase CASES[] = {
     {"clip_transforms.svg", {}},
     {"clip_nested.svg", {}},
     {"clip_curves.svg", {}},
+    {"clip_inherited.svg", {}},
     {"viewport_overflow.svg", {}},
     {"clip_root.svg", {}},
     {"markers_clipped.svg", {}},
