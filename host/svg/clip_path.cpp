@@ -153,6 +153,7 @@ bool ClipBuilder::ChildArea(const pugi::xml_node& child, const Matrix& matrix,
     std::string_view name = SvgElementName(child);
     auto property = [&](std::string_view what) { return sources_.property(child, what); };
     if (property("display") == "none") return true;
+    if (sources_.conditionsPass && !sources_.conditionsPass(child)) return true;
     std::string visibility = Inherited(child, "visibility", "visible");
     if (visibility == "hidden" || visibility == "collapse") return true;
     Matrix own = matrix;

@@ -30,6 +30,9 @@ struct ClipSources {
     std::function<AttributeLookup(const pugi::xml_node&)> geometry;
     // The element with the id; an empty node when none has it.
     std::function<pugi::xml_node(std::string_view)> element;
+    // Whether the element's conditions (systemLanguage, requiredExtensions)
+    // pass, so that it is drawn at all.
+    std::function<bool(const pugi::xml_node&)> conditionsPass;
     // The element as messages name it.
     std::function<std::string(const pugi::xml_node&)> place;
     LeftOut* leftOut = nullptr;

@@ -646,6 +646,9 @@ private:
             auto found = ids_.find(std::string(id));
             return found == ids_.end() ? pugi::xml_node{} : found->second;
         };
+        sources.conditionsPass = [this](const pugi::xml_node& node) {
+            return ConditionsPass(Attributes(node), languages_);
+        };
         sources.place = [this](const pugi::xml_node& node) { return Place(node); };
         sources.leftOut = &result.leftOut;
         sources.problems = &result.problems;

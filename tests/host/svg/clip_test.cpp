@@ -358,6 +358,11 @@ TEST(ClipImport, EachClipCutsItsElementToTheRectangleItLeaves) {
          "<g clip-path='url(#c)'><rect x='20' y='20' width='20' height='60'/><rect x='40' y='20' width='40' "
          "height='20'/></g>",
          {20, 20, 50, 50}},
+        {"a child whose conditions fail adds nothing",
+         "<clipPath id='c'><rect width='30' height='30'/>"
+         "<rect x='50' width='50' height='100' systemLanguage='x-none'/></clipPath>"
+         "<rect width='100' height='100' clip-path='url(#c)'/>",
+         {0, 0, 30, 30}},
         {"a use in a clipPath, moved by its x and y",
          "<rect id='r' width='10' height='10' fill='none'/>"
          "<clipPath id='c'><use xlink:href='#r' x='30' y='40'/></clipPath>"

@@ -389,6 +389,16 @@ TEST(Import, AViewportsRectClipIsNamedAsLeftOut) {
                                      "clip (the rect() clip of a viewport; drawn unclipped) not carried over: svg \"inner\""}));
 }
 
+TEST(Import, AStyleSheetOfAnotherLanguageIsNamedAndNotApplied) {
+    Imported imported = Import("<style type='text/less'>rect { fill: none }</style>"
+                               "<style type='text/css'>circle { fill: none }</style>"
+                               "<rect id='r' width='1' height='1'/><circle r='1'/>");
+    ASSERT_TRUE(imported.ok) << imported.error;
+    EXPECT_EQ(Names(imported.document), (std::vector<std::string>{"r"}));
+    EXPECT_EQ(imported.warnings,
+              (std::vector<std::string>{"style sheets of type text/less not carried over: style 1"}));
+}
+
 TEST(Import, PropertiesOfStyleAttributesThatAreNotTakenAreNamedOnceEach) {
     Imported imported = Import(
         "<rect width='1' height='1' style='foo: 1; fill: red; font-size: 3px; foo: 2'/>"
