@@ -67,8 +67,9 @@ public:
 
     // The area of a clipPath element.
     ClipOutcome ClipPathArea(const pugi::xml_node& clipPath, const ClipUse& use, Outline* area);
-    // The area of a mask all of whose shapes are opaque white fills: their
-    // union, cut to the mask's region; NotAClip for any other mask.
+    // The area of a mask all of whose shapes are opaque white fills (with
+    // mask-type alpha: opaque fills of any colour): their union, cut to the
+    // mask's region; NotAClip for any other mask.
     ClipOutcome MaskArea(const pugi::xml_node& mask, const ClipUse& use, Outline* area);
 
 private:
@@ -93,6 +94,9 @@ private:
 
     ClipSources sources_;
     std::vector<const void*> active_;  // the clipPath elements being built, against loops
+    // While a mask is built: whether it masks by alpha (mask-type) rather
+    // than by luminance.
+    bool alphaMask_ = false;
     // While a use's target is built: the two, for what the target inherits.
     pugi::xml_node useTarget_;
     pugi::xml_node useElement_;

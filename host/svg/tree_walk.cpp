@@ -179,6 +179,12 @@ private:
             result.leftOut.Add("style sheets of type " + std::string(type.substr(0, 40)), Place(node));
             return;
         }
+        // A sheet for other media than a screen's does not apply here.
+        if (pugi::xml_attribute media = node.attribute("media"); media && !ForScreens(media.value())) {
+            result.leftOut.Add("style sheets for media " + std::string(std::string_view(media.value()).substr(0, 40)),
+                               Place(node));
+            return;
+        }
         std::string text;
         for (pugi::xml_node part : node.children()) {
             if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) text += part.value();
@@ -195,6 +201,24 @@ private:
         }
         if (notes.selectorsLimited) {
             result.leftOut.Add("style sheet rules past " + std::to_string(CSS_MAX_SELECTORS) + " selectors", place);
+        }
+    }
+
+    // Whether a media list includes screens: empty, or one of its media
+    // "all" or "screen" (any case). A media query is not evaluated.
+    static bool ForScreens(std::string_view list) {
+        bool empty = true;
+        while (true) {
+            std::size_t comma = list.find(',');
+            std::string_view medium = list.substr(0, comma);
+            while (!medium.empty() && IsSvgSpace(medium.front())) medium.remove_prefix(1);
+            while (!medium.empty() && IsSvgSpace(medium.back())) medium.remove_suffix(1);
+            std::string lower;
+            for (char c : medium) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            if (lower == "all" || lower == "screen") return true;
+            empty = empty && lower.empty();
+            if (comma == std::string_view::npos) return empty;
+            list.remove_prefix(comma + 1);
         }
     }
 
@@ -411,6 +435,12 @@ private:
         for (const char* reference : {"filter"}) {
             std::optional<std::string> used = value(reference);
             if (used && *used != "none" && *used != "inherit") result.leftOut.Add(reference, Place(node));
+        }
+        // vector-effect other than on the stroke's width changes where the
+        // whole element is drawn.
+        if (std::optional<std::string> effect = value("vector-effect");
+            effect && *effect != "none" && *effect != "non-scaling-stroke" && *effect != "inherit") {
+            result.leftOut.Add("vector-effect " + effect->substr(0, 40) + " (drawn as none)", Place(node));
         }
         // The old rect() clip of a viewport; a declaration in CSS is named
         // with the properties the cascade does not take.

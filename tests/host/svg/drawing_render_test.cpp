@@ -77,6 +77,7 @@ const DrawingCase CASES[] = {
     {"css_transform_units.svg", {}, {}, "css_transform_units_reference.svg"},
     {"transform_origin.svg", {}, {"--strokes", "outline"}, "transform_origin_reference.svg"},
     {"mask_clip.svg", {}},
+    {"mask_alpha.svg", {}},
     {"switch.svg", {}},
 };
 

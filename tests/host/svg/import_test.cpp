@@ -389,14 +389,27 @@ TEST(Import, AViewportsRectClipIsNamedAsLeftOut) {
                                      "clip (the rect() clip of a viewport; drawn unclipped) not carried over: svg \"inner\""}));
 }
 
-TEST(Import, AStyleSheetOfAnotherLanguageIsNamedAndNotApplied) {
+TEST(Import, AStyleSheetOfAnotherLanguageOrForOtherMediaIsNamedAndNotApplied) {
     Imported imported = Import("<style type='text/less'>rect { fill: none }</style>"
-                               "<style type='text/css'>circle { fill: none }</style>"
-                               "<rect id='r' width='1' height='1'/><circle r='1'/>");
+                               "<style media='print'>rect { fill: none }</style>"
+                               "<style media='Print, SCREEN'>ellipse { fill: none }</style>"
+                               "<style type='text/css' media=''>circle { fill: none }</style>"
+                               "<rect id='r' width='1' height='1'/><circle r='1'/><ellipse rx='1' ry='1'/>");
     ASSERT_TRUE(imported.ok) << imported.error;
     EXPECT_EQ(Names(imported.document), (std::vector<std::string>{"r"}));
     EXPECT_EQ(imported.warnings,
-              (std::vector<std::string>{"style sheets of type text/less not carried over: style 1"}));
+              (std::vector<std::string>{"style sheets of type text/less not carried over: style 1",
+                                        "style sheets for media print not carried over: style 2"}));
+}
+
+TEST(Import, AVectorEffectOtherThanOnTheStrokeIsNamed) {
+    Imported imported = Import("<rect id='a' width='1' height='1' vector-effect='non-scaling-size'/>"
+                               "<rect width='1' height='1' style='vector-effect: non-scaling-stroke'/>"
+                               "<rect width='1' height='1' vector-effect='none'/>");
+    ASSERT_TRUE(imported.ok) << imported.error;
+    EXPECT_EQ(imported.document.paths.size(), 3u);
+    EXPECT_EQ(imported.warnings, (std::vector<std::string>{
+                                     "vector-effect non-scaling-size (drawn as none) not carried over: rect \"a\""}));
 }
 
 TEST(Import, PropertiesOfStyleAttributesThatAreNotTakenAreNamedOnceEach) {
