@@ -21,8 +21,10 @@
 // a process of its own, and reports the rise of its peak resident size
 // while reading, beside the size of the file.
 //
-// After the table: the ratios of the medians of CPU time, with their spread
-// (the ratio of the extremes either way).
+// CPU time is the whole process's (the command's reader may read a large
+// document on several threads). After the table: the ratios of the medians
+// of CPU time and of wall time, with their spread (the ratio of the
+// extremes either way).
 //
 // PQ7_WRITE_DOCUMENT=N:FILE writes a document of N paths to FILE and exits
 // (for timing whole commands on it).
@@ -367,7 +369,10 @@ void Register() {
                     benchmark::RegisterBenchmark("NlohmannSax", NlohmannSax),
                     benchmark::RegisterBenchmark("SimdjsonDom", SimdjsonDom),
                     benchmark::RegisterBenchmark("PlainRead", PlainRead)}) {
+        // The command's reader may read a large document on several
+        // threads: CPU time is the whole process's, not the timing thread's.
         b->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
             ->MinTime(0.5)
             ->Repetitions(9)
             ->ComputeStatistics("min", Smallest)
@@ -393,10 +398,14 @@ int main(int argc, char** argv) {
     // or after the same one; only the statistics are shown.
     return pq7bench::RunWithMedians(argc, argv, 9,
                                         [](const pq7bench::MedianReporter& r) {
-        std::printf("CPU time, ratio of medians (spread):\n");
-        std::printf("  CommandReading / LeanOnDemand  %s\n", r.Ratio("CommandReading", "LeanOnDemand").c_str());
-        std::printf("  CommandReading / PlainRead     %s\n", r.Ratio("CommandReading", "PlainRead").c_str());
-        std::printf("  CommandReading / ReadDocument  %s\n", r.Ratio("CommandReading", "ReadDocument").c_str());
-        std::printf("  CheckingPass / CommandReading  %s\n", r.Ratio("CheckingPass", "CommandReading").c_str());
+        std::printf("Ratio of medians (spread), CPU time of the whole process | wall time:\n");
+        const char* const pairs[][2] = {{"CommandReading", "LeanOnDemand"},
+                                        {"CommandReading", "PlainRead"},
+                                        {"CommandReading", "ReadDocument"},
+                                        {"CheckingPass", "CommandReading"}};
+        for (const auto& pair : pairs) {
+            std::printf("  %-14s / %-14s %s | %s\n", pair[0], pair[1], r.Ratio(pair[0], pair[1]).c_str(),
+                        r.WallRatio(pair[0], pair[1]).c_str());
+        }
     });
 }
