@@ -1,9 +1,10 @@
 // Another renderer's small test drawings, which we did not write, imported
 // and exported with --strokes outline and compared as pictures with
 // rsvg-convert's rendering at 512 x 512, filled by centres (as the stroke
-// drawing tests do), twice: by geometry (rsvg-convert draws every shape
-// opaque and no text, geometry_only.css), which is what the import is held
-// to, and as drawn. The drawings are fetched by tools/fetch-svg-suite.sh
+// drawing tests do), each drawing on the document's page at the export's
+// scale, twice: by geometry (rsvg-convert draws every shape the drawing
+// draws at all as opaque, and no text: Opaque and geometry_only.css),
+// which is what the import is held to, and as drawn. The drawings are fetched by tools/fetch-svg-suite.sh
 // into the directory given as the first argument; every drawing under it
 // is taken, but those about paint alone (their names say filters,
 // gradients, patterns, text, blending) and those rsvg-convert cannot
@@ -18,8 +19,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +43,10 @@ constexpr int PICTURE_PIXELS = 512;
 constexpr int WORKERS = 4;
 // The 30 worst drawings are listed with what the import said about them.
 constexpr std::size_t WORST_LISTED = 30;
+
+// The drawing drawn opaque is written beside it under its name and this,
+// which is not taken for a drawing of the suite.
+constexpr const char* OPAQUE_SUFFIX = ".opaque";
 
 // A part of a drawing's file name that marks it as about paint alone: what
 // it shows is colours, not where shapes are.
@@ -100,6 +107,35 @@ bool RendererDraws(const std::string& svg, const std::string& scratch, std::stri
     return false;
 }
 
+// The drawing with every opacity between 0 and 1 made 1, as attributes,
+// in style attributes and in style sheets (`opacity`, `fill-opacity`,
+// `stroke-opacity`, and a number or a percentage): the drawing as the
+// renderer would draw it if each shape it draws at all were opaque. An
+// opacity of 0 (or less) stays: that shape is not drawn, and the import
+// leaves it out too. Empty when nothing changes, or the file is
+// compressed.
+std::string Opaque(const std::string& text) {
+    static const std::regex OPACITY(R"re((opacity\s*(?:=\s*["']|:)\s*)([-+]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][-+]?[0-9]+)?)(%?))re");
+    if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0x1f && static_cast<unsigned char>(text[1]) == 0x8b) {
+        return "";
+    }
+    std::string out;
+    bool changed = false;
+    auto last = text.cbegin();
+    for (std::sregex_iterator it(text.begin(), text.end(), OPACITY), end; it != end; ++it) {
+        const std::smatch& match = *it;
+        double value = std::strtod(match[2].str().c_str(), nullptr) / (match[3].length() ? 100 : 1);
+        if (!(value > 0 && value < 1)) continue;
+        out.append(last, match[2].first);
+        out += "1";
+        last = match[3].second;
+        changed = true;
+    }
+    if (!changed) return "";
+    out.append(last, text.cend());
+    return out;
+}
+
 void Measure(Measured* drawing, const std::string& scratch) {
     const std::string svg = SuiteDirectory() + "/" + drawing->file;
     std::string complaint;
@@ -113,6 +149,13 @@ void Measure(Measured* drawing, const std::string& scratch) {
     picture.onDocumentPage = true;
     drawing->drawn = pq7test::CompareDrawingWithExport(svg, scratch, {"--strokes", "outline"}, picture);
     picture.rendererStylesheet = PQ7_GEOMETRY_STYLESHEET;
+    // Beside the drawing, so that what it refers to by relative names is
+    // found from there too.
+    const std::string opaque = Opaque(pq7test::ReadFile(svg));
+    if (!opaque.empty()) {
+        picture.reference = svg + OPAQUE_SUFFIX;
+        pq7test::WriteFile(picture.reference, opaque);
+    }
     drawing->geometry = pq7test::CompareDrawingWithExport(svg, scratch, {"--strokes", "outline"}, picture);
 }
 
