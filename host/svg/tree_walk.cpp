@@ -813,7 +813,7 @@ private:
             }
             if (filled) outline = WithoutPoints(std::move(outline));
             if (filled && !outline.empty()) {
-                if (context.evenOdd) EvenOdd(&outline, place);
+                if (context.evenOdd) EvenOdd(&outline, place, false);
                 TransformOutline(context.ctm, &outline);
                 result.drawn.push_back(DrawnElement{DrawnName(node), std::move(outline)});
             }
@@ -828,18 +828,28 @@ private:
         const bool line = !filled && strokes_ == StrokeMode::Centre;
         if (!line) outline = WithoutPoints(std::move(outline));
         if (outline.empty()) return;
-        if (filled && context.evenOdd) EvenOdd(&outline, place);
+        if (filled && context.evenOdd) EvenOdd(&outline, place, stroked && strokes_ == StrokeMode::Centre);
         TransformOutline(context.ctm, &outline);
         result.drawn.push_back(DrawnElement{DrawnName(node), std::move(outline), line});
     }
 
     // An even-odd fill drawn with nonzero: its subpaths turned by how deep
-    // each lies among the others; where they cross, turning cannot give
-    // the same area, and the crossings are named.
-    void EvenOdd(Outline* outline, const std::string& place) {
+    // each lies among the others. Where they cross, turning cannot give
+    // the same area: the fill becomes the boundary of its even-odd area,
+    // unless the path is also a stroke's pen path (whose line that would
+    // change) or the area cannot be worked out; then the crossings are
+    // named.
+    void EvenOdd(Outline* outline, const std::string& place, bool penPath) {
         constexpr std::size_t NAMED = 3;
         std::vector<SubpathCrossing> crossings = OrientForNonzero(outline, NAMED + 1);
         if (crossings.empty()) return;
+        if (!penPath) {
+            Outline area = AreaOf(*outline, true);
+            if (!area.empty() && PaintsAsEvenOdd(*outline, area)) {
+                *outline = std::move(area);
+                return;
+            }
+        }
         std::string which;
         for (std::size_t i = 0; i < crossings.size() && i < NAMED; ++i) {
             const SubpathCrossing& c = crossings[i];
