@@ -382,9 +382,13 @@ private:
                 context->strokeWidth = Resolve(*length, diagonal);
             }
         }
-        // The shorthand first, the longhands over it.
-        if (std::optional<std::string> all = value("marker"); all && *all != "inherit") {
-            context->markerStart = context->markerMid = context->markerEnd = MarkerId(*all);
+        // The shorthand first, the longhands over it. The shorthand is a
+        // property of style sheets and style attributes only: an attribute
+        // marker="..." is none of SVG's presentation attributes, and
+        // renderers pass it over.
+        if (std::optional<CascadedValue> all = styles_.Value(node, "marker");
+            all && all->declared && all->value != "inherit") {
+            context->markerStart = context->markerMid = context->markerEnd = MarkerId(all->value);
         }
         for (auto [name, slot] : {std::pair{"marker-start", &WalkContext::markerStart},
                                   std::pair{"marker-mid", &WalkContext::markerMid},
