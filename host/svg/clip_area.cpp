@@ -15,6 +15,7 @@
 #include <2geom/transforms.h>
 
 #include "host/svg/clip_pieces.h"
+#include "host/svg/clip_winding.h"
 
 namespace host::svg {
 
@@ -23,6 +24,11 @@ namespace {
 // Subpaths that enclose less than this (in square pixels) are slivers the
 // operations leave where two boundaries run together.
 constexpr double SLIVER_AREA = 1e-6;
+
+// How far a rectangle's corners may be from lying on its sides, as a
+// fraction of its larger side: far above the rounding a transform leaves
+// (a few 1e-16 of the coordinates), far below anything drawn.
+constexpr double RECTANGLE_SLACK = 1e-9;
 
 Geom::Point ToGeom(Point p) { return {p.x, p.y}; }
 Point FromGeom(Geom::Point p) { return {p[Geom::X], p[Geom::Y]}; }
@@ -103,6 +109,10 @@ double SignedArea(const Geom::Path& path) {
 // segment.
 Geom::Point PointOn(const Geom::Path& path) { return path[0].pointAt(0.5); }
 
+// Whether a point may be inside a closed path with the box: outside the
+// box its winding number is 0.
+bool Holds(const Geom::OptRect& box, Geom::Point p) { return box && box->contains(p); }
+
 // Slivers dropped, then each boundary turned so that the outermost go
 // with the area's sign and each level inside goes the other way; closed
 // boundaries that do not cross are an area outline once turned so.
@@ -114,12 +124,14 @@ Outline Oriented(Geom::PathVector paths) {
             kept.push_back(std::move(path));
         }
     }
+    std::vector<Geom::OptRect> boxes;
+    for (const Geom::Path& path : kept) boxes.push_back(path.boundsFast());
     Outline outline;
     for (std::size_t i = 0; i < kept.size(); ++i) {
         Geom::Point on = PointOn(kept[i]);
         int depth = 0;
         for (std::size_t j = 0; j < kept.size(); ++j) {
-            if (j != i && kept[j].winding(on) % 2 != 0) ++depth;
+            if (j != i && Holds(boxes[j], on) && kept[j].winding(on) % 2 != 0) ++depth;
         }
         bool positive = SignedArea(kept[i]) > 0;
         outline.push_back(FromGeom(positive == (depth % 2 == 0) ? kept[i] : kept[i].reversed()));
@@ -169,13 +181,13 @@ Geom::PathVector Nudged(const Geom::PathVector& b, int attempt, double* moved) {
 // lies a point of both (of either, for a union), just outside one that is
 // not. The intersection graph gets it wrong now and then where boundaries
 // touch without crossing.
-bool Verified(const Geom::PathVector& result, const Geom::PathVector& a, const Geom::PathVector& b,
-              Operation operation) {
+bool Verified(const Geom::PathVector& result, const WindingIndex& a, const WindingIndex& b, Operation operation) {
     Geom::OptRect box = result.boundsFast();
     if (!box) return true;
     double step = std::max({box->width(), box->height(), 100.0}) * 1e-5;
-    auto inA = [&](Geom::Point p) { return a.winding(p) != 0; };
-    auto inB = [&](Geom::Point p) { return b.winding(p) != 0; };
+    const WindingIndex made(result);
+    auto inA = [&](Geom::Point p) { return a.Winding(p) != 0; };
+    auto inB = [&](Geom::Point p) { return b.Winding(p) != 0; };
     for (const Geom::Path& path : result) {
         for (std::size_t i = 0; i < path.size_closed(); ++i) {
             const Geom::Curve& curve = path[i];
@@ -187,7 +199,7 @@ bool Verified(const Geom::PathVector& result, const Geom::PathVector& a, const G
                 Geom::Point on = curve.pointAt(t);
                 Geom::Point side = Geom::rot90(tangent) * step;
                 Geom::Point in = on + side, out = on - side;
-                if (result.winding(in) == 0) std::swap(in, out);
+                if (made.Winding(in) == 0) std::swap(in, out);
                 bool inside = operation == Operation::Union ? inA(in) || inB(in) : inA(in) && inB(in);
                 bool outside = operation == Operation::Union ? !inA(out) && !inB(out) : !inA(out) || !inB(out);
                 if (!inside || !outside) return false;
@@ -204,6 +216,7 @@ bool Verified(const Geom::PathVector& result, const Geom::PathVector& a, const G
 // shows there. Edges that paint nothing different, a hair out and back or
 // a seam between two parts, pass.
 bool PaintsAsRuled(const Geom::PathVector& result, const Geom::PathVector& edges, const AreaRule& rule, double step) {
+    const WindingIndex made(result);
     auto check = [&](const Geom::PathVector& paths) {
         for (const Geom::Path& path : paths) {
             for (std::size_t i = 0; i < path.size_closed(); ++i) {
@@ -214,7 +227,7 @@ bool PaintsAsRuled(const Geom::PathVector& result, const Geom::PathVector& edges
                     if (!std::isfinite(tangent[Geom::X]) || !std::isfinite(tangent[Geom::Y])) continue;
                     Geom::Point on = curve.pointAt(t), side = Geom::rot90(tangent) * step;
                     for (Geom::Point p : {on + side, on - side}) {
-                        int winding = result.winding(p);
+                        int winding = made.Winding(p);
                         bool wanted = rule(p);
                         if ((winding != 0) != wanted || (winding % 2 != 0) != wanted) return false;
                     }
@@ -227,6 +240,7 @@ bool PaintsAsRuled(const Geom::PathVector& result, const Geom::PathVector& edges
 }
 
 bool Apply(const Geom::PathVector& a, const Geom::PathVector& b, Operation operation, Geom::PathVector* result) {
+    const WindingIndex windingA(a), windingB(b);
     for (int attempt = 0; attempt < 6; ++attempt) {
         try {
             double moved = 0;
@@ -247,7 +261,9 @@ bool Apply(const Geom::PathVector& a, const Geom::PathVector& b, Operation opera
                 if (length > 0 && 2 * std::fabs(SignedArea(path)) / length > 4 * moved) kept.push_back(std::move(path));
             }
             *result = std::move(kept);
-            if (operation == Operation::Exclusive || Verified(*result, a, nudged, operation)) return true;
+            if (operation == Operation::Exclusive || Verified(*result, windingA, WindingIndex(nudged), operation)) {
+                return true;
+            }
         } catch (...) {
             // lib2geom throws on what it cannot resolve; the next try moves b.
         }
@@ -257,8 +273,8 @@ bool Apply(const Geom::PathVector& a, const Geom::PathVector& b, Operation opera
     try {
         Geom::PathVector edges = a;
         edges.insert(edges.end(), b.begin(), b.end());
-        auto inA = [&](Geom::Point p) { return a.winding(p) != 0; };
-        auto inB = [&](Geom::Point p) { return b.winding(p) != 0; };
+        auto inA = [&](Geom::Point p) { return windingA.Winding(p) != 0; };
+        auto inB = [&](Geom::Point p) { return windingB.Winding(p) != 0; };
         AreaRule rule;
         switch (operation) {
             case Operation::Intersection: rule = [&](Geom::Point p) { return inA(p) && inB(p); }; break;
@@ -287,13 +303,15 @@ Outline SubpathArea(const Geom::PathVector& paths, bool evenOdd) {
     if (!AnyCrossing(paths)) {
         if (evenOdd) return Oriented(paths);
         Geom::PathVector kept;
+        std::vector<Geom::OptRect> boxes;
+        for (const Geom::Path& path : paths) boxes.push_back(path.boundsFast());
         for (std::size_t i = 0; i < paths.size(); ++i) {
             double area = SignedArea(paths[i]);
             if (std::fabs(area) < SLIVER_AREA) continue;
             Geom::Point on = PointOn(paths[i]);
             int outside = 0;
             for (std::size_t j = 0; j < paths.size(); ++j) {
-                if (j != i) outside += paths[j].winding(on);
+                if (j != i && Holds(boxes[j], on)) outside += paths[j].winding(on);
             }
             int inside = outside + (area > 0 ? 1 : -1);
             if ((outside == 0) != (inside == 0)) kept.push_back(paths[i]);
@@ -320,16 +338,16 @@ Outline SubpathArea(const Geom::PathVector& paths, bool evenOdd) {
 std::size_t Mismatches(const Geom::PathVector& paths, bool evenOdd, const Outline& area) {
     Geom::OptRect box = paths.boundsFast();
     if (!box) return 0;
-    Geom::PathVector candidate = ToGeom(area, true);
+    const WindingIndex given(paths), candidate(ToGeom(area, true));
     auto filled = [&](Geom::Point p) {
-        int winding = paths.winding(p);
+        int winding = given.Winding(p);
         return evenOdd ? winding % 2 != 0 : winding != 0;
     };
     std::size_t wrong = 0;
     // An area outline paints the same by either rule (the boolean
     // operations read it by even-odd, the export fills it by nonzero).
     auto check = [&](Geom::Point p) {
-        int winding = candidate.winding(p);
+        int winding = candidate.Winding(p);
         bool want = filled(p);
         wrong += want != (winding % 2 != 0) || want != (winding != 0);
     };
@@ -363,21 +381,27 @@ std::optional<Bounds> RectangleOf(const Outline& outline) {
         if (!segment.straight) return std::nullopt;
         corners.push_back(segment.end);
     }
-    if (corners.size() == 5) {
-        if (!(corners.back() == corners.front())) return std::nullopt;
-        corners.pop_back();
-    }
-    if (corners.size() != 4) return std::nullopt;
-    for (std::size_t i = 0; i < 4; ++i) {
-        Point a = corners[i], b = corners[(i + 1) % 4];
-        if (a.x != b.x && a.y != b.y) return std::nullopt;
-    }
     Bounds bounds{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
     for (Point p : corners) {
         bounds.left = std::min(bounds.left, p.x);
         bounds.right = std::max(bounds.right, p.x);
         bounds.top = std::min(bounds.top, p.y);
         bounds.bottom = std::max(bounds.bottom, p.y);
+    }
+    // Corners that went through a transform differ in their last digits
+    // where they should be equal.
+    const double near = RECTANGLE_SLACK * std::max(bounds.right - bounds.left, bounds.bottom - bounds.top);
+    auto same = [near](double u, double v) { return std::fabs(u - v) <= near; };
+    if (corners.size() == 5) {
+        if (!same(corners.back().x, corners.front().x) || !same(corners.back().y, corners.front().y)) {
+            return std::nullopt;
+        }
+        corners.pop_back();
+    }
+    if (corners.size() != 4) return std::nullopt;
+    for (std::size_t i = 0; i < 4; ++i) {
+        Point a = corners[i], b = corners[(i + 1) % 4];
+        if (!same(a.x, b.x) && !same(a.y, b.y)) return std::nullopt;
     }
     return bounds;
 }
@@ -416,8 +440,9 @@ Outline AreaOf(const Outline& outline, bool evenOdd) {
         Outline whole = SubpathArea(paths, evenOdd);
         std::size_t wholeWrong = Mismatches(paths, evenOdd, whole);
         if (wholeWrong == 0) return whole;
+        const WindingIndex given(paths);
         Outline pieces = Oriented(BoundaryOfPieces(paths, [&](Geom::Point p) {
-            int winding = paths.winding(p);
+            int winding = given.Winding(p);
             return evenOdd ? winding % 2 != 0 : winding != 0;
         }));
         return Mismatches(paths, evenOdd, pieces) < wholeWrong ? pieces : whole;
@@ -463,7 +488,8 @@ bool CutLines(const Outline& lines, const Outline& area, Outline* result) {
     try {
         Geom::PathVector boundary = ToGeom(area, true);
         Geom::OptRect areaBox = boundary.boundsFast();
-        auto inside = [&](Geom::Point p) { return boundary.winding(p) != 0; };
+        const WindingIndex winding(boundary);
+        auto inside = [&](Geom::Point p) { return winding.Winding(p) != 0; };
         for (const Subpath& subpath : lines) {
             if (subpath.segments.empty()) continue;
             Geom::Path path = ToGeom(subpath, subpath.closed);

@@ -31,7 +31,9 @@ std::optional<Bounds> BoundsOf(const Outline& outline);
 // that cross one another are taken as the union of what each one fills.
 Outline AreaOf(const Outline& outline, bool evenOdd);
 
-// Whether the outline is one rectangle with sides along the axes, and which.
+// Whether the outline is one rectangle with sides along the axes, and which
+// (its bounds): corners that miss its sides by no more than a billionth of
+// its size, as rounding in a transform leaves them, still make one.
 std::optional<Bounds> RectangleOf(const Outline& outline);
 
 // The outline of a rectangle, as an area outline.
