@@ -1,12 +1,10 @@
 // Finding the export modules of a plug-in directory.
-#include <unistd.h>
-
 #include <algorithm>
-#include <climits>
 #include <filesystem>
 
 #include "host/host.h"
 #include "host/module_resources.h"
+#include "host/program_file.h"
 #include "platform/host_calls.h"
 #include "platform/kernel.h"
 
@@ -14,10 +12,8 @@ namespace host {
 
 std::string DefaultPluginDirectory() {
     namespace fs = std::filesystem;
-    char program[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", program, sizeof program - 1);
-    if (n <= 0) return "plugins";
-    program[n] = 0;
+    const std::string program = ProgramFile();
+    if (program.empty()) return "plugins";
     const fs::path bin = fs::path(program).parent_path();
     // Installed: PREFIX/bin and PREFIX/lib/pathsq7/plugins; in the build
     // tree: bin and plugins side by side. Either moves with its program.

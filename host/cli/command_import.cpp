@@ -15,11 +15,10 @@
 #include "host/cli/drawing_input.h"
 #include "host/cli/eps_input.h"
 #include "host/cli/exit_status.h"
-#include "host/cli/export_report.h"
 #include "host/cli/output_name.h"
+#include "host/cli/user_file_save.h"
 #include "host/document/document_build.h"
 #include "host/document/document_json.h"
-#include "platform/host_calls.h"
 
 namespace tintorama {
 
@@ -96,10 +95,9 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
         if (!line.quiet) err << "tintorama: " << result << "standard output\n";
         return STATUS_OK;
     }
-    const std::string json = host::WriteDocumentJson(description);
-    ClearPlatformLastError();
-    if (!SaveWholeFile(output.dosName.c_str(), json)) {
-        err << "tintorama: " << DescribeWriteFailure(*line.output, GetPlatformLastError(), output.posixPath) << "\n";
+    if (SaveUserFile(*line.output, output.posixPath, host::WriteDocumentJson(description), true, &error) !=
+        SaveOutcome::Saved) {
+        err << "tintorama: failed: " << error << "\n";
         return STATUS_FAILED;
     }
     if (!line.quiet) out << result << *line.output << "\n";

@@ -77,20 +77,8 @@ bool ReadDocumentInput(const std::string& path, const DrawingChoices& drawing,
         // A drawing (or a compressed one) is imported from its whole text.
         std::string text = std::move(head);
         if (total > 0) text.reserve(static_cast<std::size_t>(total) + PIECE_BYTES);
-        for (;;) {
-            const std::size_t before = text.size();
-            text.resize(before + PIECE_BYTES);
-            const ssize_t n = read(fd, text.data() + before, PIECE_BYTES);
-            if (n < 0 && errno == EINTR) {
-                text.resize(before);
-                continue;
-            }
-            if (n < 0) return fail(std::string("cannot read the document: ") + std::strerror(errno));
-            text.resize(before + static_cast<std::size_t>(n));
-            if (n == 0) break;
-            if (text.size() > host::MAX_DOCUMENT_BYTES) return fail(host::TooLargeRefusal());
-            if (progress) progress(static_cast<std::int64_t>(text.size()), total);
-        }
+        std::string reason;
+        if (!host::ReadRestOfDescriptor(fd, &text, progress, total, &reason)) return fail(reason);
         if (!fromInput) close(fd);
         if (checking) checking();
         host::svg::ImportOptions options = drawing.options;

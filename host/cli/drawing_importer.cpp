@@ -4,8 +4,9 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstring>
+
+#include "host/program_file.h"
 
 namespace tintorama {
 
@@ -59,12 +60,9 @@ Loaded Load() {
 }  // namespace
 
 std::string DrawingImporterPath() {
-    char program[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", program, sizeof program - 1);
-    if (n <= 0) return std::string("/nonexistent/") + IMPORTER_FILE;  // no program file: nothing is searched
-    program[n] = 0;
+    std::string prefix = host::ProgramFile();
+    if (prefix.empty()) return std::string("/nonexistent/") + IMPORTER_FILE;  // no program file: nothing is searched
     // The folder above the program's own: PREFIX for PREFIX/bin/tintorama.
-    std::string prefix(program, static_cast<std::size_t>(n));
     prefix.resize(prefix.rfind('/'));
     prefix.resize(prefix.rfind('/') + 1);
     // PREFIX/bin and PREFIX/lib/pathsq7, installed and in the build tree.

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 
 #include "host/cli/escape_watch.h"
@@ -18,6 +17,7 @@
 #include "host/cli/output_clash.h"
 #include "host/cli/progress_meter.h"
 #include "host/document/document_name.h"
+#include "host/program_file.h"
 
 extern char** environ;
 
@@ -35,14 +35,6 @@ struct Child {
     std::string out;
     std::string err;
 };
-
-std::string ProgramPath() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return "";
-    path[n] = 0;
-    return path;
-}
 
 // Starts the program on args with its standard output and error in pipes
 // and its standard input from /dev/null. False, with the reason, when it
@@ -152,7 +144,7 @@ bool CheckNoClash(const CommandLine& line, std::ostream& err) {
 
 int RunExportFarm(const CommandLine& line, std::ostream& out, std::ostream& err) {
     if (!CheckNoClash(line, err)) return STATUS_BAD_INPUT;
-    const std::string program = ProgramPath();
+    const std::string program = host::ProgramFile();
     if (program.empty()) {
         err << "tintorama: cannot find the program itself to run the exports\n";
         return STATUS_FAILED;

@@ -1,7 +1,7 @@
-// One document exported in this process: the export command's own work
-// (command_export.cpp), for a run of one document and for each process of
-// the export farm. The status is one of exit_status.h's; the result's line
-// goes to out, every explanation to err.
+// One document exported in this process: the export command's own work,
+// for a run of one document and for each process of the export farm. The
+// status is one of exit_status.h's; the result's line goes to out, every
+// explanation to err.
 #pragma once
 
 #include <ostream>

@@ -29,7 +29,7 @@ SaveOutcome MakeFormatFile(const std::string& eps, const FormatOptions& options,
     }
     const std::string bytes = options.format == OutputFormat::Pdf ? host::eps::WritePdf(file, options.style, options.plan)
                                                                   : host::eps::WriteSvg(file, options.style, options.plan);
-    return SaveMadeFile(target, bytes, replace, error);
+    return SaveUserFile(target, target, bytes, replace, error);
 }
 
 }  // namespace tintorama

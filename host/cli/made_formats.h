@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/cli/made_file_save.h"
+#include "host/cli/user_file_save.h"
 #include "host/cli/output_format.h"
 #include "host/eps/drawing_style.h"
 #include "host/eps/path_plan.h"

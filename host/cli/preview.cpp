@@ -1,8 +1,9 @@
 // Runs Ghostscript on an exported file to make its picture.
 #include "host/cli/preview.h"
 
-#include "host/cli/made_file_save.h"
 #include "host/cli/scratch_folder.h"
+#include "host/cli/user_file_save.h"
+#include "host/program_file.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,7 +11,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -34,11 +34,8 @@ constexpr double DEFAULT_RESOLUTION = 144;  // twice the file's size in points
 constexpr std::size_t HEADER_LINES = 64;    // the bounding box is in the header
 
 std::string ProgramDirectory() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return ".";
-    path[n] = 0;
-    return fs::path(path).parent_path().string();
+    const std::string program = host::ProgramFile();
+    return program.empty() ? "." : fs::path(program).parent_path().string();
 }
 
 }  // namespace
@@ -197,7 +194,7 @@ bool RenderPreview(const std::string& eps, const std::string& png, int longestSi
         *error = "Ghostscript could not render " + eps;
         return false;
     }
-    const SaveOutcome outcome = SaveMadeFile(png, bytes, replace, error);
+    const SaveOutcome outcome = SaveUserFile(png, png, bytes, replace, error);
     if (outcome == SaveOutcome::Exists) {
         if (exists != nullptr) *exists = true;
         *error = png + " exists";

@@ -3,13 +3,12 @@
 #include "host/cli/scratch_folder.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "host/cli/standard_output.h"
 #include "platform/host_calls.h"
 #include "platform/write_fully.h"
 
@@ -52,22 +51,10 @@ bool CopyFileToStandardOutput(const std::string& path, std::string* error) {
         *error = path + ": " + std::strerror(errno);
         return false;
     }
-    // SIGPIPE held back while the file is written, and one that came taken
-    // away unseen: a closed pipe is a failure to tell.
-    sigset_t pipeSignal, before;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
+    // A closed pipe is a failure to tell.
     bool readFailed = false;
-    const bool copied = Copy(in, STDOUT_FILENO, &readFailed);
-    const int failure = errno;
-    if (!copied) {
-        const timespec now{0, 0};
-        while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
-        }
-        *error = (readFailed ? path + ": " : std::string("standard output: ")) + std::strerror(failure);
-    }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    const bool copied = WithPipeSignalHeld([&] { return Copy(in, STDOUT_FILENO, &readFailed); });
+    if (!copied) *error = (readFailed ? path + ": " : std::string("standard output: ")) + std::strerror(errno);
     close(in);
     return copied;
 }

@@ -31,8 +31,10 @@ ssize_t ReadSome(int descriptor, char* at, std::size_t room) {
     }
 }
 
-// Appends what is left of the descriptor to *text, up to the host's limit.
-bool ReadRest(int descriptor, std::string* text, std::string* error) {
+}  // namespace
+
+bool ReadRestOfDescriptor(int descriptor, std::string* text, const ReadProgress& progress, std::int64_t total,
+                          std::string* error) {
     for (;;) {
         const std::size_t before = text->size();
         text->resize(before + PIECE_BYTES);
@@ -47,10 +49,9 @@ bool ReadRest(int descriptor, std::string* text, std::string* error) {
             *error = TooLargeRefusal();
             return false;
         }
+        if (progress) progress(static_cast<std::int64_t>(text->size()), total);
     }
 }
-
-}  // namespace
 
 bool ReadDocumentDescriptor(int descriptor, const DescriptorReading& how, Document* document, std::string* error) {
     struct stat info {};
@@ -119,7 +120,7 @@ bool ReadDocumentDescriptor(int descriptor, const DescriptorReading& how, Docume
     } else {
         text.reserve(static_cast<std::size_t>(total) + PIECE_BYTES);
     }
-    if (!ReadRest(descriptor, &text, error)) return false;
+    if (!ReadRestOfDescriptor(descriptor, &text, {}, 0, error)) return false;
     DocumentDescription description;
     return ParseDocumentJson(text, &description, error) && BuildDocument(description, document, error);
 }

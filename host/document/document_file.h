@@ -16,11 +16,12 @@
 
 namespace host {
 
+// Told the bytes read so far and the size of the file (0 when not known).
+using ReadProgress = std::function<void(std::int64_t done, std::int64_t total)>;
+
 struct DescriptorReading {
     std::string_view head;  // bytes the caller has read from the descriptor already, the text's start
-    // Told after each piece read: the bytes read so far and the size of the
-    // file (0 when not known).
-    std::function<void(std::int64_t done, std::int64_t total)> progress;
+    ReadProgress progress;  // told after each piece read
     // Told once, when the checking pass is about to read the text.
     std::function<void()> checking;
 };
@@ -30,6 +31,14 @@ struct DescriptorReading {
 // *error, when it cannot be read or the document is refused; a document
 // beyond a limit of the host is refused as soon as the limit is passed.
 bool ReadDocumentDescriptor(int descriptor, const DescriptorReading& how, Document* document, std::string* error);
+
+// Appends what is left of descriptor to *text, a piece at a time, up to
+// the host's limit on a document's size; progress, when given, is told the
+// size of *text (and total) after each piece. False, with "cannot read the
+// document: <reason>" or the limit's refusal in *error, when a read fails
+// or the limit is passed.
+bool ReadRestOfDescriptor(int descriptor, std::string* text, const ReadProgress& progress, std::int64_t total,
+                          std::string* error);
 
 // Reads, parses and builds the document in file path. False, with
 // "<path>: <reason>" in *error, when the file cannot be read or the document

@@ -14,6 +14,7 @@
 #include "host/document/document_build.h"
 #include "host/document/document_fields.h"
 #include "host/document/document_stream.h"
+#include "host/document/hex_digit.h"
 
 namespace host {
 
@@ -266,13 +267,6 @@ SubpathDescription ReadSubpath(const Json& value, const std::string& place) {
     subpath.knots.reserve(knots.size());
     for (std::size_t i = 0; i < knots.size(); ++i) subpath.knots.push_back(ReadKnot(knots[i], Indexed(knotsPlace, i)));
     return subpath;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 // Hex digits in pairs, whitespace allowed anywhere between them. A digit

@@ -23,6 +23,7 @@
 #include "host/document/document_fields.h"
 #include "host/document/document_name.h"
 #include "host/document/document_number.h"
+#include "host/document/hex_digit.h"
 #include "host/document/utf8_append.h"
 
 namespace host {
@@ -84,13 +85,6 @@ struct CharacterTable {
 constexpr CharacterTable CHARACTERS;
 
 inline bool IsBlank(char c) { return CHARACTERS.blank[static_cast<unsigned char>(c)]; }
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 bool AppendHex(std::string_view text, std::vector<std::uint8_t>* bytes, int* pending) {
     for (char c : text) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/svg/clip_shape.h"
 #include "host/svg/css_selector.h"
 #include "host/svg/path_data.h"
 #include "host/svg/shapes.h"
@@ -51,6 +52,18 @@ std::optional<double> Number(std::string_view text) {
     return length->percent ? length->value / 100 : length->value;
 }
 
+// The bounds, in the space that matrix maps to document pixels, of an
+// outline in document pixels; none when the matrix flattens the plane.
+std::optional<Bounds> BoundsIn(const Outline& outline, const Matrix& matrix) {
+    double det = matrix.a * matrix.d - matrix.b * matrix.c;
+    if (det == 0 || !std::isfinite(det)) return std::nullopt;
+    Matrix inverse{matrix.d / det, -matrix.b / det, -matrix.c / det, matrix.a / det,
+                   (matrix.c * matrix.f - matrix.d * matrix.e) / det, (matrix.b * matrix.e - matrix.a * matrix.f) / det};
+    Outline back = outline;
+    TransformOutline(inverse, &back);
+    return BoundsOf(back);
+}
+
 }  // namespace
 
 std::optional<std::string> ReferencedId(std::string_view value) {
@@ -76,17 +89,59 @@ bool ClipBuilder::ClipByProperty(const pugi::xml_node& element, const ClipUse& u
     std::optional<std::string> value = sources_.property(element, "clip-path");
     if (!value || *value == "none") return true;
     std::optional<std::string> id = ReferencedId(*value);
-    pugi::xml_node clipPath = id ? sources_.element(*id) : pugi::xml_node{};
-    if (!clipPath || SvgElementName(clipPath) != "clipPath") {
-        sources_.problems->push_back(sources_.place(element) + ": clip-path " + value->substr(0, 60) +
-                                     " refers to no clipPath; ignored");
-        return true;
-    }
     Outline clip;
-    if (ClipPathArea(clipPath, use, &clip) != ClipOutcome::Area) return false;
+    if (!id) {
+        bool known = true;
+        if (!ShapeArea(element, *value, use, &clip, &known)) return false;
+        if (!known) return true;
+    } else {
+        pugi::xml_node clipPath = sources_.element(*id);
+        if (!clipPath || SvgElementName(clipPath) != "clipPath") {
+            sources_.problems->push_back(sources_.place(element) + ": clip-path " + value->substr(0, 60) +
+                                         " refers to no clipPath; ignored");
+            return true;
+        }
+        if (ClipPathArea(clipPath, use, &clip) != ClipOutcome::Area) return false;
+    }
     Outline cut;
     if (!IntersectAreas(*area, clip, &cut)) return false;
     *area = std::move(cut);
+    return true;
+}
+
+bool ClipBuilder::ShapeArea(const pugi::xml_node& element, const std::string& value, const ClipUse& use,
+                            Outline* area, bool* known) {
+    area->clear();
+    ClipShape shape;
+    std::string reason, unknown;
+    if (!ParseClipShape(value, &shape, &reason, &unknown)) {
+        if (!unknown.empty()) {
+            sources_.leftOut->Add("clip-path shapes (" + unknown + "())", sources_.place(element));
+        } else {
+            sources_.problems->push_back(sources_.place(element) + ": clip-path " + value.substr(0, 60) + ": " +
+                                         reason + "; ignored");
+        }
+        *known = false;
+        return true;
+    }
+    Box box{0, 0, use.viewportWidth, use.viewportHeight};
+    if (shape.box != ClipBox::ViewBox) {
+        // Within a clip nothing is stroked: every box but the viewport is
+        // the bounding box. What has none is clipped away.
+        std::optional<Bounds> bounds = use.bounds ? use.bounds() : std::nullopt;
+        if (!bounds) return true;
+        box = Box{bounds->left, bounds->top, bounds->right - bounds->left, bounds->bottom - bounds->top};
+    }
+    double stretch = StretchOf(use.ctm);
+    double tolerance = stretch > 0 && std::isfinite(stretch) ? sources_.arcTolerance / stretch : sources_.arcTolerance;
+    if (!ClipShapeArea(shape, box, tolerance, area, &reason)) {
+        sources_.problems->push_back(sources_.place(element) + ": clip-path " + value.substr(0, 60) + ": " + reason +
+                                     "; ignored");
+        area->clear();
+        *known = false;
+        return true;
+    }
+    TransformOutline(use.ctm, area);
     return true;
 }
 
@@ -118,9 +173,12 @@ bool ClipBuilder::ChildArea(const pugi::xml_node& child, const Matrix& matrix,
         std::optional<Length> y = ParseLength(attribute("y").value_or("0"));
         own = Multiply(own, Translation(x ? Resolve(*x, use.viewportWidth) : 0, y ? Resolve(*y, use.viewportHeight) : 0));
         if (!ChildArea(target, own, use, maskOnly, area, notAClip)) return false;
-        // The use's own clip-path, in its space (without the target's transform).
+        // The use's own clip-path, in its space (without the target's
+        // transform), its box that of what it drew.
         ClipUse inner = use;
         inner.ctm = own;
+        const Outline& drawn = *area;
+        inner.bounds = [&drawn, own]() { return BoundsIn(drawn, own); };
         return ClipByProperty(child, inner, area);
     }
     if (name == "text") {
@@ -165,17 +223,7 @@ bool ClipBuilder::ChildArea(const pugi::xml_node& child, const Matrix& matrix,
     // A clip-path on a child clips it in its own user space.
     ClipUse inner = use;
     inner.ctm = own;
-    Outline childOutline = outline;
-    inner.bounds = [&childOutline, own]() -> std::optional<Bounds> {
-        Outline back = childOutline;
-        // The box in the child's user space: the outline mapped back.
-        double det = own.a * own.d - own.b * own.c;
-        if (det == 0 || !std::isfinite(det)) return std::nullopt;
-        Matrix inverse{own.d / det, -own.b / det, -own.c / det, own.a / det, (own.c * own.f - own.d * own.e) / det,
-                       (own.b * own.e - own.a * own.f) / det};
-        TransformOutline(inverse, &back);
-        return BoundsOf(back);
-    };
+    inner.bounds = [&outline, own]() { return BoundsIn(outline, own); };
     return ClipByProperty(child, inner, area);
 }
 

@@ -77,8 +77,15 @@ private:
     // opaque white fill. False when it cannot be worked out.
     bool ChildArea(const pugi::xml_node& child, const Matrix& matrix,
                    const ClipUse& use, bool maskOnly, Outline* area, bool* notAClip);
-    // Applies the clip-path property of the element, if it has one, to area.
+    // Applies the clip-path property of the element, if it has one, to area:
+    // a clipPath it refers to, or a CSS shape or box.
     bool ClipByProperty(const pugi::xml_node& element, const ClipUse& use, Outline* area);
+    // The area of a clip-path written as a CSS shape or a box keyword, laid
+    // out in the box of use (the clipped element's, or the child's) and
+    // mapped to document pixels. *known is false, the value named in a
+    // warning or a problem, when it is not such a shape.
+    bool ShapeArea(const pugi::xml_node& element, const std::string& value, const ClipUse& use, Outline* area,
+                   bool* known);
     std::string Inherited(pugi::xml_node element, std::string_view property, const char* fallback);
 
     ClipSources sources_;

@@ -115,7 +115,6 @@ DashedOutline DashOutline(const Outline& outline, const std::vector<double>& pat
         };
         for (const Segment& segment : subpath.segments) measure(segment);
         if (subpath.closed && !(at == subpath.start)) measure(Segment{at, subpath.start, subpath.start, true});
-        if (segments.empty()) continue;
         // Where in the pattern the subpath starts: the element and how
         // much of it is left. A dash of length zero right at the start is
         // drawn; a dash that ends right there is not.
@@ -127,6 +126,20 @@ DashedOutline DashOutline(const Outline& outline, const std::vector<double>& pat
             if (!passed) break;
             phase = std::max(0.0, phase - pattern[index]);
             index = (index + 1) % pattern.size();
+        }
+        if (segments.empty()) {
+            // A subpath of no length is a dot where it starts in a dash,
+            // turned along the x axis as it is undashed.
+            if (index % 2 == 0) {
+                if (++made > maxDashes) {
+                    result.tooMany = true;
+                    result.dashes.clear();
+                    result.dots.clear();
+                    return result;
+                }
+                result.dots.push_back(DashDot{subpath.start, Point{1, 0}});
+            }
+            continue;
         }
         double left = std::max(0.0, pattern[index] - phase);
         // The dashes as ranges of length; zero-length ones are dots. A

@@ -25,7 +25,9 @@ struct DashedOutline {
 // The dashes of outline for the pattern (lengths, an even count, summing
 // to more than zero) started offset into the pattern (either sign). A dash
 // running over the start of a closed subpath is one dash with the join
-// there. At most maxDashes dashes and dots are made.
+// there. A subpath of no length (a closed point, a line to its own start)
+// is a dot, along the x axis, when the pattern is in a dash where it
+// starts. At most maxDashes dashes and dots are made.
 DashedOutline DashOutline(const Outline& outline, const std::vector<double>& pattern, double offset,
                           std::size_t maxDashes);
 

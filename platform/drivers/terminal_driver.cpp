@@ -129,6 +129,9 @@ private:
     DialogState& Track(const DialogView& view);
     // Lays the screen out, draws it, and keeps the lists' first items.
     ScreenLayout Draw(const BoxState* box);
+    // After a box or a dialog has closed: the screen left when nothing is
+    // open any more, else what is still open drawn again.
+    void ShowWhatIsLeft();
 
     int fd_;
     termios saved_;
@@ -253,11 +256,7 @@ int TerminalDriver::AnswerMessageBox(const MessageBoxView& box) {
         const int answer = drivers::TranslateBoxKey(state, keys_.Read(), layout.boxButtons);
         if (answer == 0) continue;
         LogEvent(drivers::BoxLogLine(box, answer));
-        if (open_.empty()) {
-            LeaveScreen();
-        } else if (ComeToTheForeground()) {
-            Draw(nullptr);
-        }
+        ShowWhatIsLeft();
         return answer;
     }
 }
@@ -287,6 +286,10 @@ void TerminalDriver::DialogEnded(const DialogView& dialog, int result) {
     open_.erase(std::remove_if(open_.begin(), open_.end(),
                                [&](const DialogState& o) { return o.view.dialog == dialog.dialog; }),
                 open_.end());
+    ShowWhatIsLeft();
+}
+
+void TerminalDriver::ShowWhatIsLeft() {
     if (open_.empty()) {
         LeaveScreen();
     } else if (ComeToTheForeground()) {

@@ -56,7 +56,7 @@ bool FolderRefused() {
 
 }  // namespace
 
-bool SaveWholeFile(LPCSTR name, std::string_view bytes) {
+bool SaveWholeFile(LPCSTR name, std::string_view bytes, bool replace) {
     char target[MAX_PATH];
     if (name == nullptr || name[0] == '\0' || GetFinalPathName(name, target, MAX_PATH) == 0) return false;
     OFSTRUCT info;
@@ -66,6 +66,10 @@ bool SaveWholeFile(LPCSTR name, std::string_view bytes) {
         // A device or a pipe takes the bytes as they come.
         const HFILE file = OpenFile(target, &info, OF_WRITE);
         return file != HFILE_ERROR && WriteAndClose(file, bytes, target, false);
+    }
+    if (exists && !replace) {
+        kernel::SetLastError(EEXIST, "open", target);
+        return false;
     }
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         kernel::SetLastError(EISDIR, "open", target);
@@ -80,7 +84,7 @@ bool SaveWholeFile(LPCSTR name, std::string_view bytes) {
     if (GetTempFileName(DirectoryOf(target).c_str(), WORK_FILE_PREFIX, 0, work) != 0) {
         const HFILE file = OpenFile(work, &info, OF_WRITE);
         if (file != HFILE_ERROR && WriteAndClose(file, bytes, work, true) &&
-            MoveFileEx(work, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            MoveFileEx(work, target, MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0))) {
             return true;
         }
         // Moved, but the folder was not synced: the name is no longer ours.

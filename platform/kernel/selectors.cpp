@@ -101,18 +101,27 @@ WORD TakeIndex(SelectorTable& table) {
 
 WORD SelectorOf(WORD index) { return static_cast<WORD>((index << 3) | SELECTOR_LOW_BITS); }
 
+// Gives out a free entry as one of kind, which fill(index, entry) completes
+// before the table's lock is released; the entry's selector, or 0 when the
+// table is full.
+template <typename Fill>
+WORD AllocEntry(EntryKind kind, Fill fill) {
+    SelectorTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    const WORD index = TakeIndex(table);
+    if (index == 0) return 0;
+    SelectorEntry& entry = table.entries[index];
+    entry.kind = kind;
+    fill(index, entry);
+    return SelectorOf(index);
+}
+
 }  // namespace
 
 WORD AllocSelectorFor(void* base, DWORD size) {
     if (base == nullptr || size == 0 || size > MAX_SEGMENT_SIZE) return 0;
-    SelectorTable& table = Table();
-    std::lock_guard<std::mutex> guard(table.lock);
-    WORD index = TakeIndex(table);
-    if (index == 0) return 0;
-    SelectorEntry& entry = table.entries[index];
-    entry.kind = EntryKind::Data;
-    PublishData(index, static_cast<BYTE*>(base), size);
-    return SelectorOf(index);
+    return AllocEntry(EntryKind::Data,
+                      [&](WORD index, SelectorEntry&) { PublishData(index, static_cast<BYTE*>(base), size); });
 }
 
 void FreeSelectorFor(WORD selector) {
@@ -174,14 +183,7 @@ namespace kernel {
 
 WORD AllocProcSelector(FarProcBody body) {
     if (!body) return 0;
-    SelectorTable& table = Table();
-    std::lock_guard<std::mutex> guard(table.lock);
-    WORD index = TakeIndex(table);
-    if (index == 0) return 0;
-    SelectorEntry& entry = table.entries[index];
-    entry.kind = EntryKind::Procedure;
-    entry.body = std::move(body);
-    return SelectorOf(index);
+    return AllocEntry(EntryKind::Procedure, [&](WORD, SelectorEntry& entry) { entry.body = std::move(body); });
 }
 
 const FarProcBody* FindProcBody(WORD selector) {

@@ -90,6 +90,23 @@ TEST(FormatFixed, SignFollowsTheValueNotTheText) {
     }
 }
 
+// With no decimals, an integer's decimal text: a "-" before a negative one,
+// no leading zeros, "0" for zero; from the largest FIX integer to the
+// least.
+TEST(FormatFixed, WritesTheIntegerPartAsItsDecimalText) {
+    struct Case {
+        std::int32_t integer;
+        const char* text;
+    };
+    const Case cases[] = {{0, "0"},      {-7, "-7"},         {7, "7"},          {10, "10"},
+                          {-100, "-100"}, {32767, "32767"}, {-32768, "-32768"}, {10000, "10000"}};
+    for (const Case& c : cases) {
+        const auto raw = static_cast<std::uint32_t>(c.integer) << 16;
+        EXPECT_EQ(Format(raw, 0, false), c.text) << c.integer;
+        EXPECT_EQ(Format(raw, 0, true), c.text) << c.integer;
+    }
+}
+
 TEST(FormatFixed, MostNegativeValueIsMinus32768) {
     EXPECT_EQ(Format(0x80000000u, 4, true), "-32768");
     EXPECT_EQ(Format(0x80000000u, 4, false), "-32768.0000");

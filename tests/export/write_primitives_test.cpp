@@ -7,6 +7,7 @@
 
 #include "export/number_format.h"
 #include "export/pstr.h"
+#include "tests/support/pstr_text.h"
 #include "export/write_primitives.h"
 #include "tests/support/module_resources.h"
 #include "tests/support/output_directory.h"
@@ -62,9 +63,9 @@ TEST_F(WritePrimitives, CharactersBlanksAndLineEnds) {
     INT16 results[5];
     const std::string written = WrittenBy([&] {
         BYTE text[PSTR_BUFFER_SIZE];
-        PStrFromText("", text);
+        pq7test::PStrFromText("", text);
         results[0] = WritePStr(text);
-        PStrFromText("abc", text);
+        pq7test::PStrFromText("abc", text);
         results[1] = WritePStr(text);
         results[2] = WriteChar(0x1241);  // its low byte, 'A'
         results[3] = WriteSpace();

@@ -331,7 +331,7 @@ TEST_F(OutFileTest, TheWorkFileLiesBesideTheTargetUnderAnotherName) {
     // The second is named like a work file itself.
     for (const std::string& target : {dir + "X.EPS", dir + "~PQ70042.TMP"}) {
         SCOPED_TRACE(target);
-        PStrFromText(target.c_str(), moduleGlobals.outFile.fileName, 254);
+        pq7test::PStrFromText(target.c_str(), moduleGlobals.outFile.fileName, 254);
         std::string work;
         HandlerEnd end = RunAsHandler([&] {
             CreateOutputFile();
@@ -355,7 +355,7 @@ TEST_F(OutFileTest, ANameWithoutADirectoryWorksInTheCurrentOne) {
     char saved[PATH_MAX];
     ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
     ASSERT_EQ(chdir(directory_.c_str()), 0);
-    PStrFromText("REL.EPS", moduleGlobals.outFile.fileName);
+    pq7test::PStrFromText("REL.EPS", moduleGlobals.outFile.fileName);
     HandlerEnd end = RunAsHandler([] {
         CreateOutputFile();
         WriteNewText();
@@ -371,7 +371,7 @@ TEST_F(OutFileTest, NamesTheWorkFileCannotAccompanyAreRefused) {
     // An empty name, and a directory part too long for a work name beside it.
     const std::string tooLong = "Z:\\" + std::string(246, 'd') + "\\X";
     for (const std::string& name : {std::string(), tooLong}) {
-        PStrFromText(name.c_str(), moduleGlobals.outFile.fileName, 254);
+        pq7test::PStrFromText(name.c_str(), moduleGlobals.outFile.fileName, 254);
         HandlerEnd end = RunAsHandler([] { CreateOutputFile(); });
         EXPECT_EQ(end.result, RESULT_WRITE_ERROR);
         EXPECT_EQ(moduleGlobals.outFile.fileCreated, 0);

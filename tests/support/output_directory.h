@@ -18,6 +18,7 @@
 #include "platform/test_hooks.h"
 #include "tests/support/files.h"
 #include "tests/support/handler_run.h"
+#include "tests/support/pstr_text.h"
 
 namespace pq7test {
 

@@ -42,8 +42,11 @@ void AbandonOpenFiles();
 // false otherwise, with the reason of the step that failed as the last
 // error, every existing file as it was (but for a target written in place,
 // then left empty) and no work file left. An interrupt meanwhile removes
-// the work file (RemoveUnfinishedFiles).
-bool SaveWholeFile(LPCSTR name, std::string_view bytes);
+// the work file (RemoveUnfinishedFiles). Without replace, a file that is
+// there (a device or a pipe apart) is left as it is, and so is one that
+// appears under the name while the work file is written: false, with
+// EEXIST as the last error.
+bool SaveWholeFile(LPCSTR name, std::string_view bytes, bool replace = true);
 
 // Makes a new, empty folder of its own, $TMPDIR/PREFIX-XXXXXX (/tmp when
 // TMPDIR names no absolute folder), for files a run needs only while it

@@ -475,18 +475,25 @@ TEST(ClipImport, WhatCannotClipIsNamed) {
         "<rect id='x' width='10' height='10' clip-path='url(#nothing)'/>"
         "<rect id='s' width='10' height='10' clip-path='xywh(0 0 5px 5px)'/>"
         "<rect id='r' width='10' height='10' clip-path='circle(1px 2px)'/>"
-        "<rect id='p' width='10' height='10' clip-path='circle(1px) ellipse()'/>");
+        "<rect id='p' width='10' height='10' clip-path='circle(1px) ellipse()'/>"
+        "<clipPath id='q' clip-path='xywh(0 0 5px 5px)'><rect width='5' height='5' clip-path='circle(1px 2px)'/>"
+        "</clipPath><rect id='u' width='10' height='10' clip-path='url(#q)'/>");
     std::string all;
     for (const std::string& warning : imported.warnings) all += warning + "\n";
     EXPECT_NE(all.find("text in clip paths and masks not carried over: text 1"), std::string::npos) << all;
     EXPECT_NE(all.find("mask not carried over: rect \"m\""), std::string::npos) << all;
     EXPECT_NE(all.find("rect \"x\": clip-path url(#nothing) refers to no clipPath; ignored"), std::string::npos)
         << all;
-    EXPECT_NE(all.find("clip-path shapes (xywh()) not carried over: rect \"s\""), std::string::npos) << all;
+    // The same within a clip, on the clipPath and on its child.
+    EXPECT_NE(all.find("clip-path shapes (xywh()) not carried over: rect \"s\", clipPath \"q\""),
+              std::string::npos)
+        << all;
     EXPECT_NE(all.find("rect \"r\": clip-path circle(1px 2px): a circle has one radius; ignored"), std::string::npos)
         << all;
     EXPECT_NE(all.find("rect \"p\": clip-path circle(1px) ellipse(): is not a shape and a box; ignored"),
               std::string::npos)
+        << all;
+    EXPECT_NE(all.find("rect 8: clip-path circle(1px 2px): a circle has one radius; ignored"), std::string::npos)
         << all;
 }
 

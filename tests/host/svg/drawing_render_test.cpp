@@ -26,6 +26,9 @@ struct DrawingCase {
     // What rsvg-convert renders instead, where it does not draw the
     // feature itself: the same drawing written without it.
     const char* reference = nullptr;
+    // More than 0: the export's paths are pen paths, stroked this wide
+    // (picture pixels, round caps and joins) rather than filled.
+    double strokePixels = 0;
 };
 
 const std::string PEN_PATH_NOTE =
@@ -66,7 +69,11 @@ const DrawingCase CASES[] = {
     {"clip_root.svg", {}},
     {"markers_clipped.svg", {}},
     {"clip_shapes.svg", {}, {}, "clip_shapes_reference.svg"},
+    {"clip_inner.svg", {}, {}, "clip_inner_reference.svg"},
+    // Stroked 2 units wide: 2 x 512 / 100 pixels.
+    {"clip_lines.svg", {PEN_PATH_NOTE}, {}, "clip_lines_reference.svg", 10.24},
     {"css_geometry.svg", {}, {}, "css_geometry_reference.svg"},
+    {"css_transform_units.svg", {}, {}, "css_transform_units_reference.svg"},
     {"transform_origin.svg", {}, {"--strokes", "outline"}, "transform_origin_reference.svg"},
     {"mask_clip.svg", {}},
     {"switch.svg", {}},
@@ -88,6 +95,7 @@ TEST_P(DrawingRenderTest, TheExportFillsWhatTheRendererFills) {
     picture.size = 512;
     picture.centreFill = true;
     if (drawing.reference != nullptr) picture.reference = std::string(PQ7_DRAWINGS_DIR) + "/" + drawing.reference;
+    picture.strokePixels = drawing.strokePixels;
     pq7test::Comparison comparison = pq7test::CompareDrawingWithExport(file, scratch.Path(), drawing.options, picture);
     ASSERT_EQ(comparison.error, "");
     std::printf("%-20s %3d paths  intersection over union %.4f\n", drawing.file, comparison.paths, comparison.iou);

@@ -1,7 +1,8 @@
 // Dashes laid along subpaths: where each dash starts and ends by length,
 // offsets of either sign, dashes over segment ends and over the start of a
-// closed subpath, dashes of length zero, and the limit. Not tested here:
-// the outlines of the dashes (stroke_outline_test, the drawing tests).
+// closed subpath, dashes of length zero, subpaths of no length, and the
+// limit. Not tested here: the outlines of the dashes (stroke_outline_test,
+// the drawing tests).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -106,6 +107,40 @@ TEST(StrokeDashes, DashesOfLengthZeroAreDotsWithTheDirectionThere) {
     // Around a closed subpath the dot at its end is the one at its start.
     DashedOutline closed = DashOutline(Parse("M0 0 H10 V10 H0 Z"), {0, 10}, 0, 100);
     EXPECT_EQ(closed.dots.size(), 4u);
+}
+
+TEST(StrokeDashes, ASubpathOfNoLengthIsADotWhereItStartsInADash) {
+    struct Case {
+        const char* data;
+        std::vector<double> pattern;
+        double offset;
+        bool dot;
+    };
+    const Case cases[] = {
+        {"M3 4 Z", {5, 10}, 0, true},
+        {"M3 4 Z", {5, 10}, 3, true},
+        {"M3 4 Z", {5, 10}, 7, false},     // in the gap
+        {"M3 4 Z", {5, 10}, 5, false},     // the dash ends right there
+        {"M3 4 L3 4", {5, 10}, 7, false},  // a line to its own start the same
+        {"M3 4 L3 4", {5, 10}, -12, true},
+        {"M3 4 Z", {0, 10}, 10, true},     // a dash of length zero right there
+        {"M3 4 Z", {0, 10}, 5, false},
+    };
+    for (const Case& c : cases) {
+        DashedOutline dashed = DashOutline(Parse(c.data), c.pattern, c.offset, 100);
+        EXPECT_TRUE(dashed.dashes.empty()) << c.data << " offset " << c.offset;
+        ASSERT_EQ(dashed.dots.size(), c.dot ? 1u : 0u) << c.data << " offset " << c.offset;
+        if (!c.dot) continue;
+        EXPECT_EQ(dashed.dots[0].at.x, 3);
+        EXPECT_EQ(dashed.dots[0].at.y, 4);
+        EXPECT_EQ(dashed.dots[0].direction.x, 1);
+        EXPECT_EQ(dashed.dots[0].direction.y, 0);
+    }
+    // Beside other subpaths the pattern starts again at each.
+    DashedOutline mixed = DashOutline(Parse("M0 0 H4 M10 0 Z"), {2, 3}, 0, 100);
+    EXPECT_EQ(mixed.dashes.size(), 1u);
+    ASSERT_EQ(mixed.dots.size(), 1u);
+    EXPECT_EQ(mixed.dots[0].at.x, 10);
 }
 
 TEST(StrokeDashes, MoreDashesThanTheLimitMakeNone) {

@@ -26,7 +26,7 @@ struct StrokeDrawing {
 const StrokeDrawing DRAWINGS[] = {
     {"joins_miter.svg"},     {"joins_round.svg"},       {"joins_bevel.svg"},       {"caps_butt.svg"},
     {"caps_round.svg"},      {"caps_square.svg"},       {"caps_dots.svg"},       {"dashes_segments.svg"},   {"dashes_closed.svg"},
-    {"dashes_zero.svg"},     {"cusps.svg"},             {"tight_turns.svg"},       {"transform_uneven.svg"},
+    {"dashes_zero.svg"},     {"dashes_points.svg"},     {"cusps.svg"},             {"tight_turns.svg"},       {"transform_uneven.svg"},
     {"non_scaling.svg", "non_scaling_reference.svg"},   {"fill_and_stroke.svg"},    {"clipped.svg"},
 };
 

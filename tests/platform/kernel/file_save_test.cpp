@@ -1,7 +1,8 @@
 // SaveWholeFile, the whole-file save a host makes: each road (a new file, a
 // replaced one keeping its mode, links, a device, a folder that takes no
-// new file), what it refuses before anything is made, and each injected
-// fault, after which the old file is as it was and no work file is left.
+// new file, a file kept without replace), what it refuses before anything
+// is made, and each injected fault, after which the old file is as it was
+// and no work file is left.
 // Not tested here: the same roads through the program (the program's save
 // tests) and MoveFileEx's own steps (files_test).
 #include <gtest/gtest.h>
@@ -117,6 +118,29 @@ TEST_F(FileSave, WhatMayNotBeWrittenIsRefusedBeforeAnythingIsMade) {
         std::vector<std::string> left = scratch_.Files();
         EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"t.json"});
     }
+}
+
+// Without replace, a file the name leads to (through a link too) is left
+// as it was, while a new name, or a dangling link, still gets its file.
+TEST_F(FileSave, WithoutReplaceAFileThereIsLeftAsItIs) {
+    Put("old.json", 0640);
+    fs::create_symlink("old.json", Path("link.json"));
+    fs::create_symlink("made.json", Path("dangling.json"));
+    for (const char* name : {"old.json", "link.json"}) {
+        SCOPED_TRACE(name);
+        ClearPlatformLastError();
+        EXPECT_FALSE(SaveWholeFile(scratch_.DosName(name).c_str(), "new", false));
+        EXPECT_EQ(GetPlatformLastError().errorNumber, EEXIST);
+        EXPECT_EQ(pq7test::ReadFile(Path("old.json")), OLD_TEXT);
+        EXPECT_EQ(ModeOf("old.json"), 0640u);
+    }
+    ASSERT_TRUE(SaveWholeFile(scratch_.DosName("new.json").c_str(), "a", false));
+    EXPECT_EQ(pq7test::ReadFile(Path("new.json")), "a");
+    ASSERT_TRUE(SaveWholeFile(scratch_.DosName("dangling.json").c_str(), "b", false));
+    EXPECT_TRUE(fs::is_symlink(Path("dangling.json")));
+    EXPECT_EQ(pq7test::ReadFile(Path("made.json")), "b");
+    EXPECT_EQ(scratch_.Files(),
+              (std::vector<std::string>{"dangling.json", "link.json", "made.json", "new.json", "old.json"}));
 }
 
 // Every failing step keeps the old file and its mode, removes the work

@@ -1,0 +1,32 @@
+// The platform's save for the files the host makes, with the outcome and
+// the failure in the CLI's words.
+#include "host/cli/user_file_save.h"
+
+#include <cerrno>
+#include <filesystem>
+
+#include "host/cli/export_report.h"
+#include "host/cli/standard_output.h"
+#include "platform/host_calls.h"
+#include "platform/kernel.h"
+
+namespace tintorama {
+
+SaveOutcome SaveUserFile(const std::string& shown, const std::string& path, std::string_view bytes, bool replace,
+                         std::string* error) {
+    if (path == "-") return WriteStandardOutput(bytes, error) ? SaveOutcome::Saved : SaveOutcome::Failed;
+    std::error_code failure;
+    const std::string absolute = std::filesystem::absolute(path, failure).lexically_normal().string();
+    if (failure) {
+        *error = "cannot write " + shown + ": " + failure.message();
+        return SaveOutcome::Failed;
+    }
+    ClearPlatformLastError();
+    if (SaveWholeFile(PosixToDosName(absolute).c_str(), bytes, replace)) return SaveOutcome::Saved;
+    const PlatformError& kept = GetPlatformLastError();
+    if (!replace && kept.errorNumber == EEXIST) return SaveOutcome::Exists;
+    *error = DescribeWriteFailure(shown, kept, absolute).substr(std::string("failed: ").size());
+    return SaveOutcome::Failed;
+}
+
+}  // namespace tintorama
