@@ -3,6 +3,7 @@
 #include "host/svg/clip_area.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -159,18 +160,20 @@ enum class Operation { Intersection, Union, Exclusive };
 // direction, so that edges that lie on one another (a clip's edge on a
 // shape's, the commonest case) meet at points instead: the intersection
 // graph cannot follow edges that coincide. Each try moves it another way.
-Geom::PathVector Nudged(const Geom::PathVector& b, int attempt, double* moved) {
+constexpr double GRAPH_NUDGES[] = {2e-7, 1e-6, 4e-7, 3e-6, 2e-5, 6e-5};
+constexpr int GRAPH_TRIES = 6;
+
+Geom::PathVector Nudged(const Geom::PathVector& b, int attempt, double fraction, double* moved) {
     *moved = 0;
     Geom::OptRect box = b.boundsFast();
     if (!box) return b;
-    static constexpr double SIZES[] = {2e-7, 1e-6, 4e-7, 3e-6, 2e-5, 6e-5};
     static constexpr double DIRECTIONS[][2] = {{0.71, 0.43}, {-0.38, 0.77}, {0.52, -0.66},
                                                {-0.61, -0.29}, {0.23, 0.81}, {-0.74, 0.35}};
     double size = std::max({box->width(), box->height(), 100.0});
-    double shift = size * SIZES[attempt];
+    double shift = size * fraction;
     *moved = shift;
     Geom::Point centre = box->midpoint();
-    Geom::Point by(shift * DIRECTIONS[attempt][0], shift * DIRECTIONS[attempt][1]);
+    Geom::Point by(shift * DIRECTIONS[attempt % 6][0], shift * DIRECTIONS[attempt % 6][1]);
     Geom::Affine nudge =
         Geom::Translate(-centre) * Geom::Rotate(shift / size * 0.83) * Geom::Translate(centre + by);
     return b * nudge;
@@ -239,12 +242,48 @@ bool PaintsAsRuled(const Geom::PathVector& result, const Geom::PathVector& edges
     return check(result) && check(edges);
 }
 
+// The boundary made of the pieces of a's and b's edges between the points
+// where they meet, accepted when it paints what the operation says.
+bool ByPieces(const Geom::PathVector& a, const WindingIndex& windingA, const Geom::PathVector& b,
+              const WindingIndex& windingB, Operation operation, Geom::PathVector* result) {
+    try {
+        Geom::PathVector edges = a;
+        edges.insert(edges.end(), b.begin(), b.end());
+        auto inA = [&](Geom::Point p) { return windingA.Winding(p) != 0; };
+        auto inB = [&](Geom::Point p) { return windingB.Winding(p) != 0; };
+        AreaRule rule;
+        switch (operation) {
+            case Operation::Intersection: rule = [&](Geom::Point p) { return inA(p) && inB(p); }; break;
+            case Operation::Union: rule = [&](Geom::Point p) { return inA(p) || inB(p); }; break;
+            case Operation::Exclusive: rule = [&](Geom::Point p) { return inA(p) != inB(p); }; break;
+        }
+        *result = BoundaryOfPieces(edges, rule);
+        // Looked at a little farther out than the pieces were chosen, and
+        // still near enough that strips narrower than the graph's check
+        // sees are not taken for faults.
+        Geom::OptRect box = edges.boundsFast();
+        double step = box ? std::max({box->width(), box->height(), 1.0}) * PIECE_SIDES * 3 : 0;
+        if (PaintsAsRuled(*result, edges, rule, step)) return true;
+    } catch (...) {
+        // As above: what lib2geom cannot resolve fails the operation.
+    }
+    result->clear();
+    return false;
+}
+
+// How far b is moved for the pieces, as fractions of its size, where they
+// fail with b where it is: edges of a and b closer than the pieces can
+// tell apart, and not on one another, are moved far enough apart or
+// across one another to be told (1/200 pixel in a drawing of 500 pixels at
+// the most).
+constexpr double PIECE_NUDGES[] = {1e-5, 2.5e-5, 1e-5, 2.5e-5};
+
 bool Apply(const Geom::PathVector& a, const Geom::PathVector& b, Operation operation, Geom::PathVector* result) {
     const WindingIndex windingA(a), windingB(b);
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    for (int attempt = 0; attempt < GRAPH_TRIES; ++attempt) {
         try {
             double moved = 0;
-            Geom::PathVector nudged = Nudged(b, attempt, &moved);
+            Geom::PathVector nudged = Nudged(b, attempt, GRAPH_NUDGES[attempt], &moved);
             Geom::PathIntersectionGraph graph(a, nudged);
             if (!graph.valid()) continue;
             switch (operation) {
@@ -268,28 +307,13 @@ bool Apply(const Geom::PathVector& a, const Geom::PathVector& b, Operation opera
             // lib2geom throws on what it cannot resolve; the next try moves b.
         }
     }
-    // Where the graph errs every time, the boundary is made of the pieces
-    // of a's and b's edges between the points where they meet, b unmoved.
-    try {
-        Geom::PathVector edges = a;
-        edges.insert(edges.end(), b.begin(), b.end());
-        auto inA = [&](Geom::Point p) { return windingA.Winding(p) != 0; };
-        auto inB = [&](Geom::Point p) { return windingB.Winding(p) != 0; };
-        AreaRule rule;
-        switch (operation) {
-            case Operation::Intersection: rule = [&](Geom::Point p) { return inA(p) && inB(p); }; break;
-            case Operation::Union: rule = [&](Geom::Point p) { return inA(p) || inB(p); }; break;
-            case Operation::Exclusive: rule = [&](Geom::Point p) { return inA(p) != inB(p); }; break;
-        }
-        *result = BoundaryOfPieces(edges, rule);
-        // Looked at a little farther out than the pieces were chosen, and
-        // still near enough that strips narrower than the graph's check
-        // sees are not taken for faults.
-        Geom::OptRect box = edges.boundsFast();
-        double step = box ? std::max({box->width(), box->height(), 1.0}) * PIECE_SIDES * 3 : 0;
-        if (PaintsAsRuled(*result, edges, rule, step)) return true;
-    } catch (...) {
-        // As above: what lib2geom cannot resolve fails the operation.
+    // Where the graph errs every time, the pieces, with b unmoved, then
+    // moved a little each way.
+    if (ByPieces(a, windingA, b, windingB, operation, result)) return true;
+    for (std::size_t attempt = 0; attempt < std::size(PIECE_NUDGES); ++attempt) {
+        double moved = 0;
+        Geom::PathVector nudged = Nudged(b, static_cast<int>(attempt), PIECE_NUDGES[attempt], &moved);
+        if (ByPieces(a, windingA, nudged, WindingIndex(nudged), operation, result)) return true;
     }
     result->clear();
     return false;
