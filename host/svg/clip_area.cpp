@@ -271,11 +271,11 @@ bool ByPieces(const Geom::PathVector& a, const WindingIndex& windingA, const Geo
     return false;
 }
 
-// How far b is moved for the pieces, as fractions of its size, where they
-// fail with b where it is: edges of a and b closer than the pieces can
-// tell apart, and not on one another, are moved far enough apart or
-// across one another to be told (1/200 pixel in a drawing of 500 pixels at
-// the most).
+// How far b is moved for the pieces, as fractions of its size (at least
+// 100 pixels), where they fail with b where it is: edges of a and b closer
+// than the pieces can tell apart, and not on one another, are moved far
+// enough apart or across one another to be told. An eightieth of a pixel
+// for a clip 500 pixels across at the most.
 constexpr double PIECE_NUDGES[] = {1e-5, 2.5e-5, 1e-5, 2.5e-5};
 
 bool Apply(const Geom::PathVector& a, const Geom::PathVector& b, Operation operation, Geom::PathVector* result) {

@@ -127,6 +127,21 @@ TEST(ClipArea, EdgesThatRunAlongOneAnotherAreClippedExactly) {
     }
 }
 
+// Edges of the two areas that run side by side closer than the pieces
+// tell apart, without lying on one another: the triangle's right edge runs
+// g beside the square's left edge, past its corner and back along itself,
+// and the square has a hair out of its top, on which the intersection
+// graph errs wherever the triangle is moved.
+TEST(ClipArea, EdgesCloserThanThePiecesTellApartAreUnitedAsWell) {
+    const Outline square = Polygon({{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, 14}, {5, 10}, {0, 10}});
+    for (double g : {7e-6, 1.4e-5}) {
+        const Outline triangle = Polygon({{-g, 10}, {-5, 5}, {-g, 2}, {-g, 12}});
+        Outline result;
+        ASSERT_TRUE(UniteAreas(AreaOf(square, false), AreaOf(triangle, false), &result)) << g;
+        EXPECT_NEAR(PaintedArea(result), 100 + 20, 0.01) << g;
+    }
+}
+
 TEST(ClipArea, ACurvedClipKeepsItsCurves) {
     Outline result;
     ASSERT_TRUE(IntersectAreas(Square(0, -20, 20), AreaOf(Circle(0, 0, 10), false), &result));
