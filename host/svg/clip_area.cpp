@@ -323,8 +323,8 @@ bool Apply(const Geom::PathVector& a, const Geom::PathVector& b, Operation opera
 // winding number is 0 on one side of it and not on the other. Crossing
 // ones, one at a time: the even-odd area is the exclusive or of what each
 // fills, the nonzero one is taken as their union.
-Outline SubpathArea(const Geom::PathVector& paths, bool evenOdd) {
-    if (!AnyCrossing(paths)) {
+Outline SubpathArea(const Geom::PathVector& paths, bool evenOdd, bool crossing) {
+    if (!crossing) {
         if (evenOdd) return Oriented(paths);
         Geom::PathVector kept;
         std::vector<Geom::OptRect> boxes;
@@ -456,20 +456,33 @@ Outline RectangleArea(const Bounds& b) {
 }
 
 Outline AreaOf(const Outline& outline, bool evenOdd) {
-    // Two ways, the one that agrees with the outline's own fill taken: by
-    // its subpaths whole, right unless one crosses itself, and by the
-    // pieces between all crossings, right unless lib2geom misses one.
+    // Subpaths that cross one another: the pieces between all crossings,
+    // taken when they paint as the rule says beside every edge. Otherwise
+    // two ways, the one that agrees with the outline's own fill taken: by
+    // its subpaths whole (those that cross united one at a time), right
+    // unless one crosses itself, and by the pieces, right unless lib2geom
+    // misses a crossing.
     try {
         Geom::PathVector paths = ToGeom(outline, true);
-        Outline whole = SubpathArea(paths, evenOdd);
-        std::size_t wholeWrong = Mismatches(paths, evenOdd, whole);
-        if (wholeWrong == 0) return whole;
         const WindingIndex given(paths);
-        Outline pieces = Oriented(BoundaryOfPieces(paths, [&](Geom::Point p) {
+        const AreaRule rule = [&](Geom::Point p) {
             int winding = given.Winding(p);
             return evenOdd ? winding % 2 != 0 : winding != 0;
-        }));
-        return Mismatches(paths, evenOdd, pieces) < wholeWrong ? pieces : whole;
+        };
+        const bool crossing = AnyCrossing(paths);
+        std::optional<Outline> pieces;
+        if (crossing) {
+            Geom::PathVector boundary = BoundaryOfPieces(paths, rule);
+            Geom::OptRect box = paths.boundsFast();
+            double step = box ? std::max({box->width(), box->height(), 1.0}) * PIECE_SIDES * 3 : 0;
+            if (PaintsAsRuled(boundary, paths, rule, step)) return Oriented(std::move(boundary));
+            pieces = Oriented(std::move(boundary));
+        }
+        Outline whole = SubpathArea(paths, evenOdd, crossing);
+        std::size_t wholeWrong = Mismatches(paths, evenOdd, whole);
+        if (wholeWrong == 0) return whole;
+        if (!pieces) pieces = Oriented(BoundaryOfPieces(paths, rule));
+        return Mismatches(paths, evenOdd, *pieces) < wholeWrong ? *pieces : whole;
     } catch (...) {
         // lib2geom throws on what it cannot resolve.
         return {};

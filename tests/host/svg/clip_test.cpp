@@ -142,6 +142,24 @@ TEST(ClipArea, EdgesCloserThanThePiecesTellApartAreUnitedAsWell) {
     }
 }
 
+// Cells that share their sides exactly, as tracing programs write them,
+// each a subpath: their area is the square they tile, with no sliver where
+// two cells meet (the intersection graph, and cells united one at a time
+// through it, leave strips as wide as it was nudged).
+TEST(ClipArea, CellsThatShareTheirSidesFillTheSquareTheyTile) {
+    const Point top{10, 0}, right{20, 10}, bottom{10, 20}, left{0, 10};
+    for (Point middle : {Point{12.3, 8.7}, Point{10, 10}, Point{7.9, 11.6}}) {
+        Outline cells;
+        for (const Outline& cell : {Polygon({{0, 0}, top, middle, left}), Polygon({top, {20, 0}, right, middle}),
+                                    Polygon({middle, right, {20, 20}, bottom}), Polygon({left, middle, bottom, {0, 20}})}) {
+            cells.insert(cells.end(), cell.begin(), cell.end());
+        }
+        Outline area = AreaOf(cells, false);
+        EXPECT_EQ(area.size(), 1u) << middle.x << ", " << middle.y;
+        EXPECT_NEAR(PaintedArea(area), 400, 1e-6) << middle.x << ", " << middle.y;
+    }
+}
+
 TEST(ClipArea, ACurvedClipKeepsItsCurves) {
     Outline result;
     ASSERT_TRUE(IntersectAreas(Square(0, -20, 20), AreaOf(Circle(0, 0, 10), false), &result));
