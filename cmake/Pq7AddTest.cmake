@@ -41,18 +41,32 @@ function(pq7_add_test name)
 endfunction()
 
 # pq7_add_fuzz_tests(<name> SHORT_SECONDS <seconds> SEEDS <dir>
+#                    [SOURCE <file> LIBRARIES <library>...]
+#                    [DICTIONARY <file>] [MAX_LEN <bytes>]
 #                    [OPTIONS <libFuzzer option>...])
 #
 # Two runs of the libFuzzer program <name>_fuzzer: <name>_fuzz_short for
 # SHORT_SECONDS with the test command (label fuzz) and <name>_fuzz_long for
 # ten minutes on its own (label fuzz-long). The inputs a run finds go to a
 # corpus of its own under the build tree, so the starting inputs in SEEDS
-# stay as they are. A crash leaves its input beside the corpus.
+# stay as they are. A crash leaves its input beside the corpus. SEEDS and
+# DICTIONARY may be named from the folder of the calling CMakeLists.txt;
+# MAX_LEN is the longest input tried.
 function(pq7_add_fuzz_tests name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHORT_SECONDS;SEEDS;SOURCE" "OPTIONS;LIBRARIES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHORT_SECONDS;SEEDS;SOURCE;DICTIONARY;MAX_LEN" "OPTIONS;LIBRARIES")
     if(NOT arg_SHORT_SECONDS OR NOT arg_SEEDS OR arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "pq7_add_fuzz_tests(${name}): SHORT_SECONDS and SEEDS are required; unknown: ${arg_UNPARSED_ARGUMENTS}")
     endif()
+    get_filename_component(seeds ${arg_SEEDS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    set(options)
+    if(arg_DICTIONARY)
+        get_filename_component(dictionary ${arg_DICTIONARY} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        list(APPEND options -dict=${dictionary})
+    endif()
+    if(arg_MAX_LEN)
+        list(APPEND options -max_len=${arg_MAX_LEN})
+    endif()
+    list(APPEND options ${arg_OPTIONS})
     # With SOURCE, the harness ${name}_fuzzer is built here from it, linked
     # with LIBRARIES and libFuzzer's driver.
     if(arg_SOURCE)
@@ -72,8 +86,8 @@ function(pq7_add_fuzz_tests name)
             set(label fuzz-long)
         endif()
         add_test(NAME ${name}_fuzz_${run}
-            COMMAND ${name}_fuzzer ${arg_OPTIONS} -max_total_time=${seconds} -timeout=20 -rss_limit_mb=3072
-                    -print_final_stats=1 -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/ ${corpus} ${arg_SEEDS})
+            COMMAND ${name}_fuzzer ${options} -max_total_time=${seconds} -timeout=20 -rss_limit_mb=3072
+                    -print_final_stats=1 -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/ ${corpus} ${seeds})
         set_tests_properties(${name}_fuzz_${run} PROPERTIES LABELS ${label})
     endforeach()
 endfunction()

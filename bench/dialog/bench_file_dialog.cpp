@@ -13,7 +13,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +22,8 @@
 #include "platform/driver.h"
 #include "platform/host_calls.h"
 #include "platform/user/file_names.h"
+#include "tests/support/file_request.h"
+#include "tests/support/files.h"
 #include "tests/support/scripted_driver.h"
 
 namespace {
@@ -35,10 +36,11 @@ constexpr int FOLDERS = 100;
 constexpr int LINKS = 50;
 constexpr double TARGET_MS = 10.0;
 
+// The folder listed, made once in a scratch directory that goes at the end.
 const std::string& Folder() {
+    static const pq7test::ScratchDirectory scratch;
     static const std::string folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "pq7-bench-dialog-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        const std::string& pattern = scratch.Path();
         char name[64];
         for (int i = 0; i < MATCHING; ++i) {
             std::snprintf(name, sizeof name, "/DRAWING-%05d.EPS", (i * 7919) % MATCHING);
@@ -87,16 +89,10 @@ void BM_ListingAlone(benchmark::State& state) {
 
 // A person who looks at the list and cancels.
 BOOL ShowTheDialog(UserDriver& user) {
-    char file[256] = "PHOTO.eps";
-    OPENFILENAME request{};
-    request.lStructSize = OPENFILENAME_PLATFORM_SIZE;
-    request.lpstrFilter = "EPS (*.EPS)\0*.EPS\0";
-    request.lpstrFile = file;
-    request.nMaxFile = sizeof file;
-    request.Flags = OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_NOCHANGEDIR;
-    request.lpstrDefExt = "*.EPS";
+    pq7test::FileRequest request(OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_NOCHANGEDIR);
+    request.request.lpstrDefExt = "*.EPS";
     SetUserDriver(&user);
-    const BOOL result = GetOpenFileName(&request);
+    const BOOL result = request.Ask();
     SetUserDriver(nullptr);
     return result;
 }
@@ -144,8 +140,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (chdir(here) != 0) return 1;
-    std::error_code ignored;
-    fs::remove_all(Folder(), ignored);
     // CPU time per run, in ms (the benchmarks report in ms).
     for (const char* name : {"BM_ListingAlone", "BM_DialogLookedAt"}) {
         const double median = reporter.Median(name);

@@ -41,13 +41,14 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
-#include "support/median_reporter.h"
+#include "bench/support/median_reporter.h"
 #include "entry/host_records.h"
 #include "host/cli/document_input.h"
 #include "host/cli/drawing_input.h"
 #include "host/document/document_build.h"
 #include "host/document/document_generate.h"
 #include "host/document/document_json.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -68,17 +69,13 @@ bool WriteText(const std::string& file, const std::string& text) {
     return static_cast<bool>(out);
 }
 
-// The benchmark's document, written once to a scratch file.
+// The benchmark's document, written once to a scratch file that goes at
+// the end.
 const std::string& DocumentFile() {
+    static const pq7test::ScratchDirectory scratch;
     static const std::string file = [] {
-        char directory[] = "/tmp/pq7-bench-document-XXXXXX";
-        if (mkdtemp(directory) == nullptr) std::exit(1);
-        std::string name = std::string(directory) + "/bench.json";
+        std::string name = scratch.PosixName("bench.json");
         if (!WriteText(name, DocumentText(PATHS))) std::exit(1);
-        std::atexit([] {
-            std::remove(DocumentFile().c_str());
-            rmdir(DocumentFile().substr(0, DocumentFile().rfind('/')).c_str());
-        });
         return name;
     }();
     return file;
@@ -351,12 +348,8 @@ int PeakChild(const char* file) {
 }
 
 void PeakMemory(benchmark::State& state) {
-    char directory[] = "/tmp/pq7-bench-peak-XXXXXX";
-    if (mkdtemp(directory) == nullptr) {
-        state.SkipWithError("no scratch directory");
-        return;
-    }
-    const std::string file = std::string(directory) + "/peak.json";
+    const pq7test::ScratchDirectory scratch;
+    const std::string file = scratch.PosixName("peak.json");
     if (!WriteText(file, DocumentText(static_cast<int>(state.range(0))))) {
         state.SkipWithError("document not written");
         return;
@@ -374,8 +367,6 @@ void PeakMemory(benchmark::State& state) {
         pclose(child);
     }
     const double fileKiB = static_cast<double>(FileSize(file)) / 1024.0;
-    std::remove(file.c_str());
-    rmdir(directory);
     state.counters["file_KiB"] = fileKiB;
     state.counters["rise_KiB"] = static_cast<double>(rise);
     state.counters["rise/file"] = static_cast<double>(rise) / fileKiB;

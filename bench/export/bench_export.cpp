@@ -48,7 +48,7 @@
 #include <charconv>
 
 #include "entry/host_records.h"
-#include "support/median_reporter.h"
+#include "bench/support/median_reporter.h"
 #include "host/host.h"
 #include "platform/commdlg.h"
 #include "platform/driver.h"

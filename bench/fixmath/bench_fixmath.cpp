@@ -25,7 +25,7 @@
 
 #include "fixmath/fixmath.h"
 #include "inputs.h"
-#include "support/median_reporter.h"
+#include "bench/support/median_reporter.h"
 #include "libfixmath/fix16.h"
 #include "platform/kernel.h"
 

@@ -34,6 +34,7 @@
 #include "host/document/document_build.h"
 #include "host/document/document_json.h"
 #include "host/svg/import.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -182,17 +183,13 @@ void ReadImportedDocument(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
 }
 
-// The drawings the commands read, written once into a scratch folder.
+// The drawings the commands read, written once into a scratch folder that
+// goes at the end.
 std::string SinglePathFile() {
+    static const pq7test::ScratchDirectory scratch;
     static const std::string path = [] {
-        char folder[] = "/tmp/pq7-bench-import-XXXXXX";
-        const char* made = mkdtemp(folder);
-        std::string file = std::string(made != nullptr ? made : "/tmp") + "/single.svg";
+        std::string file = scratch.PosixName("single.svg");
         std::ofstream(file, std::ios::binary) << SinglePath();
-        std::atexit([] {
-            std::remove(SinglePathFile().c_str());
-            rmdir(SinglePathFile().substr(0, SinglePathFile().rfind('/')).c_str());
-        });
         return file;
     }();
     return path;

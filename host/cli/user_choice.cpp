@@ -20,8 +20,6 @@ pid_t ForegroundGroup() {
 
 }  // namespace
 
-bool InTerminalForeground() { return ForegroundGroup() == getpgrp(); }
-
 bool InTerminalBackground() {
     const pid_t group = ForegroundGroup();
     return group >= 0 && group != getpgrp();

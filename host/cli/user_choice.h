@@ -30,10 +30,8 @@ ChosenUser ChooseUser(bool batch, const BatchOptions& options);
 // first thing; ChooseUser again).
 void NeverStopForTheTerminal();
 
-// Whether this process has a controlling terminal and is in its
+// Whether this process has a controlling terminal and is not in its
 // foreground process group (the one a person's keys go to).
-bool InTerminalForeground();
-// Whether it has a controlling terminal and is not in its foreground.
 bool InTerminalBackground();
 
 }  // namespace tintorama

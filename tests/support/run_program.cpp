@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -26,6 +27,8 @@ std::string ReadAll(const std::string& path) {
     return content.str();
 }
 
+}  // namespace
+
 bool BecomeNobody() {
     const passwd* nobody = getpwnam("nobody");
     if (nobody == nullptr) return false;
@@ -33,8 +36,6 @@ bool BecomeNobody() {
     const gid_t gid = nogroup != nullptr ? nogroup->gr_gid : nobody->pw_gid;
     return setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(nobody->pw_uid) == 0;
 }
-
-}  // namespace
 
 bool CanRunAsNobody(std::string* reason) {
     if (geteuid() != 0) {
@@ -51,14 +52,17 @@ bool CanRunAsNobody(std::string* reason) {
 StartedProgram StartProgram(const std::string& program, const std::vector<std::string>& args,
                             const RunOptions& options) {
     StartedProgram started;
-    char outPath[] = "/tmp/host_cli_out_XXXXXX";
-    char errPath[] = "/tmp/host_cli_err_XXXXXX";
-    char inPath[] = "/tmp/host_cli_in_XXXXXX";
-    int outFile = mkstemp(outPath);
-    int errFile = mkstemp(errPath);
-    int inFile = mkstemp(inPath);
+    // The child's three streams in files of the system's temporary
+    // directory, named as the scratch directories are.
+    const std::string base = std::filesystem::temp_directory_path().string();
+    std::string outPath = base + "/pq7-test-out-XXXXXX";
+    std::string errPath = base + "/pq7-test-err-XXXXXX";
+    std::string inPath = base + "/pq7-test-in-XXXXXX";
+    int outFile = mkstemp(outPath.data());
+    int errFile = mkstemp(errPath.data());
+    int inFile = mkstemp(inPath.data());
     if (outFile < 0 || errFile < 0 || inFile < 0) return started;
-    unlink(inPath);  // the descriptor is enough
+    unlink(inPath.c_str());  // the descriptor is enough
     if (write(inFile, options.input.data(), options.input.size()) != static_cast<ssize_t>(options.input.size()) ||
         lseek(inFile, 0, SEEK_SET) != 0) {
         return started;

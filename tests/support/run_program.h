@@ -36,6 +36,10 @@ StartedProgram StartProgram(const std::string& program, const std::vector<std::s
                             const RunOptions& options = {});
 ProgramRun WaitProgram(const StartedProgram& started);
 
+// In a child before it runs a program: becomes the user nobody, group
+// nogroup (or nobody's own); false where it cannot.
+bool BecomeNobody();
+
 // Whether this process may run children as nobody (it is the superuser and
 // the user exists); the reason when not.
 bool CanRunAsNobody(std::string* reason);

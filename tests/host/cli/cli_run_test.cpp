@@ -369,12 +369,23 @@ TEST_F(TintoramaRun, AClosedStandardOutputIsAFailureThatLeavesNothingBehind) {
     fs::create_directory(dir_ / "tmp");
     RunOptions options;
     options.environment = {"TMPDIR=" + (dir_ / "tmp").string()};
-    // The reader ends before it reads: more than a pipe holds cannot go.
-    ProgramRun run = RunProgram("/bin/sh", {"-c", std::string(TINTORAMA_PATH) + " export " + big + " -o - | true"},
-                                options);
-    EXPECT_TRUE(Contains(run.err, "tintorama: failed: the file could not be written to standard output: Broken pipe"))
-        << run.err;
-    EXPECT_TRUE(NamesIn(dir_ / "tmp").empty());
+    // The module's EPS is copied from the scratch folder, a made format
+    // written from memory: each is told by its own writer.
+    struct Case {
+        const char* options;
+        const char* message;
+    };
+    const Case cases[] = {
+        {" -o -", "tintorama: failed: the file could not be written to standard output: Broken pipe"},
+        {" -o - --format svg", "tintorama: failed: cannot write standard output: Broken pipe"},
+    };
+    for (const Case& c : cases) {
+        // The reader ends before it reads: more than a pipe holds cannot go.
+        ProgramRun run = RunProgram(
+            "/bin/sh", {"-c", std::string(TINTORAMA_PATH) + " export " + big + c.options + " | true"}, options);
+        EXPECT_TRUE(Contains(run.err, c.message)) << c.options << ": " << run.err;
+        EXPECT_TRUE(NamesIn(dir_ / "tmp").empty()) << c.options;
+    }
 }
 
 TEST_F(TintoramaRun, SeveralDocumentsAreEachExportedAndTheWorstStatusIsTheRunsStatus) {

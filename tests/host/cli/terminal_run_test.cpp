@@ -8,27 +8,19 @@
 // Not tested here: the terminal driver's drawing and keys (tests/platform/drivers).
 #include <gtest/gtest.h>
 
-#include <grp.h>
-#include <poll.h>
-#include <pty.h>
 #include <pwd.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/files.h"
+#include "tests/support/terminal_program.h"
 #include "tests/support/worked_example.h"
 
 namespace {
@@ -40,144 +32,25 @@ constexpr char LEAVE_SCREEN[] = "\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?104
 
 using pq7test::ReadFile;
 
-// How the program is started on its terminal.
-struct RunAs {
-    std::string term = "xterm";  // TERM; empty: unset
-    // In a process group of its own, not the terminal's foreground one (as
-    // "&" starts it), with "stty tostop" set.
-    bool inTheBackground = false;
-    // As the user nobody (when the tests run as the superuser, whom
-    // permissions do not hold back).
-    bool asNobody = false;
-    // Standard input from this file (a pipe the test writes) instead of
-    // the terminal.
-    std::string input{};
-};
+using RunAs = pq7test::TerminalOptions;
 
-// tintorama on a terminal of its own.
-class TerminalRun {
+// tintorama on a terminal of its own, of 100 x 30.
+class TerminalRun : public pq7test::TerminalProgram {
 public:
-    TerminalRun(const std::vector<std::string>& args, const fs::path& directory, const RunAs& as = RunAs{}) {
-        winsize size{};
-        size.ws_col = 100;
-        size.ws_row = 30;
-        std::vector<std::string> argv{TINTORAMA_PATH};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> pointers;
-        for (std::string& arg : argv) pointers.push_back(arg.data());
-        pointers.push_back(nullptr);
-        pid_ = forkpty(&master_, nullptr, nullptr, &size);
-        if (pid_ == 0) {
-            if (chdir(directory.c_str()) != 0) _exit(126);
-            if (as.term.empty()) {
-                unsetenv("TERM");
-            } else {
-                setenv("TERM", as.term.c_str(), 1);
-            }
-            if (as.inTheBackground) RunInTheBackground();
-            if (as.asNobody && geteuid() == 0 && !BecomeNobody()) _exit(123);
-            if (!as.input.empty()) {
-                const int in = open(as.input.c_str(), O_RDONLY);
-                if (in < 0 || dup2(in, STDIN_FILENO) < 0) _exit(122);
-                close(in);
-            }
-            execv(TINTORAMA_PATH, pointers.data());
-            _exit(127);
-        }
-    }
-    ~TerminalRun() {
-        if (pid_ > 0 && !waited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (master_ >= 0) close(master_);
-    }
-    bool Started() const { return pid_ > 0; }
-    pid_t Pid() const { return pid_; }
-
-    // Reads until text has appeared (true) or the time is up.
-    bool WaitFor(const std::string& text, int seconds = 20) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (seen_.find(text, from_) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > until || !ReadSome(100)) return false;
-        }
-        from_ = seen_.find(text, from_) + text.size();
-        return true;
-    }
-    void Type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
-    // The terminal's settings as they are now.
-    void SetSettings(const termios& settings) const { tcsetattr(master_, TCSANOW, &settings); }
-    // The terminal's settings as the program left them.
-    termios Settings() const {
-        termios settings{};
-        tcgetattr(master_, &settings);
-        return settings;
-    }
-    // Waits for the end, reading what is left; the exit status, -1 when it
-    // did not exit.
-    int Wait() {
-        int status = 0;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (;;) {
-            const pid_t done = waitpid(pid_, &status, WNOHANG);
-            if (done == pid_) break;
-            if (std::chrono::steady_clock::now() > until) return -1;
-            ReadSome(50);
-        }
-        waited_ = true;
-        while (ReadSome(50)) {
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    const std::string& Seen() const { return seen_; }
+    TerminalRun(const std::vector<std::string>& args, const fs::path& directory, const RunAs& as = RunAs{})
+        : TerminalProgram(Command(args), directory.string(), Sized(as)) {}
 
 private:
-    static bool BecomeNobody() {
-        const passwd* nobody = getpwnam("nobody");
-        if (nobody == nullptr) return false;
-        const group* nogroup = getgrnam("nogroup");
-        const gid_t gid = nogroup != nullptr ? nogroup->gr_gid : nobody->pw_gid;
-        return setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(nobody->pw_uid) == 0;
+    static std::vector<std::string> Command(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{TINTORAMA_PATH};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return argv;
     }
-
-    // In the child, the session's leader: the program runs in a child of
-    // its own, in a new process group, and this process ends as it ends.
-    // Stopped (by a terminal write under "tostop", or a read), it counts
-    // as not ending: status 125.
-    static void RunInTheBackground() {
-        termios settings{};
-        tcgetattr(STDIN_FILENO, &settings);
-        settings.c_lflag |= TOSTOP;
-        tcsetattr(STDIN_FILENO, TCSANOW, &settings);
-        const pid_t program = fork();
-        if (program < 0) _exit(124);
-        if (program > 0) {
-            int status = 0;
-            if (waitpid(program, &status, WUNTRACED) != program) _exit(124);
-            if (WIFSTOPPED(status)) {
-                kill(program, SIGKILL);
-                _exit(125);
-            }
-            _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 124);
-        }
-        setpgid(0, 0);
+    static RunAs Sized(RunAs as) {
+        as.columns = 100;
+        as.rows = 30;
+        return as;
     }
-
-    bool ReadSome(int milliseconds) {
-        pollfd ready{master_, POLLIN, 0};
-        if (poll(&ready, 1, milliseconds) <= 0) return true;
-        char buffer[4096];
-        const ssize_t n = read(master_, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        seen_.append(buffer, static_cast<std::size_t>(n));
-        return true;
-    }
-
-    int master_ = -1;
-    pid_t pid_ = -1;
-    bool waited_ = false;
-    std::string seen_;
-    std::size_t from_ = 0;
 };
 
 class TerminalRunTest : public ::testing::Test {
@@ -230,7 +103,7 @@ TEST_F(TerminalRunTest, WithOutputAtATerminalThePersonIsAskedBeforeAFileIsReplac
     ASSERT_TRUE(run.WaitFor("The File exists. Overwrite it?")) << run.Seen();
     // The file is still as it was while the question is open.
     EXPECT_EQ(ReadFile(target), "KEEP");
-    run.Type("\r");
+    ASSERT_TRUE(run.Type("\r"));
     EXPECT_EQ(run.Wait(), 0) << run.Seen();
     EXPECT_NE(run.Seen().find("exported to " + target.string()), std::string::npos) << run.Seen();
     EXPECT_EQ(ReadFile(target), pq7test::workedexample::FILE_TEXT);
@@ -245,7 +118,7 @@ TEST_F(TerminalRunTest, TheProgressLineIsErasedBeforeAnyOtherMessage) {
         // progress line stays while the rest is awaited, and Ctrl-C comes.
         TerminalRun run({"export", "-", "-o", "out.eps", "--batch"}, dir_);
         ASSERT_TRUE(run.Started());
-        run.Type("{\"name\": \"SQUARE.PSD\",\n");
+        ASSERT_TRUE(run.Type("{\"name\": \"SQUARE.PSD\",\n"));
         ASSERT_TRUE(run.WaitFor("reading standard input")) << run.Seen();
         kill(run.Pid(), SIGINT);
         EXPECT_EQ(run.Wait(), 130);
@@ -275,7 +148,7 @@ TEST_F(TerminalRunTest, TheProgressLineIsErasedBeforeAnyOtherMessage) {
 TEST_F(TerminalRunTest, CtrlCInTheDialogEndsWith130) {
     TerminalRun run({"export", std::string(PQ7_EXAMPLES_DIR) + "/square.json"}, dir_);
     ASSERT_TRUE(run.WaitFor("Export paths to file:")) << run.Seen();
-    run.Type("\x03");
+    ASSERT_TRUE(run.Type("\x03"));
     EXPECT_EQ(run.Wait(), 130) << run.Seen();
     EXPECT_NE(run.Seen().find("tintorama: interrupted"), std::string::npos) << run.Seen();
     EXPECT_NE(run.Seen().rfind(LEAVE_SCREEN), std::string::npos);
@@ -335,12 +208,12 @@ TEST_F(TerminalRunTest, AFolderThatCannotBeWrittenIsRefusedInTheDialog) {
     fs::permissions(dir_ / "rw", fs::perms::all);
     TerminalRun run({"export", std::string(PQ7_EXAMPLES_DIR) + "/square.json"}, dir_, RunAs{.asNobody = true});
     ASSERT_TRUE(run.WaitFor("Export paths to file:")) << run.Seen();
-    run.Type("\x15ro/X.eps\r");
+    ASSERT_TRUE(run.Type("\x15ro/X.eps\r"));
     ASSERT_TRUE(run.WaitFor("This folder cannot be written: Permission denied.")) << run.Seen();
     // OK on the box: the dialog again, with the name still there.
-    run.Type("\r");
+    ASSERT_TRUE(run.Type("\r"));
     ASSERT_TRUE(run.WaitFor("ro/X.eps")) << run.Seen();
-    run.Type("\x15rw/X.eps\r");
+    ASSERT_TRUE(run.Type("\x15rw/X.eps\r"));
     EXPECT_EQ(run.Wait(), 0) << run.Seen();
     EXPECT_TRUE(fs::exists(dir_ / "rw" / "X.eps"));
     EXPECT_TRUE(fs::is_empty(dir_ / "ro"));
@@ -369,7 +242,7 @@ TEST_F(TerminalRunTest, EscapeIsWatchedAgainAfterTheTerminalWasTakenMeanwhile) {
         lines.c_lflag |= ICANON | ECHO;
         run.SetSettings(lines);
         kill(run.Pid(), SIGCONT);
-        run.Type("\x1b");
+        ASSERT_TRUE(run.Type("\x1b"));
         writer << text.substr(text.size() / 2);
     }
     EXPECT_EQ(run.Wait(), 3) << run.Seen();

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -17,6 +16,7 @@
 #include "platform/driver.h"
 #include "platform/host_calls.h"
 #include "platform/kernel.h"
+#include "tests/support/file_request.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_driver.h"
 
@@ -34,20 +34,10 @@ protected:
         SetUserDriver(nullptr);
         EXPECT_TRUE(here_.Leave());
     }
-    // The file dialog as the module opens it; its result.
-    BOOL AskForName() {
-        std::strcpy(file_, "PHOTO.eps");
-        OPENFILENAME request{};
-        request.lStructSize = OPENFILENAME_PLATFORM_SIZE;
-        request.lpstrFilter = "EPS (*.EPS)\0*.EPS\0";
-        request.lpstrFile = file_;
-        request.nMaxFile = sizeof file_;
-        request.Flags = OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN;
-        return GetOpenFileName(&request);
-    }
     pq7test::ScratchCurrentDirectory here_;
     const std::string root_ = here_.Path();
-    char file_[256] = {};
+    // The file dialog as the module opens it.
+    pq7test::FileRequest request_{OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN};
 };
 
 TEST_F(WatchingDriverTest, ANameGivenIsTypedAndTheFolderIsNotRead) {
@@ -55,8 +45,8 @@ TEST_F(WatchingDriverTest, ANameGivenIsTypedAndTheFolderIsNotRead) {
     WatchingDriver watcher(&user, false);
     watcher.TypeFileName(PosixToDosName(root_ + "/NEW.EPS"));
     SetUserDriver(&watcher);
-    EXPECT_EQ(AskForName(), 1);
-    EXPECT_EQ(std::string(file_), PosixToDosName(root_ + "/NEW.EPS"));
+    EXPECT_EQ(request_.Ask(), 1);
+    EXPECT_EQ(std::string(request_.file), PosixToDosName(root_ + "/NEW.EPS"));
     ASSERT_EQ(user.Dialogs().size(), 1u);
     EXPECT_TRUE(user.Dialogs()[0].listItems.empty());
     EXPECT_EQ(watcher.FileDialogName(), root_ + "/NEW.EPS");
@@ -68,7 +58,7 @@ TEST_F(WatchingDriverTest, WithoutANameTheUserSeesTheList) {
     user.PressEnter();
     WatchingDriver watcher(&user, false);
     SetUserDriver(&watcher);
-    EXPECT_EQ(AskForName(), 1);
+    EXPECT_EQ(request_.Ask(), 1);
     ASSERT_EQ(user.Dialogs().size(), 1u);
     EXPECT_EQ(user.Dialogs()[0].listItems, (std::vector<std::string>{"[..]", "OLD.EPS"}));
 }

@@ -20,6 +20,7 @@
 #include "host/document/document_file.h"
 #include "host/document/document_json.h"
 #include "host/document/document_stream.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -153,26 +154,6 @@ TEST(DocumentLimits, TheQuickPassRefusesAtTheLimitWithoutReadingTheRest) {
 
 // ---- Descriptors ---------------------------------------------------------------
 
-class ScratchFile {
-public:
-    ScratchFile() {
-        char name[] = "/tmp/pq7-limits-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0) close(fd);
-        path_ = name;
-    }
-    ~ScratchFile() { std::remove(path_.c_str()); }
-    const std::string& Path() const { return path_; }
-    void Write(const std::string& text) const {
-        FILE* file = std::fopen(path_.c_str(), "wb");
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fclose(file);
-    }
-
-private:
-    std::string path_;
-};
-
 // Reads text through a pipe, written by a thread of its own as the reader
 // takes it.
 bool ReadThroughPipe(const std::string& text, host::Document* document, std::string* error, bool* checked) {
@@ -224,12 +205,13 @@ TEST(DocumentDescriptor, AFileAndAPipeGiveTheSameDocumentOrTheSameRefusal) {
         EXPECT_EQ(pipeError, c.error) << c.what;
         EXPECT_EQ(checked, c.checking) << c.what;
 
-        ScratchFile file;
-        file.Write(c.text);
+        const pq7test::ScratchDirectory scratch;
+        const std::string file = scratch.PosixName("document.json");
+        pq7test::WriteFile(file, c.text);
         host::Document fromFile;
         std::string fileError;
-        EXPECT_EQ(host::ReadDocumentFile(file.Path(), &fromFile, &fileError), c.error.empty()) << c.what;
-        EXPECT_EQ(fileError, c.error.empty() ? "" : file.Path() + ": " + c.error) << c.what;
+        EXPECT_EQ(host::ReadDocumentFile(file, &fromFile, &fileError), c.error.empty()) << c.what;
+        EXPECT_EQ(fileError, c.error.empty() ? "" : file + ": " + c.error) << c.what;
         if (!c.error.empty()) continue;
         host::Document inMemory;
         std::string error;
@@ -246,15 +228,17 @@ TEST(DocumentDescriptor, AFileAndAPipeGiveTheSameDocumentOrTheSameRefusal) {
 // A file beyond 256 MiB is refused by its size, before a byte is read (the
 // file is sparse: it takes no room on the disk).
 TEST(DocumentDescriptor, AFileBeyondTheSizeLimitIsRefusedBeforeItIsRead) {
-    ScratchFile file;
-    const int fd = open(file.Path().c_str(), O_WRONLY);
+    const pq7test::ScratchDirectory scratch;
+    const std::string file = scratch.PosixName("document.json");
+    pq7test::WriteFile(file, "");
+    const int fd = open(file.c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(ftruncate(fd, (off_t{1} << 28) + 1), 0);
     close(fd);
     host::Document document;
     std::string error;
-    EXPECT_FALSE(host::ReadDocumentFile(file.Path(), &document, &error));
-    EXPECT_EQ(error, file.Path() + ": the document: 268435457 bytes; the host reads documents of at most 268435456 bytes");
+    EXPECT_FALSE(host::ReadDocumentFile(file, &document, &error));
+    EXPECT_EQ(error, file + ": the document: 268435457 bytes; the host reads documents of at most 268435456 bytes");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "platform/driver.h"
 #include "platform/host_calls.h"
 #include "platform/user.h"
+#include "tests/support/dialog_fixture.h"
+#include "tests/support/file_request.h"
 #include "tests/support/scripted_driver.h"
 #include "tests/support/template_bytes.h"
 
@@ -33,7 +35,7 @@ BOOL AboutLikeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 class DriversTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        owner_ = CreateWindow("OWNER", "Owner", WS_OVERLAPPEDWINDOW, 100, 50, 640, 480, 0, 0, 0, nullptr);
+        owner_ = pq7test::MakeOwnerWindow();
         ClearEventLog();
     }
     void TearDown() override {
@@ -181,18 +183,12 @@ TEST_F(DriversTest, TheBatchDriverTypesTheFileNameIntoTheFileDialog) {
         options.fileName = "Z:\\tmp\\OUT.EPS";
         std::unique_ptr<UserDriver> driver = MakeBatchDriver(options);
         SetUserDriver(driver.get());
-        char file[256] = "PHOTO.eps";
-        OPENFILENAME request{};
-        request.lStructSize = 72;
-        request.hwndOwner = owner_;
-        request.lpstrFilter = "EPS (*.EPS)\0*.EPS\0";
-        request.lpstrFile = file;
-        request.nMaxFile = sizeof file;
-        request.lpstrTitle = "Export paths to file:";
-        request.Flags = OFN_NOCHANGEDIR;
-        ASSERT_EQ(GetOpenFileName(&request), 1);
+        pq7test::FileRequest request(OFN_NOCHANGEDIR);
+        request.request.hwndOwner = owner_;
+        request.request.lpstrTitle = "Export paths to file:";
+        ASSERT_EQ(request.Ask(), 1);
         const std::string expectedName = type ? "Z:\\tmp\\OUT.EPS" : GetCurrentDosDirectory() + "\\PHOTO.eps";
-        EXPECT_EQ(std::string(file), expectedName);
+        EXPECT_EQ(std::string(request.file), expectedName);
         const std::string text = out.Text();
         EXPECT_EQ(text.rfind("[Export paths to file:]\nDirectory: " + GetCurrentDosDirectory() +
                                  "\nFile name: [PHOTO.eps]\n<OK>\n",

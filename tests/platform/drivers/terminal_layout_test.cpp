@@ -21,6 +21,7 @@
 #include "platform/drivers/terminal_layout.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "tests/support/file_request.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_driver.h"
 
@@ -46,14 +47,9 @@ protected:
         pq7test::ScriptedDriver driver;
         driver.PressEscape();
         SetUserDriver(&driver);
-        char file[256] = "PHOTO.eps";
-        OPENFILENAME request{};
-        request.lStructSize = OPENFILENAME_PLATFORM_SIZE;
-        request.lpstrFilter = "EPS (*.EPS)\0*.EPS\0";
-        request.lpstrFile = file;
-        request.nMaxFile = sizeof file;
-        request.lpstrTitle = "Export paths to file:";
-        GetOpenFileName(&request);
+        pq7test::FileRequest request;
+        request.request.lpstrTitle = "Export paths to file:";
+        request.Ask();
         SetUserDriver(nullptr);
         ASSERT_EQ(driver.Dialogs().size(), 1u);
         state_.view = driver.Dialogs()[0];

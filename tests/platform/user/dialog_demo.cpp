@@ -4,7 +4,6 @@
 //
 //   platform_user_dialog_demo [--batch] [about|box|file]...
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "platform/interrupts.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "tests/support/file_request.h"
 #include "tests/support/template_bytes.h"
 
 namespace {
@@ -66,18 +66,13 @@ void ShowBox(HWND owner) {
 }
 
 void ShowFileDialog(HWND owner) {
-    char file[256] = "PHOTO.eps";
-    OPENFILENAME request{};
-    request.lStructSize = OPENFILENAME_PLATFORM_SIZE;
-    request.hwndOwner = owner;
-    request.lpstrFilter = "EPS (*.EPS)\0*.EPS\0";
-    request.lpstrFile = file;
-    request.nMaxFile = 255;
-    request.lpstrTitle = "Export paths to file:";
-    request.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-    request.lpstrDefExt = "*.EPS";
-    const BOOL chosen = GetOpenFileName(&request);
-    std::printf("file: %d %s\n", chosen, chosen ? file : "");
+    pq7test::FileRequest request(OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR);
+    request.request.hwndOwner = owner;
+    request.request.nMaxFile = 255;
+    request.request.lpstrTitle = "Export paths to file:";
+    request.request.lpstrDefExt = "*.EPS";
+    const BOOL chosen = request.Ask();
+    std::printf("file: %d %s\n", chosen, chosen ? request.file : "");
 }
 
 }  // namespace

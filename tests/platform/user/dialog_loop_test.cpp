@@ -7,6 +7,7 @@
 
 #include "platform/driver.h"
 #include "platform/user.h"
+#include "tests/support/dialog_fixture.h"
 #include "tests/support/scripted_driver.h"
 #include "tests/support/template_bytes.h"
 
@@ -53,26 +54,10 @@ DialogLayout ControlsDialog(bool withOkButton = true) {
     return layout;
 }
 
-class DialogLoopTest : public ::testing::Test {
+class DialogLoopTest : public pq7test::DialogFixture {
 protected:
-    void SetUp() override {
-        owner_ = CreateWindow("OWNER", "Owner", WS_OVERLAPPEDWINDOW, 100, 50, 640, 480, 0, 0, 0, nullptr);
-        SetUserDriver(&driver_);
-        Messages().clear();
-        pq7test::SetBehaviour(nullptr);
-    }
-    void TearDown() override {
-        SetUserDriver(nullptr);
-        pq7test::SetBehaviour(nullptr);
-        DestroyWindow(owner_);
-    }
-    int Run(const DialogLayout& layout, LPARAM initParam = 0) {
-        const std::vector<BYTE> bytes = BuildTemplate(layout);
-        return DialogBoxIndirectParam(0, bytes.data(), static_cast<DWORD>(bytes.size()), owner_,
-                                      pq7test::RecordingProc, initParam);
-    }
-    HWND owner_ = 0;
-    pq7test::ScriptedDriver driver_;
+    using DialogFixture::Run;
+    int Run(const DialogLayout& layout, LPARAM initParam = 0) { return Run(BuildTemplate(layout), owner_, initParam); }
 };
 
 TEST_F(DialogLoopTest, InitDialogComesFirstWithTheFirstControlAndTheParameter) {

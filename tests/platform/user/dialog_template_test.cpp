@@ -5,10 +5,9 @@
 // tests/e2e/about_box_e2e_test covers.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "platform/driver.h"
 #include "platform/user.h"
+#include "tests/support/dialog_fixture.h"
 #include "tests/support/scripted_driver.h"
 #include "tests/support/template_bytes.h"
 
@@ -30,29 +29,12 @@ BOOL EndOnEnter(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     return FALSE;
 }
 
-class DialogTemplateTest : public ::testing::Test {
+class DialogTemplateTest : public pq7test::DialogFixture {
 protected:
     void SetUp() override {
-        owner_ = CreateWindow("OWNER", "Owner", WS_OVERLAPPEDWINDOW, 100, 50, 640, 480, 0, 0, 0, nullptr);
-        SetUserDriver(&driver_);
-        pq7test::Messages().clear();
+        DialogFixture::SetUp();
         pq7test::SetBehaviour(EndOnEnter);
     }
-    void TearDown() override {
-        SetUserDriver(nullptr);
-        pq7test::SetBehaviour(nullptr);
-        DestroyWindow(owner_);
-    }
-    // Runs the dialog from an exactly sized copy of the bytes, so that a
-    // read past their end is caught by the address sanitizer.
-    int Run(const std::vector<BYTE>& bytes, HWND owner) {
-        std::unique_ptr<BYTE[]> exact(new BYTE[bytes.size() + (bytes.empty() ? 1 : 0)]);
-        std::copy(bytes.begin(), bytes.end(), exact.get());
-        return DialogBoxIndirectParam(0, exact.get(), static_cast<DWORD>(bytes.size()), owner,
-                                      pq7test::RecordingProc, 0);
-    }
-    HWND owner_ = 0;
-    pq7test::ScriptedDriver driver_;
 };
 
 TEST_F(DialogTemplateTest, TheAboutLayoutIsPlacedInPixelsFromTheOwnersClientArea) {

@@ -22,6 +22,7 @@
 #include "platform/farptr.h"
 #include "platform/host_calls.h"
 #include "platform/kernel.h"
+#include "tests/support/dialog_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_driver.h"
 
@@ -71,6 +72,16 @@ BOOL EndLikeTheModule(HWND dialog, UINT message, WPARAM wParam) {
     return FALSE;
 }
 
+// A scripted user who keeps every view of the dialog shown, where the
+// scripted driver keeps the last of each dialog.
+struct ViewLog : pq7test::ScriptedDriver {
+    void ShowDialog(const DialogView& d) override {
+        pq7test::ScriptedDriver::ShowDialog(d);
+        views.push_back(d);
+    }
+    std::vector<DialogView> views;
+};
+
 class FileDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -79,7 +90,7 @@ protected:
         fs::create_directory(root_ + "/dir.eps");
         Touch(root_ + "/sub/INNER.EPS");
 
-        owner_ = CreateWindow("OWNER", "Owner", WS_OVERLAPPEDWINDOW, 100, 50, 640, 480, 0, 0, 0, nullptr);
+        owner_ = pq7test::MakeOwnerWindow();
         SetUserDriver(&driver_);
         HookCalls().clear();
         hookAnswer = nullptr;
@@ -381,13 +392,6 @@ TEST_F(FileDialogTest, TheCurrentDirectoryFollowsTheChosenFile) {
 
 TEST_F(FileDialogTest, APatternOrADirectoryTypedChangesWhatTheListShows) {
     hookAnswer = EndLikeTheModule;
-    struct ViewLog : pq7test::ScriptedDriver {
-        void ShowDialog(const DialogView& d) override {
-            pq7test::ScriptedDriver::ShowDialog(d);
-            views.push_back(d);
-        }
-        std::vector<DialogView> views;
-    };
     ViewLog watcher;
     watcher.Type(FILEDLG_EDT1, "*.TXT");
     watcher.PressEnter();
@@ -483,13 +487,6 @@ TEST_F(FileDialogTest, AFolderOfTheListIsOpenedAndTheNameIsKept) {
 }
 
 TEST_F(FileDialogTest, EnteringAFolderKeepsTheProposedNameInTheField) {
-    struct ViewLog : pq7test::ScriptedDriver {
-        void ShowDialog(const DialogView& d) override {
-            pq7test::ScriptedDriver::ShowDialog(d);
-            views.push_back(d);
-        }
-        std::vector<DialogView> views;
-    };
     ViewLog watcher;
     watcher.OpenItem(FILEDLG_LST1, 2);  // [sub]: by the list
     watcher.Type(FILEDLG_EDT1, "..");   // back: typed

@@ -6,8 +6,8 @@
 // is stroked by Ghostscript at the set's own width with its round caps
 // and joins, which shows that the path is the line the stroke is drawn
 // along. Each icon's figure is printed, and each set's mean and least.
-// The icons are fetched by fetch-icons.sh into the directory given as the
-// first argument.
+// The icons are fetched by "fetch-icons.sh chosen" into the directory
+// given as the first argument.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,7 +36,7 @@ struct SetFigures {
 SetFigures CompareSet(const std::string& set, const std::vector<std::string>& options,
                       const pq7test::PictureOptions& picture, const char* mode) {
     std::vector<std::string> files = SvgFilesIn(IconDirectory() + "/" + set);
-    EXPECT_GE(files.size(), 10u) << "no icons in " << IconDirectory() << "/" << set << " (run fetch-icons.sh)";
+    EXPECT_GE(files.size(), 10u) << "no icons in " << IconDirectory() << "/" << set << " (run fetch-icons.sh chosen)";
     pq7test::ScratchDirectory scratch;
     SetFigures figures;
     for (const std::string& file : files) {

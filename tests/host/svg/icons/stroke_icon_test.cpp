@@ -4,7 +4,7 @@
 // do): the mean intersection over union at least 0.99 and none below
 // 0.95. Also printed: the knots of the outlines per segment of the paths
 // they stroke (the segments counted from the same icons imported as pen
-// paths). The icons are fetched by fetch-outline-icons.sh into the
+// paths). The icons are fetched by "fetch-icons.sh outline" into the
 // directory given as the first argument.
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ int Segments(const std::string& file) {
 
 TEST(StrokeIconRender, EveryOutlineIconsStrokesComeThroughAsTheRendererDrawsThem) {
     std::vector<std::string> files = SvgFilesIn(IconDirectory());
-    ASSERT_GE(files.size(), 10u) << "no icons in " << IconDirectory() << " (run fetch-outline-icons.sh)";
+    ASSERT_GE(files.size(), 10u) << "no icons in " << IconDirectory() << " (run fetch-icons.sh outline)";
     pq7test::ScratchDirectory scratch;
     pq7test::PictureOptions picture;
     picture.size = 512;
