@@ -1,13 +1,21 @@
 // Fuzzing the clipper: the bytes as two lots of path data (split at the
 // first "|"), each filled, the first clipped by the second and cut as a
-// line by it. It must end without a fault, and what an intersection gives
-// must lie within the bounds of both.
+// line by it. It must end without a fault; what an intersection gives must
+// lie within the bounds of both and, at points of a grid over it that lie
+// well away from both areas' edges, fill where both fill and nowhere else;
+// and the winding index must count as lib2geom counts at those points.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <string_view>
 
+#include <2geom/bezier-curve.h>
+#include <2geom/path.h>
+#include <2geom/pathvector.h>
+
 #include "host/svg/clip_area.h"
+#include "host/svg/clip_winding.h"
 #include "host/svg/path_data.h"
 
 namespace {
@@ -29,6 +37,56 @@ bool Within(const host::svg::Bounds& inner, const host::svg::Bounds& outer) {
            inner.bottom <= outer.bottom + slack;
 }
 
+Geom::PathVector ToPaths(const host::svg::Outline& outline) {
+    Geom::PathVector paths;
+    for (const host::svg::Subpath& subpath : outline) {
+        if (subpath.segments.empty()) continue;
+        Geom::Path path(Geom::Point(subpath.start.x, subpath.start.y));
+        for (const host::svg::Segment& s : subpath.segments) {
+            Geom::Point end(s.end.x, s.end.y);
+            if (s.straight) path.appendNew<Geom::LineSegment>(end);
+            else path.appendNew<Geom::CubicBezier>(Geom::Point(s.control1.x, s.control1.y),
+                                                   Geom::Point(s.control2.x, s.control2.y), end);
+        }
+        path.close(true);
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+double Distance(const Geom::PathVector& paths, Geom::Point p) {
+    double nearest = 1e300;
+    for (const Geom::Path& path : paths) {
+        double distance = 0;
+        path.nearestTime(p, &distance);
+        nearest = std::min(nearest, distance);
+    }
+    return nearest;
+}
+
+// The result against what both areas fill, and the index against lib2geom,
+// at points of a 6 x 6 grid over the result's box.
+void CheckFill(const host::svg::Outline& a, const host::svg::Outline& b, const host::svg::Outline& result) {
+    const Geom::PathVector pa = ToPaths(a), pb = ToPaths(b), pr = ToPaths(result);
+    const Geom::OptRect box = pr.boundsFast();
+    if (!box) return;
+    const host::svg::WindingIndex ia(pa), ib(pb), ir(pr);
+    // Farther than the nudges move a clip, and than the pieces tell apart.
+    const double size = std::max({box->width(), box->height(), 100.0});
+    const double away = 1e-3 * size;
+    for (int i = 0; i < 6; ++i) {
+        for (int j = 0; j < 6; ++j) {
+            Geom::Point p(box->left() + box->width() * (i + 0.5) / 6, box->top() + box->height() * (j + 0.5) / 6);
+            if (Distance(pa, p) < away || Distance(pb, p) < away || Distance(pr, p) < 1e-9 * size) continue;
+            if (ia.Winding(p) != pa.winding(p) || ib.Winding(p) != pb.winding(p) || ir.Winding(p) != pr.winding(p)) {
+                std::abort();
+            }
+            bool wanted = ia.Winding(p) != 0 && ib.Winding(p) != 0;
+            if ((ir.Winding(p) != 0) != wanted) std::abort();
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -43,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::optional<host::svg::Bounds> got = host::svg::BoundsOf(result);
         std::optional<host::svg::Bounds> a = host::svg::BoundsOf(area), b = host::svg::BoundsOf(clip);
         if (!got || !a || !b || !Within(*got, *a) || !Within(*got, *b)) std::abort();
+        CheckFill(area, clip, result);
     }
     host::svg::CutLines(subject, clip, &result);
     host::svg::UniteAreas(area, clip, &result);
