@@ -11,16 +11,21 @@
 namespace host {
 
 std::string DefaultPluginDirectory() {
-    namespace fs = std::filesystem;
     const std::string program = ProgramFile();
     if (program.empty()) return "plugins";
-    const fs::path bin = fs::path(program).parent_path();
+    // The system gives the program's file as an absolute path without "."
+    // or "..", so its folders are found by their slashes: the program's
+    // folder (bin) and the one above it (the prefix, empty for the root).
+    const std::string bin = program.substr(0, program.rfind('/'));
+    const std::size_t up = bin.rfind('/');
+    const std::string prefix = up == std::string::npos ? "" : bin.substr(0, up);
     // Installed: PREFIX/bin and PREFIX/lib/pathsq7/plugins; in the build
     // tree: bin and plugins side by side. Either moves with its program.
-    const fs::path installed = (bin / ".." / "lib" / "pathsq7" / "plugins").lexically_normal();
-    const fs::path built = (bin / ".." / "plugins").lexically_normal();
+    const std::string installed = prefix + "/lib/pathsq7/plugins";
+    const std::string built = prefix + "/plugins";
     std::error_code error;
-    return (fs::is_directory(installed, error) || !fs::is_directory(built, error) ? installed : built).string();
+    namespace fs = std::filesystem;
+    return fs::is_directory(installed, error) || !fs::is_directory(built, error) ? installed : built;
 }
 
 std::vector<std::string> ModuleFiles(const std::string& directory, std::vector<std::string>* warnings) {

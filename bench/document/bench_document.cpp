@@ -42,6 +42,7 @@
 #include <simdjson.h>
 
 #include "bench/support/median_reporter.h"
+#include "bench/support/peak_memory.h"
 #include "entry/host_records.h"
 #include "host/cli/document_input.h"
 #include "host/cli/drawing_input.h"
@@ -315,26 +316,12 @@ void PlainRead(benchmark::State& state) {
 
 // ---- Peak memory --------------------------------------------------------------
 
-long StatusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t length = std::strlen(field);
-    while (std::getline(status, line)) {
-        if (line.compare(0, length, field) == 0 && line[length] == ':') return std::stol(line.substr(length + 1));
-    }
-    return -1;
-}
-
 // In a process of its own: reads the document in file and prints the rise
 // of the peak resident size while reading (from the size before it,
 // clear_refs 5 resetting the peak) and the whole process's peak, in KiB.
 int PeakChild(const char* file) {
-    {
-        std::ofstream clear("/proc/self/clear_refs");
-        clear << "5";
-        if (!clear) return 1;
-    }
-    const long before = StatusKiB("VmRSS");
+    if (!pq7bench::ResetPeak()) return 1;
+    const long before = pq7bench::StatusKiB("VmRSS");
     host::Document document;
     std::string error;
     std::ostringstream err;
@@ -342,7 +329,7 @@ int PeakChild(const char* file) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    const long peak = StatusKiB("VmHWM");
+    const long peak = pq7bench::StatusKiB("VmHWM");
     std::printf("%ld %ld\n", peak - before, peak);
     return 0;
 }
@@ -354,23 +341,19 @@ void PeakMemory(benchmark::State& state) {
         state.SkipWithError("document not written");
         return;
     }
-    const std::string command = "PQ7_PEAK_DOCUMENT=" + file + " /proc/" + std::to_string(getpid()) + "/exe";
-    long rise = 0;
-    long peak = 0;
+    double rise = 0;
+    double peak = 0;
     for (auto _ : state) {
-        FILE* child = popen(command.c_str(), "r");
-        if (child == nullptr || std::fscanf(child, "%ld %ld", &rise, &peak) != 2) {
-            if (child != nullptr) pclose(child);
+        if (!pq7bench::FiguresFromChild("PQ7_PEAK_DOCUMENT=" + file, &rise, &peak)) {
             state.SkipWithError("the measuring process failed");
             break;
         }
-        pclose(child);
     }
     const double fileKiB = static_cast<double>(FileSize(file)) / 1024.0;
     state.counters["file_KiB"] = fileKiB;
-    state.counters["rise_KiB"] = static_cast<double>(rise);
-    state.counters["rise/file"] = static_cast<double>(rise) / fileKiB;
-    state.counters["process_peak_KiB"] = static_cast<double>(peak);
+    state.counters["rise_KiB"] = rise;
+    state.counters["rise/file"] = rise / fileKiB;
+    state.counters["process_peak_KiB"] = peak;
 }
 
 double Smallest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }

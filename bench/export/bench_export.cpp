@@ -49,6 +49,7 @@
 
 #include "entry/host_records.h"
 #include "bench/support/median_reporter.h"
+#include "bench/support/peak_memory.h"
 #include "host/host.h"
 #include "platform/commdlg.h"
 #include "platform/driver.h"
@@ -451,26 +452,6 @@ constexpr Baseline Synced(Baseline how) {
 
 // ---- Peak memory --------------------------------------------------------------
 
-// A field of /proc/self/status in KiB (VmHWM: the peak resident size).
-long StatusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t length = std::strlen(field);
-    while (std::getline(status, line)) {
-        if (line.compare(0, length, field) == 0 && line[length] == ':') {
-            return std::stol(line.substr(length + 1));
-        }
-    }
-    return -1;
-}
-
-// Resets the peak resident size to the current one (Linux: clear_refs 5).
-bool ResetPeak() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    return static_cast<bool>(clear);
-}
-
 // In a process of its own (so that no memory freed by earlier runs is
 // reused): builds a document of paths paths, then exports it, and prints
 // the rise of the peak resident size during the export and the size of the
@@ -489,10 +470,10 @@ int PeakChild(int paths) {
     SetUserDriver(&driver);
     driver.Type(FILEDLG_EDT1, directory.DosName("PEAK.EPS"));
     driver.PressEnter();
-    if (!ResetPeak()) return 1;
-    const long before = StatusKiB("VmRSS");
+    if (!pq7bench::ResetPeak()) return 1;
+    const long before = pq7bench::StatusKiB("VmRSS");
     const std::int16_t result = host.Call(SEL_START);
-    const long peak = StatusKiB("VmHWM");
+    const long peak = pq7bench::StatusKiB("VmHWM");
     SetUserDriver(nullptr);
     if (result != RESULT_OK) return 1;
     std::printf("%ld %.1f\n", peak - before, static_cast<double>(pathBytes) / 1024.0);
@@ -500,21 +481,15 @@ int PeakChild(int paths) {
 }
 
 void PeakMemory(benchmark::State& state) {
-    const std::string command =
-        "PQ7_PEAK_CHILD=" + std::to_string(state.range(0)) + " /proc/" +
-        std::to_string(getpid()) + "/exe";
-    long growth = 0;
+    double growth = 0;
     double pathKiB = 0;
     for (auto _ : state) {
-        FILE* child = popen(command.c_str(), "r");
-        if (child == nullptr || std::fscanf(child, "%ld %lf", &growth, &pathKiB) != 2) {
-            if (child != nullptr) pclose(child);
+        if (!pq7bench::FiguresFromChild("PQ7_PEAK_CHILD=" + std::to_string(state.range(0)), &growth, &pathKiB)) {
             state.SkipWithError("the measuring process failed");
             return;
         }
-        pclose(child);
     }
-    state.counters["peak_growth_KiB"] = static_cast<double>(growth);
+    state.counters["peak_growth_KiB"] = growth;
     state.counters["path_data_KiB"] = pathKiB;
 }
 

@@ -581,9 +581,13 @@ bool QuickReader::Path(DocumentPath* path) {
         if (which == SUBPATHS) {
             // Room for as many records as the path before had: paths of one
             // document tend to be alike, and the records are then built
-            // where they stay, with no copy.
-            records.reserve(std::clamp<std::size_t>(lastPathBytes_, 64 * PATH_RECORD_SIZE,
-                                                    PATH_MAX_RECORDS * PATH_RECORD_SIZE));
+            // where they stay, with no copy. With no path before, room for
+            // the most a path holds (64 KiB): reserved memory that is never
+            // written costs nothing, while growing from a small guess would
+            // copy the records and touch fresh pages at each doubling.
+            records.reserve(lastPathBytes_ == 0 ? PATH_MAX_RECORDS * PATH_RECORD_SIZE
+                                                : std::clamp<std::size_t>(lastPathBytes_, 64 * PATH_RECORD_SIZE,
+                                                                          PATH_MAX_RECORDS * PATH_RECORD_SIZE));
             return Subpaths(&records);
         }
         if (which == RECORDS) return Records(&records);

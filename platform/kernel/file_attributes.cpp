@@ -52,13 +52,34 @@ bool Resolve(const std::string& directory, const std::string& leaf, std::string*
     return true;
 }
 
+// What the system says of a name: where it leads (links followed) and
+// whether it is a link itself, from one stat and one lstat.
+struct NameFacts {
+    bool found = false;      // stat succeeded: info holds what the name leads to
+    struct stat info {};
+    bool link = false;       // the name itself is a symbolic link
+};
+
+bool IsLink(const std::string& path) {
+    struct stat itself;
+    return lstat(path.c_str(), &itself) == 0 && S_ISLNK(itself.st_mode);
+}
+
+NameFacts FactsOf(const std::string& path) {
+    NameFacts facts;
+    facts.found = stat(path.c_str(), &facts.info) == 0;
+    facts.link = IsLink(path);
+    return facts;
+}
+
 // Whether a name stands for a stream rather than a file in a folder: it
 // leads to something that is neither a regular file nor a directory, or it
 // goes through a link to an open descriptor (/dev/stdout, /dev/fd/1,
-// /proc/self/fd/1), which is opened anew rather than replaced.
-bool NamesAStream(const std::string& path) {
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return true;
+// /proc/self/fd/1), which is opened anew rather than replaced. Only a link
+// can lead to a descriptor, so a name that is none is never read as one.
+bool NamesAStream(const std::string& path, const NameFacts& facts) {
+    if (facts.found && !S_ISREG(facts.info.st_mode) && !S_ISDIR(facts.info.st_mode)) return true;
+    if (!facts.link) return false;
     std::string at = path;
     for (int links = 0; links < MAX_LINKS; ++links) {
         char content[PATH_MAX];
@@ -79,6 +100,10 @@ namespace kernel {
 bool MayOpenForWriting(const std::string& path) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0) return false;
+    return MayOpenForWriting(path, info);
+}
+
+bool MayOpenForWriting(const std::string& path, const struct stat& info) {
     if (access(path.c_str(), W_OK) != 0) return false;
     if ((info.st_mode & 0222) == 0 && !S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) {
         errno = EACCES;
@@ -92,17 +117,18 @@ bool MayOpenForWriting(const std::string& path) {
 DWORD GetFileAttributes(LPCSTR name) {
     std::string path;
     if (!DosNameToPosix(name, &path)) return INVALID_FILE_ATTRIBUTES;
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) return INVALID_FILE_ATTRIBUTES;
+    NameFacts facts;
+    if (stat(path.c_str(), &facts.info) != 0) return INVALID_FILE_ATTRIBUTES;
+    facts.found = true;
+    facts.link = IsLink(path);
     DWORD attributes = 0;
-    if (S_ISDIR(info.st_mode)) {
+    if (S_ISDIR(facts.info.st_mode)) {
         attributes |= FILE_ATTRIBUTE_DIRECTORY;
-    } else if (NamesAStream(path)) {
+    } else if (NamesAStream(path, facts)) {
         attributes |= FILE_ATTRIBUTE_DEVICE;
     }
-    if (!kernel::MayOpenForWriting(path)) attributes |= FILE_ATTRIBUTE_READONLY;
-    struct stat itself;
-    if (lstat(path.c_str(), &itself) == 0 && S_ISLNK(itself.st_mode)) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    if (!kernel::MayOpenForWriting(path, facts.info)) attributes |= FILE_ATTRIBUTE_READONLY;
+    if (facts.link) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
 }
 
@@ -112,9 +138,9 @@ DWORD GetFinalPathName(LPCSTR name, LPSTR buffer, DWORD size) {
     std::string path;
     if (!Resolve(ParentOf(given), LeafOf(given), &path)) return FailPathName(errno, name);
     // A stream is opened by its own name, links and all.
-    for (int links = 0; !NamesAStream(path); ++links) {
-        struct stat info;
-        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+    for (int links = 0;; ++links) {
+        const NameFacts facts = FactsOf(path);
+        if (NamesAStream(path, facts) || !facts.link) break;
         if (links == MAX_LINKS) return FailPathName(ELOOP, name);
         char content[PATH_MAX];
         const ssize_t length = readlink(path.c_str(), content, sizeof content - 1);

@@ -2,6 +2,8 @@
 // of the platform reports it.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
 namespace kernel {
@@ -12,5 +14,7 @@ namespace kernel {
 // for the superuser too, as a read-only file is on the platform). False
 // with errno set otherwise.
 bool MayOpenForWriting(const std::string& path);
+// The same for a file whose stat (links followed) the caller already has.
+bool MayOpenForWriting(const std::string& path, const struct stat& info);
 
 }  // namespace kernel

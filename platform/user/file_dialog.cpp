@@ -244,7 +244,10 @@ TypedName ReadTypedName(HWND dialog, FileDialog& state) {
     if (!extension.empty() && last.find('.') == std::string::npos && lstat(absolute.c_str(), &existing) != 0) {
         absolute += "." + extension;
     }
-    if ((request.Flags & OFN_PATHMUSTEXIST) && !user::IsDirectory(directory)) {
+    // Whether the folder exists is asked once, for the two checks that need it.
+    const bool folderExists =
+        (request.Flags & (OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN)) != 0 && user::IsDirectory(directory);
+    if ((request.Flags & OFN_PATHMUSTEXIST) && !folderExists) {
         Complain(dialog, state, typed + "\nPath does not exist.\nCheck that the directory is named correctly.");
         return name;
     }
@@ -255,7 +258,7 @@ TypedName ReadTypedName(HWND dialog, FileDialog& state) {
     // again in the dialog. (A folder that does not exist is
     // OFN_PATHMUSTEXIST's to refuse.)
     std::string folderFault;
-    if ((request.Flags & OFN_NOREADONLYRETURN) && user::IsDirectory(directory) &&
+    if ((request.Flags & OFN_NOREADONLYRETURN) && folderExists &&
         !user::FolderTakesFile(directory, absolute, &folderFault)) {
         Complain(dialog, state,
                  PosixToDosName(absolute) + "\nThis folder cannot be written: " + folderFault +

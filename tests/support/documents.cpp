@@ -44,6 +44,18 @@ SourcePoint Near(Lcg& random, SourcePoint p) {
     return {p.v + dv, p.h + dh};
 }
 
+// A document of no paths yet: its name, its size in pixels and its
+// resolution, the same both ways, in 16.16 pixels an inch.
+host::Document Image(const char* name, std::int16_t columns, std::int16_t rows, std::int32_t resolution) {
+    host::Document d;
+    d.name = name;
+    d.rows = rows;
+    d.columns = columns;
+    d.hResolution = resolution;
+    d.vResolution = resolution;
+    return d;
+}
+
 }  // namespace
 
 std::vector<BYTE> BuildRecords(const SourcePath& path) {
@@ -76,12 +88,7 @@ host::Document WorkedExample() {
     r.Length(3, 2);
     r.Knot(1, h, 0, h, 0, q, e);
     r.Knot(1, t, s, h, one, h, one);
-    host::Document d;
-    d.name = "SQUARE.PSD";
-    d.rows = 100;
-    d.columns = 100;
-    d.hResolution = FIX_72;
-    d.vResolution = FIX_72;
+    host::Document d = Image("SQUARE.PSD", 100, 100, FIX_72);
     d.paths.push_back({"Path 1", r.bytes});
     return d;
 }
@@ -116,12 +123,7 @@ host::Document SegmentForms() {
                         {false, {0x01400000, -0x00080001}, {0x01400000, -0x00080000},
                          {0x00012345, 0x00FEDCBA}}}});
 
-    host::Document d;
-    d.name = "FORMS.PSD";
-    d.rows = 480;
-    d.columns = 640;
-    d.hResolution = 150 * 65536;
-    d.vResolution = 150 * 65536;
+    host::Document d = Image("FORMS.PSD", 640, 480, 150 * 65536);
     d.paths.push_back({"Forms", BuildRecords(forms)});
     d.paths.push_back({"Missing", std::nullopt});
     // Records of other types around a subpath are skipped.
@@ -175,12 +177,7 @@ std::vector<SourcePath> GeneratedPaths(int paths, int recordsPerPath, std::uint3
 }
 
 host::Document GeneratedDocument(const std::vector<SourcePath>& paths) {
-    host::Document d;
-    d.name = "GENERATED.PSD";
-    d.rows = 800;
-    d.columns = 1000;
-    d.hResolution = FIX_72;
-    d.vResolution = FIX_72;
+    host::Document d = Image("GENERATED.PSD", 1000, 800, FIX_72);
     int number = 1;
     for (const SourcePath& path : paths) {
         d.paths.push_back({"Path " + std::to_string(number++), BuildRecords(path)});

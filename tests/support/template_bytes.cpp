@@ -20,6 +20,18 @@ void Utf16(std::vector<BYTE>& out, const std::string& text) {
     for (unsigned char c : text) Word(out, c);
     Word(out, 0);
 }
+// The style and extended style that begin the dialog and each item: in the
+// extended form after a help id and in the other order.
+void Styles(std::vector<BYTE>& out, bool extended, DWORD style) {
+    if (extended) {
+        DoubleWord(out, 0);  // help id
+        DoubleWord(out, 0);  // extended style
+        DoubleWord(out, style);
+    } else {
+        DoubleWord(out, style);
+        DoubleWord(out, 0);
+    }
+}
 
 }  // namespace
 
@@ -28,13 +40,8 @@ std::vector<BYTE> BuildTemplate(const DialogLayout& layout) {
     if (layout.extended) {
         Word(out, 1);
         Word(out, 0xFFFF);
-        DoubleWord(out, 0);  // help id
-        DoubleWord(out, 0);  // extended style
-        DoubleWord(out, layout.style);
-    } else {
-        DoubleWord(out, layout.style);
-        DoubleWord(out, 0);
     }
+    Styles(out, layout.extended, layout.style);
     Word(out, layout.countOverride ? *layout.countOverride : static_cast<WORD>(layout.items.size()));
     Word(out, static_cast<WORD>(layout.x));
     Word(out, static_cast<WORD>(layout.y));
@@ -54,14 +61,7 @@ std::vector<BYTE> BuildTemplate(const DialogLayout& layout) {
     }
     for (const ItemLayout& item : layout.items) {
         while (out.size() % 4 != 0) out.push_back(0);
-        if (layout.extended) {
-            DoubleWord(out, 0);  // help id
-            DoubleWord(out, 0);  // extended style
-            DoubleWord(out, item.style);
-        } else {
-            DoubleWord(out, item.style);
-            DoubleWord(out, 0);
-        }
+        Styles(out, layout.extended, item.style);
         Word(out, static_cast<WORD>(item.x));
         Word(out, static_cast<WORD>(item.y));
         Word(out, static_cast<WORD>(item.cx));

@@ -2,7 +2,10 @@
 // reports it (LD_DEBUG=files names every object it maps, and those mapped
 // by dlopen as "dynamically loaded"): the SVG importer's library and what
 // it brings (pugixml, zlib, lib2geom) only when a drawing is read; the
-// export module once, and no other file of the plug-in directory after it.
+// export module once, and no other file of the plug-in directory after it;
+// and how the loader finds the program's libraries (LD_DEBUG=libs): the
+// platform library at its place, the others in the system's cache, none
+// along a search path.
 // Not tested here: a missing or foreign importer library (the install
 // test, tests/host/cli/install/, which can take it away), what the
 // importer makes of a drawing (tests/host/svg/).
@@ -56,6 +59,29 @@ TEST(DrawingLoading, TheImporterIsLoadedOnlyWhenADrawingIsRead) {
         if (c.loadsImporter) {
             EXPECT_TRUE(Contains(run.err, "pq7svgimport.so [0];  dynamically loaded by")) << c.what;
         }
+    }
+}
+
+TEST(DrawingLoading, NoLibraryIsLookedForAlongASearchPath) {
+    pq7test::ScratchDirectory scratch;
+    const std::string examples = PQ7_EXAMPLES_DIR;
+    const std::vector<std::string> runs[] = {
+        {"--version"},
+        {"export", examples + "/square.json", "-o", "SQUARE.EPS", "-y", "-q"},
+    };
+    for (const std::vector<std::string>& args : runs) {
+        RunOptions options;
+        options.directory = scratch.Path();
+        options.environment = {"LD_DEBUG=libs"};
+        const ProgramRun run = RunProgram(TINTORAMA_PATH, args, options);
+        ASSERT_EQ(run.status, 0) << args[0] << ": " << run.err;
+        // The report is there: the system's libraries are found in its cache.
+        ASSERT_TRUE(Contains(run.err, "find library=libstdc++.so.6")) << args[0] << ": " << run.err;
+        // A search path is tried folder by folder, each with its variants.
+        EXPECT_FALSE(Contains(run.err, "RUNPATH from file")) << args[0] << ": " << run.err;
+        EXPECT_FALSE(Contains(run.err, "RPATH from file")) << args[0] << ": " << run.err;
+        // The platform library is opened where it is, not looked for.
+        EXPECT_FALSE(Contains(run.err, "find library=libpq7platform.so")) << args[0] << ": " << run.err;
     }
 }
 

@@ -68,21 +68,26 @@ protected:
         for (ssize_t n; (n = read(fds_[0], piece, sizeof piece)) > 0;) text.append(piece, static_cast<std::size_t>(n));
         return text;
     }
+    // A meter of mode through an export of paths paths, one each step
+    // seconds, to its end; what it wrote.
+    std::string Run(ProgressMeter::Mode mode, int paths, double step) {
+        {
+            ProgressMeter meter(mode, fds_[1], [this] { return now_; });
+            meter.Begin("exporting", ProgressUnit::Paths);
+            for (int done = 1; done <= paths; ++done) {
+                now_ += step;
+                meter.Update(done, paths);
+            }
+            meter.End();
+        }
+        return Written();
+    }
     int fds_[2] = {-1, -1};
     double now_ = 100;
 };
 
 TEST_F(MeterOnPipe, PlainLinesComeAtMostOnceASecondAndOnceAtTheEnd) {
-    {
-        ProgressMeter meter(ProgressMeter::Mode::Plain, fds_[1], [this] { return now_; });
-        meter.Begin("exporting", ProgressUnit::Paths);
-        for (int done = 1; done <= 30; ++done) {
-            now_ += 0.1;
-            meter.Update(done, 30);
-        }
-        meter.End();
-    }
-    const std::string text = Written();
+    const std::string text = Run(ProgressMeter::Mode::Plain, 30, 0.1);
     // At 0.1 s (the first), 1.1, 2.1 and the end.
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << text;
     EXPECT_NE(text.find("1 of 30 paths"), std::string::npos) << text;
@@ -90,16 +95,7 @@ TEST_F(MeterOnPipe, PlainLinesComeAtMostOnceASecondAndOnceAtTheEnd) {
 }
 
 TEST_F(MeterOnPipe, TheTerminalLineIsRedrawnTenTimesASecondAtMostAndErasedAtTheEnd) {
-    {
-        ProgressMeter meter(ProgressMeter::Mode::Line, fds_[1], [this] { return now_; });
-        meter.Begin("exporting", ProgressUnit::Paths);
-        for (int done = 1; done <= 100; ++done) {
-            now_ += 0.01;
-            meter.Update(done, 100);
-        }
-        meter.End();
-    }
-    const std::string text = Written();
+    const std::string text = Run(ProgressMeter::Mode::Line, 100, 0.01);
     // One second of work: the first update and one each 0.1 s.
     const auto redraws = std::count(text.begin(), text.end(), '\r');
     EXPECT_GE(redraws, 10);
@@ -109,13 +105,7 @@ TEST_F(MeterOnPipe, TheTerminalLineIsRedrawnTenTimesASecondAtMostAndErasedAtTheE
 }
 
 TEST_F(MeterOnPipe, OffDrawsNothing) {
-    {
-        ProgressMeter meter(ProgressMeter::Mode::Off, fds_[1], [this] { return now_; });
-        meter.Begin("exporting", ProgressUnit::Paths);
-        meter.Update(1, 2);
-        meter.End();
-    }
-    EXPECT_EQ(Written(), "");
+    EXPECT_EQ(Run(ProgressMeter::Mode::Off, 2, 0.5), "");
 }
 
 }  // namespace

@@ -115,6 +115,26 @@ private:
     std::FILE* stream_;
 };
 
+// The batch driver in place while the object lives, made with options and
+// printing into a capture of its own.
+class BatchRun {
+public:
+    explicit BatchRun(BatchOptions options = BatchOptions{}) {
+        options.stream = out_.Stream();
+        driver_ = MakeBatchDriver(options);
+        SetUserDriver(driver_.get());
+    }
+    ~BatchRun() { SetUserDriver(nullptr); }
+    BatchRun(const BatchRun&) = delete;
+    BatchRun& operator=(const BatchRun&) = delete;
+    // What it has printed so far.
+    std::string Text() { return out_.Text(); }
+
+private:
+    Captured out_;
+    std::unique_ptr<UserDriver> driver_;
+};
+
 TEST_F(DriversTest, TheBatchDriverAnswersBoxesAsItsOptionsSayWithinTheBoxsButtons) {
     struct Case {
         UINT style;
@@ -131,24 +151,16 @@ TEST_F(DriversTest, TheBatchDriverAnswersBoxesAsItsOptionsSayWithinTheBoxsButton
         {MB_YESNOCANCEL, IDNO, IDNO, "<Yes> <No> <Cancel> -> No"},
     };
     for (const Case& c : cases) {
-        Captured out;
         BatchOptions options;
         options.boxAnswer = c.option;
-        options.stream = out.Stream();
-        std::unique_ptr<UserDriver> driver = MakeBatchDriver(options);
-        SetUserDriver(driver.get());
+        BatchRun out(options);
         EXPECT_EQ(MessageBox(owner_, "The File exists. Overwrite it?", "Paths", c.style), c.answer);
         EXPECT_EQ(out.Text(), std::string("[Paths]\nThe File exists. Overwrite it?\n") + c.shown + "\n");
-        SetUserDriver(nullptr);
     }
 }
 
 TEST_F(DriversTest, TheBatchDriverClosesTheAboutBoxWithEnterAndPrintsIt) {
-    Captured out;
-    BatchOptions options;
-    options.stream = out.Stream();
-    std::unique_ptr<UserDriver> driver = MakeBatchDriver(options);
-    SetUserDriver(driver.get());
+    BatchRun out;
     EXPECT_EQ(RunAbout(), 0);
     EXPECT_EQ(out.Text(), "Export Paths\nA copyright line that is long enough to wrap\nversion 1.0\n> Enter\n");
     // The event log gets the same lines as from the scripted driver.
@@ -164,11 +176,7 @@ TEST_F(DriversTest, TheBatchDriverClosesTheAboutBoxWithEnterAndPrintsIt) {
 BOOL NeverEnds(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 TEST_F(DriversTest, TheBatchDriverGivesUpADialogThatStaysOpen) {
-    Captured out;
-    BatchOptions options;
-    options.stream = out.Stream();
-    std::unique_ptr<UserDriver> driver = MakeBatchDriver(options);
-    SetUserDriver(driver.get());
+    BatchRun out;
     const std::vector<BYTE> bytes = pq7test::BuildTemplate(pq7test::AboutLikeDialog());
     EXPECT_EQ(DialogBoxIndirectParam(0, bytes.data(), static_cast<DWORD>(bytes.size()), owner_, NeverEnds, 0), -1);
     EXPECT_NE(out.Text().find("> Enter\n> give up"), std::string::npos) << out.Text();
@@ -176,13 +184,10 @@ TEST_F(DriversTest, TheBatchDriverGivesUpADialogThatStaysOpen) {
 
 TEST_F(DriversTest, TheBatchDriverTypesTheFileNameIntoTheFileDialog) {
     for (bool type : {true, false}) {
-        Captured out;
         BatchOptions options;
-        options.stream = out.Stream();
         options.typeFileName = type;
         options.fileName = "Z:\\tmp\\OUT.EPS";
-        std::unique_ptr<UserDriver> driver = MakeBatchDriver(options);
-        SetUserDriver(driver.get());
+        BatchRun out(options);
         pq7test::FileRequest request(OFN_NOCHANGEDIR);
         request.request.hwndOwner = owner_;
         request.request.lpstrTitle = "Export paths to file:";
