@@ -71,9 +71,13 @@ void CheckFill(const host::svg::Outline& a, const host::svg::Outline& b, const h
     const Geom::OptRect box = pr.boundsFast();
     if (!box) return;
     const host::svg::WindingIndex ia(pa), ib(pb), ir(pr);
-    // Farther than the nudges move a clip, and than the pieces tell apart.
-    const double size = std::max({box->width(), box->height(), 100.0});
-    const double away = 1e-3 * size;
+    // Farther than the nudges move a clip, and than the pieces tell apart:
+    // both are fractions of the size of the two areas together.
+    Geom::PathVector both = pa;
+    both.insert(both.end(), pb.begin(), pb.end());
+    const Geom::OptRect all = both.boundsFast();
+    const double size = std::max({all->width(), all->height(), 100.0});
+    const double away = 2e-4 * size;
     for (int i = 0; i < 6; ++i) {
         for (int j = 0; j < 6; ++j) {
             Geom::Point p(box->left() + box->width() * (i + 0.5) / 6, box->top() + box->height() * (j + 0.5) / 6);
