@@ -30,9 +30,10 @@ host::svg::Outline Read(std::string_view data) {
     return outline;
 }
 
-bool Within(const host::svg::Bounds& inner, const host::svg::Bounds& outer) {
-    // The nudge that keeps edges apart moves a clip by far less than this.
-    double slack = 1e-3 * (1 + std::max(outer.right - outer.left, outer.bottom - outer.top));
+bool Within(const host::svg::Bounds& inner, const host::svg::Bounds& outer, double size) {
+    // The nudges that keep edges apart move a clip by at most 6e-5 of its
+    // size, and no less than of 100 pixels, turning it a little as well.
+    double slack = 1e-4 * std::max(size, 100.0);
     return inner.left >= outer.left - slack && inner.right <= outer.right + slack && inner.top >= outer.top - slack &&
            inner.bottom <= outer.bottom + slack;
 }
@@ -104,7 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (host::svg::IntersectAreas(area, clip, &result) && !result.empty()) {
         std::optional<host::svg::Bounds> got = host::svg::BoundsOf(result);
         std::optional<host::svg::Bounds> a = host::svg::BoundsOf(area), b = host::svg::BoundsOf(clip);
-        if (!got || !a || !b || !Within(*got, *a) || !Within(*got, *b)) std::abort();
+        if (!got || !a || !b) std::abort();
+        const double extent = std::max({a->right - a->left, a->bottom - a->top, b->right - b->left, b->bottom - b->top});
+        if (!Within(*got, *a, extent) || !Within(*got, *b, extent)) std::abort();
         CheckFill(area, clip, result);
     }
     host::svg::CutLines(subject, clip, &result);
