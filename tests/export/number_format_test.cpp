@@ -14,8 +14,11 @@
 #include "export/number_format.h"
 #include "export/pstr.h"
 #include "fixed_text_rule.h"
+#include "tests/support/hex_text.h"
 
 namespace {
+
+using pq7test::Hex;
 
 std::string Format(std::uint32_t raw, INT16 decimals, bool trim) {
     BYTE out[PSTR_BUFFER_SIZE];
@@ -24,12 +27,6 @@ std::string Format(std::uint32_t raw, INT16 decimals, bool trim) {
     FormatFixed(static_cast<FIX>(raw), decimals, trim ? 1 : 0, out);
     EXPECT_EQ(out[1 + out[0]], 0) << "no NUL behind the text";
     return std::string(PStrText(out), PStrLength(out));
-}
-
-std::string Hex(std::uint32_t raw) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", raw);
-    return text;
 }
 
 // Every worked example, in each decimal count the writers use and in both
