@@ -15,6 +15,15 @@ constexpr BYTE PSTR_MAX_LENGTH = 255;
 inline BYTE PStrLength(const BYTE* s) { return s[0]; }
 inline const char* PStrText(const BYTE* s) { return reinterpret_cast<const char*>(s + 1); }
 
+// The decimal text of value: "-" for a negative value, then the digits
+// without leading zeros ("0" for zero); at most 11 characters.
+void LongToPStr(LONG value, BYTE* out);
+
+// Removes min(count, n - index + 1) characters from position index on.
+// Nothing at all changes (not even the NUL) when index < 1, count < 1 or
+// index > n.
+void PStrDelete(BYTE* s, INT16 index, INT16 count);
+
 // Inserts the characters of source into target before position index;
 // index = n + 1 appends. An insertion that would make target longer than
 // limit characters is cut at the limit: the text is what the whole insertion

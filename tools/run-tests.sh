@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer, and runs every test but the long sweeps
 # and the icons (ctest --preset long; ctest --test-dir build -L icons). A
 # third tree, built with ThreadSanitizer, holds and runs only the tests of
-# the arithmetic library and the platform's kernel, where threads meet; a
+# the arithmetic library, the platform's kernel and the document library,
+# where threads meet; a
 # fourth, built with clang and libFuzzer, fuzzes the SVG importer and the
 # document reader briefly. Each tree is a preset of CMakePresets.json
 # (plain: build/, asan: build-asan/, tsan: build-tsan/, fuzz: build-fuzz/);

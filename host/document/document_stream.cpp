@@ -9,13 +9,22 @@
 // this one knows at every character what may come next.
 #include "host/document/document_stream.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "entry/host_records.h"
@@ -32,6 +41,8 @@ namespace {
 
 // How much text is asked for at a time.
 constexpr std::size_t READ_SIZE = std::size_t{1} << 20;
+// The same for a thread that reads a stretch of the paths.
+constexpr std::size_t RUN_READ_SIZE = std::size_t{256} << 10;
 // Behind the text in the window stand this many NUL bytes. No token of a
 // document holds a NUL, and the reader refuses one wherever it stands, so
 // every loop over a token stops at the window's end without counting.
@@ -86,7 +97,9 @@ constexpr CharacterTable CHARACTERS;
 
 inline bool IsBlank(char c) { return CHARACTERS.blank[static_cast<unsigned char>(c)]; }
 
-bool AppendHex(std::string_view text, std::vector<std::uint8_t>* bytes, int* pending) {
+// Appends the bytes the hex digits of text spell; false for what is not
+// a digit or a blank, and once the bytes reach beyond limit.
+bool AppendHex(std::string_view text, std::vector<std::uint8_t>* bytes, int* pending, std::size_t limit) {
     for (char c : text) {
         if (IsBlank(c)) continue;
         const int digit = HexDigit(c);
@@ -96,7 +109,7 @@ bool AppendHex(std::string_view text, std::vector<std::uint8_t>* bytes, int* pen
         } else {
             bytes->push_back(static_cast<std::uint8_t>(*pending * 16 + digit));
             *pending = -1;
-            if (bytes->size() > PATH_MAX_BYTES) return false;
+            if (bytes->size() > limit) return false;
         }
     }
     return true;
@@ -202,11 +215,40 @@ bool DecodeString(const char* at, const char* end, std::string* out) {
 // token being read to the end of what has been read; whatever lies before
 // that token is gone. Every value is read by the function of its place in
 // the document, which knows what it must find there.
+// Fills up to room bytes at `at` with the text from offset on: how many, 0
+// at the end, -1 when the text cannot be read. A reader of a stream reads
+// on where it stopped and is never asked for another offset.
+using PlacedSource = std::function<long(std::uint64_t offset, char* at, std::size_t room)>;
+
+// One run of paths read by one reader: the paths whose "{" stands in a
+// stretch of the text, one after another.
+// A path of a run: its records stand in the run's bytes, from begin on.
+struct RunPath {
+    std::string name;
+    bool null = false;  // the null handle: no records
+    std::size_t begin = 0;
+    std::size_t size = 0;
+};
+
+struct PathRun {
+    static constexpr std::uint64_t NONE = ~std::uint64_t{0};
+    std::uint64_t start = NONE;  // the offset of the first path's "{" (NONE: no path found)
+    std::uint64_t end = NONE;    // the offset of the "{" of the first path not read, or of the "]" of "paths"
+    bool closed = false;         // "paths" ends at end
+    bool failed = false;         // the run stopped at a path this pass does not read
+    std::size_t begun = 0;       // paths whose "{" was reached, the one that failed among them
+    bool tooManyRecords = false;  // the last path begun goes beyond a path's records
+    std::vector<RunPath> paths;
+    std::vector<std::uint8_t> bytes;  // the records of every path, one after another
+};
+
 class QuickReader {
 public:
-    QuickReader(const DocumentSource& source, Document* document) : source_(source), document_(document) {
-        buffer_.reset(new char[READ_SIZE + SENTINEL_BYTES]);
-        capacity_ = READ_SIZE;
+    // readSize: how much text is asked for at a time.
+    QuickReader(PlacedSource source, Document* document, std::size_t readSize = READ_SIZE)
+        : source_(std::move(source)), document_(document), readSize_(readSize) {
+        buffer_.reset(new char[readSize_ + SENTINEL_BYTES]);
+        capacity_ = readSize_;
         at_ = buffer_.get();
         end_ = at_;
         std::memset(end_, 0, SENTINEL_BYTES);
@@ -217,12 +259,53 @@ public:
     bool ReadDocument();
     const std::string& Refusal() const { return refusal_; }
 
+    // Paths read by several threads: the text's size, how many threads
+    // and the stretch of text each is given at a time. Without this, or
+    // with one thread, the paths are read in turn.
+    void ReadPathsInParallel(std::uint64_t size, unsigned threads, std::size_t stretch) {
+        textSize_ = size;
+        threads_ = threads;
+        stretch_ = std::max<std::size_t>(stretch, 1);
+    }
+    // Told how far the text is read, as it goes on.
+    void TellProgress(std::function<void(std::uint64_t)> progress) { progress_ = std::move(progress); }
+
+    // The paths from offset on (a "{" when known is true; otherwise the
+    // first "{" at or after offset that opens a path followed by "," or
+    // "]"), in the image of the given sizes, up to the first path whose "{"
+    // stands at or beyond stop. Their records go into bytes, emptied
+    // first, which the run then holds: a buffer used again keeps its room.
+    PathRun ReadRun(std::uint64_t offset, std::uint64_t stop, bool known, const PathCoordAxis& rows,
+                    const PathCoordAxis& columns, std::vector<std::uint8_t> bytes);
+
 private:
     // Reads on: keeps the window from at_, moved to its start, and appends
     // what the source gives. False when the text has ended or cannot be
     // read further (then the reading stops: a read failed, a token grew
     // beyond its limit, or the text beyond the host's).
     bool Fill();
+    void Progress(std::uint64_t done) {
+        if (!progress_ || done <= told_) return;
+        told_ = done;
+        progress_(done);
+    }
+    // The offset in the text of at_.
+    std::uint64_t Offset() const { return position_ - static_cast<std::uint64_t>(end_ - at_); }
+    // Reads on from offset, the window emptied.
+    void Restart(std::uint64_t offset) {
+        at_ = buffer_.get();
+        end_ = at_;
+        std::memset(end_, 0, SENTINEL_BYTES);
+        position_ = offset;
+        ended_ = false;
+    }
+    // Past the next "{" at or after at_ that opens a path followed by ","
+    // or "]", that path read into *run; false when the text ends first.
+    bool FindRunStart(PathRun* run);
+    // A path whose "{" is taken, its records appended to run's bytes;
+    // false (the bytes as they were) when this pass does not read it.
+    bool RunPathInto(PathRun* run);
+    bool PathsInParallel();
 
     // at_ past blanks and comments, reading on as needed. Then at_ stands
     // on the next character, or on the NUL behind the text's end.
@@ -271,6 +354,10 @@ private:
     bool Services();
     bool Paths();
     bool Path(DocumentPath* path);
+    // The fields of a path whose "{" is taken: its name, and its records
+    // appended to *records (reserve: room for them made first, by the size
+    // of the path before), or *null for the null handle.
+    bool PathFields(std::string* name, std::vector<std::uint8_t>* records, bool* null, bool reserve);
     bool Subpaths(std::vector<std::uint8_t>* records);
     bool Subpath(std::vector<std::uint8_t>* records);
     bool Knots(bool closed, std::vector<std::uint8_t>* records);
@@ -283,7 +370,10 @@ private:
     // length record, a knot's record), so that a path beyond the limit is
     // refused before the rest of it is read.
     bool CountRecord() {
-        if (pathRecords_ == PATH_MAX_RECORDS) return Refuse(TooManyRecordsRefusal(document_->paths.size() - 1));
+        if (pathRecords_ == PATH_MAX_RECORDS) {
+            tooManyRecords_ = true;
+            return Refuse(TooManyRecordsRefusal(document_->paths.size() - 1));
+        }
         ++pathRecords_;
         return true;
     }
@@ -297,8 +387,9 @@ private:
         return false;
     }
 
-    const DocumentSource& source_;
+    PlacedSource source_;
     Document* document_;
+    std::size_t readSize_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;  // bytes of text the buffer holds, the NULs not counted
     char* at_ = nullptr;        // the reading's place
@@ -306,22 +397,32 @@ private:
     bool ended_ = false;        // the source has no more
     bool stopped_ = false;      // the reading cannot go on: left, or refused
     std::uintmax_t total_ = 0;  // bytes read
+    std::uint64_t position_ = 0;  // the offset in the text of end_
+    std::uint64_t fills_ = 0;     // times the window was moved to be read on
+    // Reading paths in parallel (threads_ > 1).
+    std::uint64_t textSize_ = 0;
+    unsigned threads_ = 1;
+    std::size_t stretch_ = 0;
+    std::function<void(std::uint64_t)> progress_;
+    std::uint64_t told_ = 0;  // the progress told last
     std::string refusal_;
     // The sizes a path's points are divided by, known before the first path.
     PathCoordAxis rows_;
     PathCoordAxis columns_;
     std::size_t pathRecords_ = 0;    // records of the path being read so far
+    bool tooManyRecords_ = false;    // a path went beyond its records
     std::size_t lastPathBytes_ = 0;  // the size of the path read before it
     std::string scratch_;            // a string's text, decoded
 };
 
 bool QuickReader::Fill() {
     if (ended_ || stopped_) return false;
+    ++fills_;
     const std::size_t kept = static_cast<std::size_t>(end_ - at_);
-    if (capacity_ - kept < READ_SIZE / 2) {
+    if (capacity_ - kept < readSize_ / 2) {
         // The token being read takes most of the window: a larger one.
         if (kept > TOKEN_LIMIT) return Stop();
-        const std::size_t larger = kept + READ_SIZE;
+        const std::size_t larger = kept + readSize_;
         std::unique_ptr<char[]> grown(new char[larger + SENTINEL_BYTES]);
         std::memcpy(grown.get(), at_, kept);
         buffer_ = std::move(grown);
@@ -331,13 +432,15 @@ bool QuickReader::Fill() {
     }
     at_ = buffer_.get();
     end_ = at_ + kept;
-    const long got = source_(end_, capacity_ - kept);
+    const long got = source_(position_, end_, capacity_ - kept);
     if (got < 0) return Stop();
     if (got == 0) {
         ended_ = true;
         return false;
     }
+    position_ += static_cast<std::uint64_t>(got);
     total_ += static_cast<std::uintmax_t>(got);
+    Progress(position_);
     if (total_ > MAX_DOCUMENT_BYTES) return Refuse(TooLargeRefusal());
     end_ += got;
     std::memset(end_, 0, SENTINEL_BYTES);
@@ -556,6 +659,7 @@ bool QuickReader::Services() {
 bool QuickReader::Paths() {
     if (!Take('[')) return false;
     if (Take(']')) return true;
+    if (threads_ > 1 && Next() == '{') return PathsInParallel() && Take(']');
     do {
         if (Next() != '{') return false;
         if (document_->paths.size() >= DOCUMENT_MAX_PATHS) return Refuse(TooManyPathsRefusal());
@@ -566,16 +670,30 @@ bool QuickReader::Paths() {
 }
 
 bool QuickReader::Path(DocumentPath* path) {
+    std::vector<std::uint8_t> records;
+    bool null = false;
+    if (!PathFields(&path->name, &records, &null, true)) return false;
+    if (null) {
+        path->records.reset();
+        return true;
+    }
+    lastPathBytes_ = records.size();
+    // A guess far too large is not kept.
+    if (records.capacity() - records.size() > records.size() + 64 * PATH_RECORD_SIZE) records.shrink_to_fit();
+    path->records = std::move(records);
+    return true;
+}
+
+bool QuickReader::PathFields(std::string* name, std::vector<std::uint8_t>* records, bool* null, bool reserve) {
     enum { NAME, SUBPATHS, RECORDS, NULL_HANDLE };
     static_assert(field::path::FIELDS[NAME] == field::path::NAME && field::path::FIELDS[RECORDS] == field::path::RECORDS &&
                   field::path::FIELDS[NULL_HANDLE] == field::path::NULL_FORM);
-    std::vector<std::uint8_t> records;
     std::string ignored;
     int form = -1;
     unsigned seen = 0;
     pathRecords_ = 0;
     const bool read = Fields(PATH_TABLE, &seen, [&](int which) {
-        if (which == NAME) return String(&path->name) && CheckName(path->name, "", &ignored);
+        if (which == NAME) return String(name) && CheckName(*name, "", &ignored);
         if (form >= 0) return false;  // one form only
         form = which;
         if (which == SUBPATHS) {
@@ -585,24 +703,19 @@ bool QuickReader::Path(DocumentPath* path) {
             // the most a path holds (64 KiB): reserved memory that is never
             // written costs nothing, while growing from a small guess would
             // copy the records and touch fresh pages at each doubling.
-            records.reserve(lastPathBytes_ == 0 ? PATH_MAX_RECORDS * PATH_RECORD_SIZE
-                                                : std::clamp<std::size_t>(lastPathBytes_, 64 * PATH_RECORD_SIZE,
-                                                                          PATH_MAX_RECORDS * PATH_RECORD_SIZE));
-            return Subpaths(&records);
+            if (reserve) {
+                records->reserve(lastPathBytes_ == 0 ? PATH_MAX_RECORDS * PATH_RECORD_SIZE
+                                                     : std::clamp<std::size_t>(lastPathBytes_, 64 * PATH_RECORD_SIZE,
+                                                                               PATH_MAX_RECORDS * PATH_RECORD_SIZE));
+            }
+            return Subpaths(records);
         }
-        if (which == RECORDS) return Records(&records);
+        if (which == RECORDS) return Records(records);
         bool flag = false;
         return Bool(&flag) && flag;
     });
     if (!read || (seen & 1u << NAME) == 0 || form < 0) return false;
-    if (form == NULL_HANDLE) {
-        path->records.reset();
-        return true;
-    }
-    lastPathBytes_ = records.size();
-    // A guess far too large is not kept.
-    if (records.capacity() - records.size() > records.size() + 64 * PATH_RECORD_SIZE) records.shrink_to_fit();
-    path->records = std::move(records);
+    *null = form == NULL_HANDLE;
     return true;
 }
 
@@ -701,22 +814,291 @@ bool QuickReader::Coordinate(const PathCoordAxis& axis, std::int32_t* coord) {
 // digits across its strings.
 bool QuickReader::Records(std::vector<std::uint8_t>* bytes) {
     int pending = -1;
-    if (Next() == '"') return String(&scratch_) && AppendHex(scratch_, bytes, &pending) && pending < 0;
+    const std::size_t limit = bytes->size() + PATH_MAX_BYTES;
+    if (Next() == '"') return String(&scratch_) && AppendHex(scratch_, bytes, &pending, limit) && pending < 0;
     if (!Take('[')) return false;
     if (!Take(']')) {
         do {
-            if (!String(&scratch_) || !AppendHex(scratch_, bytes, &pending)) return false;
+            if (!String(&scratch_) || !AppendHex(scratch_, bytes, &pending, limit)) return false;
         } while (Take(','));
         if (!Take(']')) return false;
     }
     return pending < 0;
 }
 
+// ---- Paths read in parallel ------------------------------------------------------
+
+// Every signal blocked on this thread while it lives, so that the threads
+// it starts meanwhile inherit the mask; the mask as it was afterwards.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &previous_);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
+bool QuickReader::RunPathInto(PathRun* run) {
+    RunPath& path = run->paths.emplace_back();
+    path.begin = run->bytes.size();
+    if (!PathFields(&path.name, &run->bytes, &path.null, false)) {
+        run->bytes.resize(path.begin);
+        run->paths.pop_back();
+        return false;
+    }
+    path.size = run->bytes.size() - path.begin;
+    return true;
+}
+
+bool QuickReader::FindRunStart(PathRun* run) {
+    for (;;) {
+        char* brace = static_cast<char*>(std::memchr(at_, '{', static_cast<std::size_t>(end_ - at_)));
+        if (brace == nullptr) {
+            at_ = end_;
+            if (Fill()) continue;
+            run->start = PathRun::NONE;
+            return false;
+        }
+        at_ = brace;
+        run->start = Offset();
+        const std::uint64_t fills = fills_;
+        ++at_;
+        if (RunPathInto(run)) {
+            Blank();
+            if (*at_ == ',' || *at_ == ']') return true;
+            run->bytes.resize(run->paths.back().begin);
+            run->paths.pop_back();
+        }
+        // Not a path's start: on from the character after the "{", which
+        // is still in the window unless the attempt read on.
+        stopped_ = false;
+        refusal_.clear();
+        tooManyRecords_ = false;
+        if (fills_ == fills) {
+            at_ = brace + 1;
+        } else {
+            Restart(run->start + 1);
+        }
+    }
+}
+
+PathRun QuickReader::ReadRun(std::uint64_t offset, std::uint64_t stop, bool known, const PathCoordAxis& rows,
+                             const PathCoordAxis& columns, std::vector<std::uint8_t> bytes) {
+    rows_ = rows;
+    columns_ = columns;
+    Restart(offset);
+    stopped_ = false;
+    refusal_.clear();
+    tooManyRecords_ = false;
+    total_ = 0;
+    PathRun run;
+    run.bytes = std::move(bytes);
+    run.bytes.clear();
+    if (known) {
+        run.start = offset;
+    } else {
+        if (!FindRunStart(&run)) return run;
+        // A path found beyond the stretch is the next run's first.
+        if (run.start >= stop) {
+            run.end = run.start;
+            run.paths.clear();
+            run.bytes.clear();
+            return run;
+        }
+        ++run.begun;
+        if (!Take(',')) {
+            run.end = Offset();  // on the "]"
+            run.closed = true;
+            return run;
+        }
+    }
+    for (;;) {
+        // On a "{": a path, unless it starts beyond the stretch.
+        if (Next() != '{') {
+            run.failed = true;
+            break;
+        }
+        if (Offset() >= stop) {
+            run.end = Offset();
+            break;
+        }
+        ++run.begun;
+        ++at_;
+        if (!RunPathInto(&run)) {
+            run.failed = true;
+            run.tooManyRecords = tooManyRecords_;
+            break;
+        }
+        if (Take(',')) continue;
+        if (Next() == ']') {
+            run.end = Offset();
+            run.closed = true;
+        } else {
+            run.failed = true;
+        }
+        break;
+    }
+    return run;
+}
+
+// The paths cut into stretches of the text, each read by a thread from
+// the first path that starts in it; the runs are joined in order on this
+// thread. A run joins when it starts where the one before it ended: then
+// it read what a reader in turn would have read from there, whatever it
+// took for a path start. One that does not (a "{" in a name or a comment
+// taken for a path, or a stretch that no path starts in) is read again,
+// in turn, from where the one before ended.
+//
+// Each thread keeps one reader, and the runs' records are built in
+// buffers used again from run to run; only this thread makes the paths'
+// own records, copied from a run as it joins. The threads thus ask for
+// hardly any memory while they read (and memory asked for by one thread
+// holds up every thread's first touch of a page). At most `ahead` runs
+// are read and not yet joined, which bounds the buffers.
+bool QuickReader::PathsInParallel() {
+    const std::uint64_t first = Offset();
+    const std::size_t runs =
+        static_cast<std::size_t>((textSize_ - std::min(textSize_, first)) / stretch_) + 1;
+    auto stretchStart = [&](std::size_t i) { return first + static_cast<std::uint64_t>(i) * stretch_; };
+    auto stretchStop = [&](std::size_t i) { return i + 1 == runs ? PathRun::NONE : stretchStart(i + 1); };
+    // A stretch's reader reads little more than its stretch at a time.
+    const std::size_t window = std::clamp<std::size_t>(stretch_, std::size_t{4} << 10, RUN_READ_SIZE);
+    const unsigned count = static_cast<unsigned>(std::min<std::size_t>(threads_, runs));
+    // Room for the threads to read on while one slow run holds up the join.
+    const std::size_t ahead = count + 8;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::optional<PathRun>> done(runs);
+    // Buffers for the runs' records, made here: one for each run that may
+    // be read ahead, and the one being joined.
+    std::vector<std::vector<std::uint8_t>> spare(ahead + 1);
+    for (std::vector<std::uint8_t>& bytes : spare) bytes.reserve(stretch_ / 2);
+    std::exception_ptr fault;
+    std::size_t next = 0;
+    std::size_t joined = 0;
+    bool over = false;
+    auto work = [&] {
+        Document unused;
+        QuickReader reader(source_, &unused, window);
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return over || (next < runs && next < joined + ahead); });
+            if (over) return;
+            const std::size_t i = next++;
+            std::vector<std::uint8_t> bytes;
+            if (!spare.empty()) {
+                bytes = std::move(spare.back());
+                spare.pop_back();
+            }
+            lock.unlock();
+            PathRun run;
+            try {
+                run = reader.ReadRun(stretchStart(i), stretchStop(i), i == 0, rows_, columns_, std::move(bytes));
+            } catch (...) {
+                lock.lock();
+                if (!fault) fault = std::current_exception();
+                over = true;
+                changed.notify_all();
+                return;
+            }
+            lock.lock();
+            done[i] = std::move(run);
+            changed.notify_all();
+        }
+    };
+    // The threads end, whichever way the join ends.
+    struct Crew {
+        std::mutex& mutex;
+        std::condition_variable& changed;
+        bool& over;
+        std::vector<std::thread> workers;
+        ~Crew() {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                over = true;
+            }
+            changed.notify_all();
+            for (std::thread& worker : workers) worker.join();
+        }
+    } crew{mutex, changed, over, {}};
+    crew.workers.reserve(count);
+    {
+        // The threads take no signals: the calling thread's handlers (an
+        // interrupt's clean-up, say) run where the caller expects them.
+        SignalsHeld held;
+        for (unsigned t = 0; t < count; ++t) crew.workers.emplace_back(work);
+    }
+    // This reader's window is not needed until the paths are joined.
+    buffer_.reset();
+
+    Document readAgain;
+    std::optional<QuickReader> inTurn;  // for runs read again
+    std::uint64_t expected = first;
+    bool read = false;
+    for (std::size_t i = 0; i < runs; ++i) {
+        PathRun run;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return over || done[i].has_value(); });
+            if (!done[i]) break;  // a thread failed
+            run = std::move(*done[i]);
+            done[i].reset();
+            joined = i + 1;
+        }
+        changed.notify_all();
+        if (run.start != expected) {
+            if (!inTurn) inTurn.emplace(source_, &readAgain, window);
+            run = inTurn->ReadRun(expected, stretchStop(i), true, rows_, columns_, std::move(run.bytes));
+        }
+        const std::size_t before = document_->paths.size();
+        if (before + run.begun > DOCUMENT_MAX_PATHS) {
+            Refuse(TooManyPathsRefusal());
+            break;
+        }
+        if (run.failed) {
+            if (run.tooManyRecords) Refuse(TooManyRecordsRefusal(before + run.begun - 1));
+            break;
+        }
+        for (RunPath& from : run.paths) {
+            DocumentPath& path = document_->paths.emplace_back();
+            path.name = std::move(from.name);
+            if (!from.null) path.records.emplace(run.bytes.data() + from.begin, run.bytes.data() + from.begin + from.size);
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            spare.push_back(std::move(run.bytes));
+        }
+        expected = run.end;
+        Progress(expected);
+        if (run.closed) {
+            read = true;
+            break;
+        }
+    }
+    // The rest of the document from the "]" of "paths" (or nothing more,
+    // when the paths were not read).
+    buffer_.reset(new char[capacity_ + SENTINEL_BYTES]);
+    Restart(expected);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (fault) std::rethrow_exception(fault);
+    }
+    return read;
+}
+
 }  // namespace
 
-StreamOutcome StreamDocument(const DocumentSource& source, Document* document, std::string* refusal) {
-    Document built;
-    QuickReader reader(source, &built);
+namespace {
+
+StreamOutcome Outcome(QuickReader& reader, Document& built, Document* document, std::string* refusal) {
     const bool read = reader.ReadDocument();
     if (!reader.Refusal().empty()) {
         *refusal = reader.Refusal();
@@ -725,6 +1107,22 @@ StreamOutcome StreamDocument(const DocumentSource& source, Document* document, s
     if (!read) return StreamOutcome::Left;
     *document = std::move(built);
     return StreamOutcome::Read;
+}
+
+}  // namespace
+
+StreamOutcome StreamDocument(const DocumentSource& source, Document* document, std::string* refusal) {
+    Document built;
+    QuickReader reader([&source](std::uint64_t, char* at, std::size_t room) { return source(at, room); }, &built);
+    return Outcome(reader, built, document, refusal);
+}
+
+StreamOutcome StreamDocumentAt(const PlacedText& text, Document* document, std::string* refusal) {
+    Document built;
+    QuickReader reader(text.readAt, &built);
+    if (text.threads > 1) reader.ReadPathsInParallel(text.size, text.threads, text.stretch);
+    reader.TellProgress(text.progress);
+    return Outcome(reader, built, document, refusal);
 }
 
 StreamOutcome StreamDocumentText(std::string_view text, Document* document, std::string* refusal) {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -45,6 +46,26 @@ enum class StreamOutcome {
 
 // Reads the text from source.
 StreamOutcome StreamDocument(const DocumentSource& source, Document* document, std::string* refusal);
+
+// A text that can be read from any place, a regular file say.
+struct PlacedText {
+    std::uint64_t size = 0;  // its length
+    // Fills up to room bytes at `at` with the text from offset on; answers
+    // how many (0 at the end), or -1 when it cannot be read. Called from
+    // several threads at once when threads is more than 1.
+    std::function<long(std::uint64_t offset, char* at, std::size_t room)> readAt;
+    // The paths are read by this many threads, each given a stretch of the
+    // text at a time; the records are joined in the document's order, so
+    // the Document is the same as one reader's.
+    unsigned threads = 1;
+    std::size_t stretch = std::size_t{512} << 10;
+    // Told, on the calling thread, the offset up to which the paths are
+    // read and joined (while threads read them).
+    std::function<void(std::uint64_t done)> progress;
+};
+
+// Reads the text from text.
+StreamOutcome StreamDocumentAt(const PlacedText& text, Document* document, std::string* refusal);
 StreamOutcome StreamDocumentText(std::string_view text, Document* document, std::string* refusal);
 
 // The same, true only for Read.

@@ -28,6 +28,12 @@ namespace {
 // copy into this buffer is small beside a write. The export benchmark
 // (bench/export) shows what it comes to on a given machine.
 constexpr std::size_t WRITE_BUFFER_SIZE = 256 * 1024;
+// A work file is synced before it takes the place of the file it
+// replaces. Its bytes are sent on to the disk as they are written, a
+// stretch of this size at a time, so that the sync at the end waits only
+// for the last stretch rather than for the whole file, and the disk's
+// writing goes on while the rest is made.
+constexpr std::uint64_t WRITEBACK_STRETCH = 1024 * 1024;
 
 using kernel::FIRST_HANDLE;
 using kernel::MAX_OPEN_FILES;
@@ -67,6 +73,8 @@ HFILE AddOpenFile(int descriptor, LPCSTR name, const struct stat& info, bool cre
         entry.buffer.reset(new BYTE[WRITE_BUFFER_SIZE]);
         entry.buffered = 0;
         entry.stickyError = 0;
+        entry.written = 0;
+        entry.writebackFrom = 0;
         entry.workFile = kernel::FindWorkFile(info.st_dev, info.st_ino) != nullptr;
         entry.emptyOnInterrupt = created && S_ISREG(info.st_mode) && !entry.workFile;
         kernel::InterruptGuard guard;
@@ -80,9 +88,18 @@ HFILE AddOpenFile(int descriptor, LPCSTR name, const struct stat& info, bool cre
 // Writes count bytes to the file itself; false (with the sticky error set)
 // on failure.
 bool WriteOut(OpenFileEntry& entry, const BYTE* bytes, std::size_t count) {
-    if (WriteFully(entry.descriptor, bytes, count)) return true;
-    entry.stickyError = errno;
-    return false;
+    if (!WriteFully(entry.descriptor, bytes, count)) {
+        entry.stickyError = errno;
+        return false;
+    }
+    entry.written += count;
+    if (entry.workFile && entry.written - entry.writebackFrom >= WRITEBACK_STRETCH) {
+        // Only starts the writing: what it finds wrong, the sync reports.
+        sync_file_range(entry.descriptor, static_cast<off64_t>(entry.writebackFrom),
+                        static_cast<off64_t>(entry.written - entry.writebackFrom), SYNC_FILE_RANGE_WRITE);
+        entry.writebackFrom = entry.written;
+    }
+    return true;
 }
 
 // Writes out the buffer; false (with the sticky error set) on failure.

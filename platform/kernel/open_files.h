@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ struct OpenFileEntry {
     std::size_t buffered = 0;
     int stickyError = 0;  // errno of a write that failed; later writes fail too
     bool workFile = false;  // the file is a work file of GetTempFileName
+    std::uint64_t written = 0;        // bytes written to the file itself so far
+    std::uint64_t writebackFrom = 0;  // where the bytes not yet sent on to the disk begin (work files)
     // A regular file that OF_CREATE emptied and that is no work file: being
     // written in its own place, so an interrupt empties it again rather
     // than leave it partial.

@@ -1,6 +1,6 @@
-// Every one of the 2^32 FIX values through FormatFixed with four decimals
-// (trimmed and untrimmed) and with none, against the rule stated apart from
-// the code (fixed_text_rule.h). Runs on all cores, up to 8 threads; label
+// Every one of the 2^32 FIX values through FormatFixed and PutFixedText (the
+// path writer's form) with four decimals (trimmed and untrimmed) and with
+// none, against the rule stated apart from the code (fixed_text_rule.h). Runs on all cores, up to 8 threads; label
 // long. Not tested here: decimal counts 1 to 3 (number_format_test).
 #include <gtest/gtest.h>
 
@@ -43,11 +43,18 @@ std::uint64_t CheckRange(std::uint64_t first, std::uint64_t end, std::vector<Mis
         for (const Setting& s : SETTINGS) {
             FormatFixed(value, static_cast<INT16>(s.decimals), s.trim ? 1 : 0, out);
             const int n = pq7test::FixedTextByRule(value, s.decimals, s.trim, expected);
-            if (out[0] == n && std::memcmp(out + 1, expected, static_cast<std::size_t>(n)) == 0) continue;
+            // The path writer's form of the same text, behind the PStr's NUL.
+            BYTE* put = out + 2 + out[0];
+            const auto putLength = static_cast<int>(PutFixedText(value, static_cast<INT16>(s.decimals), s.trim, put) - put);
+            if (out[0] == n && std::memcmp(out + 1, expected, static_cast<std::size_t>(n)) == 0 && putLength == n &&
+                std::memcmp(put, expected, static_cast<std::size_t>(n)) == 0)
+                continue;
             ++bad;
             if (mismatches->size() < 10) {
                 mismatches->push_back({static_cast<std::uint32_t>(raw), s.decimals, s.trim,
-                                       std::string(PStrText(out), out[0]), expected});
+                                       std::string(PStrText(out), out[0]) + "\" / PutFixedText \"" +
+                                           std::string(reinterpret_cast<const char*>(put), static_cast<std::size_t>(putLength)),
+                                       expected});
             }
         }
     }

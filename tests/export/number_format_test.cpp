@@ -1,6 +1,7 @@
 // FormatFixed: every worked example of the number format in both decimal
 // counts and both trim settings, the edge cases, and a prime-stride sweep
-// against the rule stated apart from the code; WriteFixed's text is checked
+// against the rule stated apart from the code, which PutFixedText, the path
+// writer's form, must pass too; WriteFixed's text is checked
 // in write_primitives_test. Not tested here: every one of the 2^32 values
 // (format_fixed_sweep_test, label long).
 #include <gtest/gtest.h>
@@ -27,6 +28,14 @@ std::string Format(std::uint32_t raw, INT16 decimals, bool trim) {
     FormatFixed(static_cast<FIX>(raw), decimals, trim ? 1 : 0, out);
     EXPECT_EQ(out[1 + out[0]], 0) << "no NUL behind the text";
     return std::string(PStrText(out), PStrLength(out));
+}
+
+// The path writer's text of the same number, built in place.
+std::string Put(std::uint32_t raw, INT16 decimals, bool trim) {
+    BYTE text[FIXED_TEXT_ROOM];
+    std::memset(text, '7', sizeof text);
+    const BYTE* end = PutFixedText(static_cast<FIX>(raw), decimals, trim, text);
+    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(end - text));
 }
 
 // Every worked example, in each decimal count the writers use and in both
@@ -131,7 +140,8 @@ TEST(FormatFixed, OneToThreeDecimalsFollowTheSameRule) {
 
 // Every value of a sweep with a prime stride (so that systematic faults in
 // any bit show early), the edges of the single-precision bands, and seeded
-// random values, in every decimal count and trim setting.
+// random values, in every decimal count and trim setting; both FormatFixed
+// and the path writer's PutFixedText.
 TEST(FormatFixed, AgreesWithTheStatedRuleAcrossTheRange) {
     auto check = [](std::uint32_t raw) {
         char expected[32];
@@ -140,6 +150,8 @@ TEST(FormatFixed, AgreesWithTheStatedRuleAcrossTheRange) {
                 pq7test::FixedTextByRule(static_cast<std::int32_t>(raw), k, trim, expected);
                 ASSERT_EQ(Format(raw, static_cast<INT16>(k), trim), expected)
                     << Hex(raw) << " k=" << k << " trim=" << trim;
+                ASSERT_EQ(Put(raw, static_cast<INT16>(k), trim), expected)
+                    << "PutFixedText " << Hex(raw) << " k=" << k << " trim=" << trim;
             }
         }
     };

@@ -1,9 +1,10 @@
-// PStr operations: PStrInsert (with its limit), and the tests' own
-// PStrFromText (tests/support/pstr_text.h), on buffers guarded by canary
-// bytes. Not tested here: the string table (text_list_test), writing
+// PStr operations: LongToPStr, PStrDelete, PStrInsert (with its limit),
+// and the tests' own PStrFromText (tests/support/pstr_text.h), on buffers
+// guarded by canary bytes. Not tested here: the string table (text_list_test), writing
 // (write_primitives_test) and the text of a number (number_format_test).
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -35,6 +36,59 @@ struct Buffer {
                bytes[PSTR_BUFFER_SIZE] == CANARY;
     }
 };
+
+TEST(LongToPStr, WritesTheDecimalTextOfEveryKindOfValue) {
+    struct Case {
+        LONG value;
+        const char* text;
+    };
+    const Case cases[] = {{0, "0"},
+                          {-7, "-7"},
+                          {7, "7"},
+                          {10, "10"},
+                          {-100, "-100"},
+                          {INT_MAX, "2147483647"},
+                          {INT_MIN, "-2147483648"}};
+    for (const Case& c : cases) {
+        Buffer out;
+        LongToPStr(c.value, out.bytes);
+        EXPECT_EQ(out.Text(), c.text) << c.value;
+        EXPECT_TRUE(out.Sound()) << c.value;
+    }
+}
+
+TEST(PStrDelete, RemovesUpToCountCharactersFromThePosition) {
+    struct Case {
+        INT16 index;
+        INT16 count;
+        const char* result;
+    };
+    const Case cases[] = {
+        {3, 2, "abef"},   {3, 100, "ab"},   {6, 1, "abcde"},  {1, 6, ""},     {1, 1, "bcdef"},
+        {5, 2, "abcd"},   {2, 4, "af"},     {2, 5, "a"},      {6, 32767, "abcde"},
+        {0, 1, "abcdef"}, {7, 1, "abcdef"}, {2, 0, "abcdef"}, {-1, 3, "abcdef"},
+        {3, -2, "abcdef"}, {-32768, 32767, "abcdef"},
+    };
+    for (const Case& c : cases) {
+        Buffer s("abcdef");
+        PStrDelete(s.bytes, c.index, c.count);
+        EXPECT_EQ(s.Text(), c.result) << "index " << c.index << " count " << c.count;
+        EXPECT_TRUE(s.Sound());
+    }
+}
+
+TEST(PStrDelete, ChangesNothingAtAllOutsideTheText) {
+    // Not even the NUL is rewritten: a byte behind the text stays as it was.
+    Buffer s("abcdef");
+    s.bytes[7] = '!';
+    for (INT16 index : {0, 7}) PStrDelete(s.bytes, index, 1);
+    PStrDelete(s.bytes, 2, 0);
+    EXPECT_EQ(s.bytes[0], 6);
+    EXPECT_EQ(s.bytes[7], '!');
+    Buffer empty("");
+    PStrDelete(empty.bytes, 1, 1);
+    EXPECT_EQ(empty.Text(), "");
+}
 
 TEST(PStrInsert, InsertsBeforeThePosition) {
     struct Case {
