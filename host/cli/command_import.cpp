@@ -1,6 +1,6 @@
 // tintorama import: an SVG drawing as a JSON document, checked by the
 // host's own document checker, on standard output or saved to a file as an
-// export saves its file.
+// export saves its file; either way written a piece at a time.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +19,7 @@
 #include "host/cli/user_file_save.h"
 #include "host/document/document_build.h"
 #include "host/document/document_json.h"
+#include "platform/host_calls.h"
 
 namespace tintorama {
 
@@ -95,8 +96,9 @@ int RunImportCommand(const CommandLine& line, std::ostream& out, std::ostream& e
         if (!line.quiet) err << "tintorama: " << result << "standard output\n";
         return STATUS_OK;
     }
-    if (SaveUserFile(*line.output, output.posixPath, host::WriteDocumentJson(description), true, &error) !=
-        SaveOutcome::Saved) {
+    // Saved as it is written, a piece at a time, never whole in memory.
+    const auto pieces = [&description](const FilePiece& put) { host::WriteDocumentJson(description, put); };
+    if (SaveUserFile(*line.output, output.posixPath, pieces, true, &error) != SaveOutcome::Saved) {
         err << "tintorama: failed: " << error << "\n";
         return STATUS_FAILED;
     }

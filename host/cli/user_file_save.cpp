@@ -12,9 +12,14 @@
 
 namespace tintorama {
 
-SaveOutcome SaveUserFile(const std::string& shown, const std::string& path, std::string_view bytes, bool replace,
+SaveOutcome SaveUserFile(const std::string& shown, const std::string& path, const FilePieces& pieces, bool replace,
                          std::string* error) {
-    if (path == "-") return WriteStandardOutput(bytes, error) ? SaveOutcome::Saved : SaveOutcome::Failed;
+    if (path == "-") {
+        // Each piece as it comes; after a failure the rest are dropped.
+        bool written = true;
+        pieces([&](std::string_view bytes) { written = written && WriteStandardOutput(bytes, error); });
+        return written ? SaveOutcome::Saved : SaveOutcome::Failed;
+    }
     std::error_code failure;
     const std::string absolute = std::filesystem::absolute(path, failure).lexically_normal().string();
     if (failure) {
@@ -22,11 +27,16 @@ SaveOutcome SaveUserFile(const std::string& shown, const std::string& path, std:
         return SaveOutcome::Failed;
     }
     ClearPlatformLastError();
-    if (SaveWholeFile(PosixToDosName(absolute).c_str(), bytes, replace)) return SaveOutcome::Saved;
+    if (SaveFilePieces(PosixToDosName(absolute).c_str(), pieces, replace)) return SaveOutcome::Saved;
     const PlatformError& kept = GetPlatformLastError();
     if (!replace && kept.errorNumber == EEXIST) return SaveOutcome::Exists;
     *error = DescribeWriteFailure(shown, kept, absolute).substr(std::string("failed: ").size());
     return SaveOutcome::Failed;
+}
+
+SaveOutcome SaveUserFile(const std::string& shown, const std::string& path, std::string_view bytes, bool replace,
+                         std::string* error) {
+    return SaveUserFile(shown, path, [bytes](const FilePiece& put) { put(bytes); }, replace, error);
 }
 
 }  // namespace tintorama

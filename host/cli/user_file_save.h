@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host_calls.h"
+
 namespace tintorama {
 
 // Refused: the input of what was to be saved was refused before anything
@@ -21,6 +23,12 @@ enum class SaveOutcome { Saved, Exists, Failed, Refused };
 // with replace (else Exists, nothing touched). Failed, with "cannot write
 // SHOWN: <reason> (<step>)" in *error.
 SaveOutcome SaveUserFile(const std::string& shown, const std::string& path, std::string_view bytes, bool replace,
+                         std::string* error);
+
+// The same for a file made a piece at a time (SaveFilePieces): pieces is
+// called once, when the file to write is open, and hands it each piece in
+// order; nothing is kept whole.
+SaveOutcome SaveUserFile(const std::string& shown, const std::string& path, const FilePieces& pieces, bool replace,
                          std::string* error);
 
 }  // namespace tintorama

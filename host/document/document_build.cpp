@@ -92,8 +92,10 @@ bool BuildPathRecords(const PathDescription& path, std::int64_t rows, std::int64
                  std::to_string(PATH_MAX_RECORDS) + " records (" + std::to_string(PATH_MAX_BYTES) + " bytes)";
         return false;
     }
-    records->clear();
-    records->reserve(needed * PATH_RECORD_SIZE);
+    if (records != nullptr) {
+        records->clear();
+        records->reserve(needed * PATH_RECORD_SIZE);
+    }
     for (std::size_t i = 0; i < path.subpaths.size(); ++i) {
         const std::string subpathPlace = Indexed(Join(place, field::path::SUBPATHS), i);
         if (!AppendSubpathRecords(path.subpaths[i], rows, columns, subpathPlace, records, error)) {
@@ -230,7 +232,9 @@ bool AppendSubpathRecords(const SubpathDescription& subpath, std::int64_t rows, 
                  std::to_string(PATH_MAX_RECORDS - 1);
         return false;
     }
-    std::vector<RecordPoint> points(3 * subpath.knots.size());
+    // Without records to fill, each knot's points are converted into the
+    // same three places and dropped: the check is the conversion.
+    std::vector<RecordPoint> points(records != nullptr ? 3 * subpath.knots.size() : 3);
     // The place of a point is named only when it is refused.
     auto place = [&](std::size_t i, const char* name) {
         return Join(Indexed(Join(subpathPlace, field::subpath::KNOTS), i), name);
@@ -238,7 +242,7 @@ bool AppendSubpathRecords(const SubpathDescription& subpath, std::int64_t rows, 
     const PathCoordConverter toV(rows), toH(columns);
     for (std::size_t i = 0; i < subpath.knots.size(); ++i) {
         const KnotDescription& knot = subpath.knots[i];
-        RecordPoint* knotPoints = &points[3 * i];
+        RecordPoint* knotPoints = &points[records != nullptr ? 3 * i : 0];
         if (!ConvertPoint(knot.anchor, toV, toH, &knotPoints[1])) {
             return ConvertPoint(knot.anchor, rows, columns, place(i, field::knot::ANCHOR), &knotPoints[1], error);
         }
@@ -251,6 +255,7 @@ bool AppendSubpathRecords(const SubpathDescription& subpath, std::int64_t rows, 
             return ConvertPoint(*knot.out, rows, columns, place(i, field::knot::OUT), &knotPoints[2], error);
         }
     }
+    if (records == nullptr) return true;
     std::uint8_t* length = AppendRecord(records, subpath.closed ? RECORD_CLOSED_LENGTH : RECORD_OPEN_LENGTH);
     PutRecordWord(length + PathRecordLayout::knotCount, static_cast<std::int16_t>(subpath.knots.size()));
     for (std::size_t i = 0; i < subpath.knots.size(); ++i) {
@@ -269,7 +274,6 @@ namespace {
 // null.
 bool BuildOrCheck(const DocumentDescription& description, Document* document, std::string* error) {
     const bool keep = document != nullptr;
-    std::vector<std::uint8_t> scratch;
     Document built;
     if (!CheckName(description.name, field::document::NAME, error) ||
         !CheckDocumentName(description.name, field::document::NAME, error)) {
@@ -319,7 +323,7 @@ bool BuildOrCheck(const DocumentDescription& description, Document* document, st
             break;
         case PathForm::Knots: {
             std::vector<std::uint8_t> records;
-            if (!BuildPathRecords(path, description.rows, description.columns, place, keep ? &records : &scratch,
+            if (!BuildPathRecords(path, description.rows, description.columns, place, keep ? &records : nullptr,
                                   error)) {
                 return false;
             }

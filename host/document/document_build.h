@@ -111,9 +111,11 @@ public:
     std::optional<std::int32_t> operator()(double pixels) const {
         const double t = pixels * recordsPerPixel_;
         if (recordsPerPixel_ != 0 && t > -2147483000.0 && t < 2147483000.0) {
-            const auto nearest = static_cast<std::int64_t>(t < 0 ? t - 0.5 : t + 0.5);
+            // Without branches on the signs: which way off goes is as
+            // good as random, and a branch on it mispredicts half the time.
+            const auto nearest = static_cast<std::int64_t>(t + std::copysign(0.5, t));
             const double off = t - static_cast<double>(nearest);
-            if (0.5 - (off < 0 ? -off : off) > 0x1p-19) return static_cast<std::int32_t>(nearest);
+            if (0.5 - std::fabs(off) > 0x1p-19) return static_cast<std::int32_t>(nearest);
         }
         return PixelsToPathCoordExactly(pixels, size_);
     }
@@ -129,7 +131,8 @@ std::optional<std::int32_t> ResolutionToFix(double pixelsPerInch);
 
 // The records of one subpath: its length record, then one record per knot.
 // The knots' points must all convert (false otherwise, with the place, below
-// subpathPlace, and the reason in *error).
+// subpathPlace, and the reason in *error). With records null the points
+// are only converted, with the same refusals, and nothing is kept.
 bool AppendSubpathRecords(const SubpathDescription& subpath, std::int64_t rows, std::int64_t columns,
                           const std::string& subpathPlace, std::vector<std::uint8_t>* records,
                           std::string* error);
@@ -165,8 +168,8 @@ inline std::int16_t KnotRecordType(bool closed, bool smooth) {
 // with "<place>: <reason>" in *error, when a value is out of range.
 bool BuildDocument(const DocumentDescription& description, Document* document, std::string* error);
 
-// The same checks, with the same refusals, keeping nothing: each path's
-// records are built in one buffer used again for the next.
+// The same checks, with the same refusals, keeping nothing: every point is
+// converted as the records would hold it, and no record is made.
 bool CheckDocument(const DocumentDescription& description, std::string* error);
 
 // A number as short as it can be written and still be read back the same.

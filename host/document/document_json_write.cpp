@@ -4,7 +4,9 @@
 // The text is built in one string, appended to in place.
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -57,18 +59,8 @@ public:
         text_.append(digits, static_cast<std::size_t>(end - digits));
     }
 
-    // [x, y], each the shortest text of its record's coordinate.
-    void Point(PixelPoint point, const PathCoordWriter& columns, const PathCoordWriter& rows) {
-        char digits[2 * NUMBER_TEXT_MAX + 4];
-        char* at = digits;
-        *at++ = '[';
-        at = columns.Write(point.x, at);
-        *at++ = ',';
-        *at++ = ' ';
-        at = rows.Write(point.y, at);
-        *at++ = ']';
-        text_.append(digits, static_cast<std::size_t>(at - digits));
-    }
+    // Bytes made elsewhere, such as a knot's whole line.
+    void Bytes(const char* bytes, std::size_t count) { text_.append(bytes, count); }
 
     // A string with JSON's escapes; text that is no UTF-8 has its bad bytes
     // replaced.
@@ -120,26 +112,46 @@ private:
     std::string text_;
 };
 
+// Copies text (a field name or a literal) to at; returns its end.
+char* Put(char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
+// "name": [x, y], each coordinate the shortest text of its record's.
+char* PutPoint(char* at, std::string_view name, PixelPoint point, const PathCoordWriter& columns,
+               const PathCoordWriter& rows) {
+    *at++ = '"';
+    at = Put(at, name);
+    at = Put(at, "\": [");
+    at = columns.Write(point.x, at);
+    *at++ = ',';
+    *at++ = ' ';
+    at = rows.Write(point.y, at);
+    *at++ = ']';
+    return at;
+}
+
+// The longest line of a knot: its indent and braces, the three points'
+// names, brackets and separators, six numbers and the smooth flag, with
+// room to spare.
+constexpr std::size_t KNOT_LINE_MAX = 128 + 6 * NUMBER_TEXT_MAX;
+
+// A knot's line, made whole in a buffer of its own and added in one step:
+// it is the bulk of a document's text.
 void WriteKnot(const KnotDescription& knot, const PathCoordWriter& columns, const PathCoordWriter& rows, JsonText* json) {
-    json->Literal("        {");
-    json->Key(field::knot::ANCHOR);
-    json->Point(knot.anchor, columns, rows);
-    if (knot.in) {
-        json->Literal(", ");
-        json->Key(field::knot::IN);
-        json->Point(*knot.in, columns, rows);
-    }
-    if (knot.out) {
-        json->Literal(", ");
-        json->Key(field::knot::OUT);
-        json->Point(*knot.out, columns, rows);
-    }
+    char line[KNOT_LINE_MAX];
+    char* at = Put(line, "        {");
+    at = PutPoint(at, field::knot::ANCHOR, knot.anchor, columns, rows);
+    if (knot.in) at = PutPoint(Put(at, ", "), field::knot::IN, *knot.in, columns, rows);
+    if (knot.out) at = PutPoint(Put(at, ", "), field::knot::OUT, *knot.out, columns, rows);
     if (knot.smooth) {
-        json->Literal(", ");
-        json->Key(field::knot::SMOOTH);
-        json->Literal("true");
+        at = Put(at, ", \"");
+        at = Put(at, field::knot::SMOOTH);
+        at = Put(at, "\": true");
     }
-    json->Literal("}");
+    *at++ = '}';
+    json->Bytes(line, static_cast<std::size_t>(at - line));
 }
 
 void WritePath(const PathDescription& path, const PathCoordWriter& columns, const PathCoordWriter& rows, JsonText* json) {

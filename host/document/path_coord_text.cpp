@@ -51,11 +51,6 @@ constexpr char DIGIT_PAIRS[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// A scaled text is at most 16 digits and a point (m is below 2^53), and
-// is copied out as one block of this many bytes, whatever its length.
-constexpr std::size_t SCALED_BLOCK = 24;
-static_assert(SCALED_BLOCK + 1 <= NUMBER_TEXT_MAX, "a sign and the block fit the room of one number");
-
 // Floor of a value from 0 to below 2^62, without a call.
 std::int64_t Floor(double value) { return static_cast<std::int64_t>(value); }
 
@@ -66,18 +61,53 @@ char* PutPair(std::uint64_t pair, char* at) {
     return at;
 }
 
-// m / 10^k with exactly k digits after the point (none when k is 0),
-// m below 2^53. The text is built backwards from its last digit in a
-// block of its own, then copied out whole: out must have SCALED_BLOCK
-// bytes of room, of which the text's length are the text.
-char* WriteScaled(std::uint64_t m, int k, char* out) {
-    char block[2 * SCALED_BLOCK];
-    char* const end = block + SCALED_BLOCK;
-    char* at = end;
+// Puts the decimal digits of value just before at, the last digit last.
+char* PutDigits(std::uint64_t value, char* at) {
+    while (value >= 100) {
+        at = PutPair(value % 100, at);
+        value /= 100;
+    }
+    if (value >= 10) return PutPair(value, at);
+    *--at = static_cast<char>('0' + value);
+    return at;
+}
+
+// How many decimal digits value has (1 for 0).
+int DigitCount(std::uint64_t value) {
+    int count = 1;
+    for (; value >= 10000; value /= 10000) count += 4;
+    return count + (value >= 10) + (value >= 100) + (value >= 1000);
+}
+
+// m / 10^k and the remainder, k from 0 to MAX_FRACTION_DIGITS, each
+// divisor a constant (a multiplication, not a division).
+std::uint64_t DivideByPowerOfTen(std::uint64_t m, int k, std::uint64_t* fraction) {
     std::uint64_t whole = m;
+    switch (k) {
+    case 1: whole = m / 10; break;
+    case 2: whole = m / 100; break;
+    case 3: whole = m / 1000; break;
+    case 4: whole = m / 10000; break;
+    case 5: whole = m / 100000; break;
+    case 6: whole = m / 1000000; break;
+    case 7: whole = m / 10000000; break;
+    case 8: whole = m / 100000000; break;
+    case 9: whole = m / 1000000000; break;
+    default: break;
+    }
+    *fraction = m - whole * POWERS_OF_TEN[k];
+    return whole;
+}
+
+// m / 10^k with exactly k digits after the point (none when k is 0),
+// m below 2^53, written at out; returns its end. Its length is known
+// first, so that each digit is stored once in its place, from the last.
+char* WriteScaled(std::uint64_t m, int k, char* out) {
+    std::uint64_t fraction = 0;
+    const std::uint64_t whole = DivideByPowerOfTen(m, k, &fraction);
+    char* const end = out + DigitCount(whole) + (k > 0 ? k + 1 : 0);
+    char* at = end;
     if (k > 0) {
-        whole = m / POWERS_OF_TEN[k];
-        std::uint64_t fraction = m - whole * POWERS_OF_TEN[k];
         int left = k;
         for (; left >= 2; left -= 2) {
             at = PutPair(fraction % 100, at);
@@ -86,17 +116,8 @@ char* WriteScaled(std::uint64_t m, int k, char* out) {
         if (left == 1) *--at = static_cast<char>('0' + fraction);
         *--at = '.';
     }
-    while (whole >= 100) {
-        at = PutPair(whole % 100, at);
-        whole /= 100;
-    }
-    if (whole >= 10) {
-        at = PutPair(whole, at);
-    } else {
-        *--at = static_cast<char>('0' + whole);
-    }
-    std::memcpy(out, at, SCALED_BLOCK);
-    return out + (end - at);
+    PutDigits(whole, at);
+    return end;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// SaveWholeFile: a file the host has whole in memory, saved by the same
-// calls and the same roads as an export's output file.
+// SaveFilePieces and SaveWholeFile: a file the host makes a piece at a
+// time, or has whole in memory, saved by the same calls and the same roads
+// as an export's output file.
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -25,19 +26,23 @@ std::string DirectoryOf(const std::string& name) {
     return name.substr(0, length);
 }
 
-// Writes every byte to file (named name, a work file or not) and closes it;
-// false when a write or the close fails (the close happens either way).
-bool WriteAndClose(HFILE file, std::string_view bytes, const char* name, bool workFile) {
+// Writes every piece the pieces hand over to file (named name, a work file
+// or not) and closes it; false when a write or the close fails (the close
+// happens either way). After a failed write the pieces that follow are
+// taken and dropped: the reason of the first failure is the one kept.
+bool WriteAndClose(HFILE file, const FilePieces& pieces, const char* name, bool workFile) {
     bool written = true;
-    for (std::size_t at = 0; written && at < bytes.size(); at += PIECE) {
-        const UINT count = static_cast<UINT>(bytes.size() - at < PIECE ? bytes.size() - at : PIECE);
-        const UINT stored = _lwrite(file, bytes.data() + at, count);
-        written = stored == count;
-        // A short count is a disk that took less than it was given.
-        if (!written && stored != static_cast<UINT>(HFILE_ERROR)) {
-            kernel::SetLastError(ENOSPC, "write", name, "", workFile);
+    pieces([&](std::string_view bytes) {
+        for (std::size_t at = 0; written && at < bytes.size(); at += PIECE) {
+            const UINT count = static_cast<UINT>(bytes.size() - at < PIECE ? bytes.size() - at : PIECE);
+            const UINT stored = _lwrite(file, bytes.data() + at, count);
+            written = stored == count;
+            // A short count is a disk that took less than it was given.
+            if (!written && stored != static_cast<UINT>(HFILE_ERROR)) {
+                kernel::SetLastError(ENOSPC, "write", name, "", workFile);
+            }
         }
-    }
+    });
     if (!written) {
         // The write's reason is the one to keep, not the close's.
         const PlatformError reason = GetPlatformLastError();
@@ -56,7 +61,7 @@ bool FolderRefused() {
 
 }  // namespace
 
-bool SaveWholeFile(LPCSTR name, std::string_view bytes, bool replace) {
+bool SaveFilePieces(LPCSTR name, const FilePieces& bytes, bool replace) {
     char target[MAX_PATH];
     if (name == nullptr || name[0] == '\0' || GetFinalPathName(name, target, MAX_PATH) == 0) return false;
     OFSTRUCT info;
@@ -106,4 +111,8 @@ bool SaveWholeFile(LPCSTR name, std::string_view bytes, bool replace) {
     if (emptied != HFILE_ERROR) _lclose(emptied);
     kernel::SetLastError(reason.errorNumber, reason.operation, reason.name, reason.detail, reason.workFile);
     return false;
+}
+
+bool SaveWholeFile(LPCSTR name, std::string_view bytes, bool replace) {
+    return SaveFilePieces(name, [bytes](const FilePiece& put) { put(bytes); }, replace);
 }

@@ -48,6 +48,28 @@ void AbandonOpenFiles();
 // EEXIST as the last error.
 bool SaveWholeFile(LPCSTR name, std::string_view bytes, bool replace = true);
 
+// The same save for a file made a piece at a time, so that it is never
+// whole in memory: bytes is called once, on the road the save takes, after
+// the file to write is open, and hands each piece in order to the function
+// it is given, which writes it (a piece may be of any length and is not
+// kept). A device or a pipe gets the pieces as they come. The roads, the
+// refusals and the last errors are SaveWholeFile's; a write that fails
+// keeps its reason, and the pieces after it are dropped.
+using FilePiece = std::function<void(std::string_view)>;
+using FilePieces = std::function<void(const FilePiece&)>;
+bool SaveFilePieces(LPCSTR name, const FilePieces& bytes, bool replace = true);
+
+// The same save for a file made a piece at a time, so that it is never
+// whole in memory: bytes is called once, on the road the save takes, after
+// the file to write is open, and hands each piece in order to the function
+// it is given, which writes it (a piece may be of any length and is not
+// kept). A device or a pipe gets the pieces as they come. The roads, the
+// refusals and the last errors are SaveWholeFile's; a write that fails
+// keeps its reason, and the pieces after it are dropped.
+using FilePiece = std::function<void(std::string_view)>;
+using FilePieces = std::function<void(const FilePiece&)>;
+bool SaveFilePieces(LPCSTR name, const FilePieces& bytes);
+
 // Makes a new, empty folder of its own, $TMPDIR/PREFIX-XXXXXX (/tmp when
 // TMPDIR names no absolute folder), for files a run needs only while it
 // runs; returns its POSIX path, or "" when none can be made. Until

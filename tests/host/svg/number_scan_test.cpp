@@ -1,6 +1,8 @@
 // The scanner's numbers are the doubles strtod reads from the same text,
 // bit for bit: short decimals (taken by its quick conversion), long ones,
-// leading zeros and exponents (taken by from_chars). Not tested here: the
+// leading zeros and exponents (taken by from_chars). Each text is read
+// alone and with more path data after it, since a number with bytes
+// enough after it is read eight bytes at a time. Not tested here: the
 // grammar around the numbers (path_data_test).
 #include <gtest/gtest.h>
 
@@ -13,13 +15,23 @@
 
 namespace {
 
-void ExpectAsStrtod(const std::string& text) {
-    host::svg::NumberScanner scanner(text);
-    double value = -1;
-    ASSERT_TRUE(scanner.ReadNumber(&value)) << text;
-    EXPECT_EQ(scanner.Offset(), text.size()) << text;
-    const double expected = std::strtod(text.c_str(), nullptr);
-    EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << ": " << value << " vs " << expected;
+// What may follow a number in path data, each taken as its end (a point
+// only after a number that has its point or an exponent already).
+constexpr const char* FOLLOWERS[] = {"", " 1 2 3 4 5 6 7 8 9", ",0.5,0.5,0.5,0.5", "-7-7-7-7-7-7-7-7-7",
+                                     "L10 20 30 40 50 60", ".25.25.25.25.25.25", "em 1 2 3 4 5 6 7 8 9"};
+
+void ExpectAsStrtod(const std::string& number) {
+    const bool pointTaken = number.find_first_of(".eE") != std::string::npos;
+    for (const char* follower : FOLLOWERS) {
+        if (follower[0] == '.' && !pointTaken) continue;
+        const std::string text = number + follower;
+        host::svg::NumberScanner scanner(text);
+        double value = -1;
+        ASSERT_TRUE(scanner.ReadNumber(&value)) << text;
+        EXPECT_EQ(scanner.Offset(), number.size()) << text;
+        const double expected = std::strtod(number.c_str(), nullptr);
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << ": " << value << " vs " << expected;
+    }
 }
 
 TEST(NumberScan, NumbersReadAsStrtodReadsThem) {
@@ -41,6 +53,21 @@ TEST(NumberScan, NumbersReadAsStrtodReadsThem) {
         if (point == length) text += "5";
         ExpectAsStrtod(text);
         if (HasFailure()) return;
+    }
+}
+
+// What is no number is refused, alone and with path data after it, and
+// the offset stays where the number would have started.
+TEST(NumberScan, NoNumberIsRefusedInPlace) {
+    for (const char* text : {"", "-", "+", ".", "-.", "+.e5", "e5", "x", ". 5", "-\xC3\xA9"}) {
+        for (const char* after : {"", " L 10 20 30 40 50 60", "Z M 1 2 3 4 5 6 7 8"}) {
+            const std::string whole = std::string(text) + after;
+            host::svg::NumberScanner scanner(whole);
+            double value = 42;
+            EXPECT_FALSE(scanner.ReadNumber(&value)) << whole;
+            EXPECT_EQ(scanner.Offset(), 0u) << whole;
+            EXPECT_EQ(value, 42) << whole;
+        }
     }
 }
 

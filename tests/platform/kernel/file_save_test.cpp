@@ -1,8 +1,10 @@
-// SaveWholeFile, the whole-file save a host makes: each road (a new file, a
-// replaced one keeping its mode, links, a device, a folder that takes no
-// new file, a file kept without replace), what it refuses before anything
-// is made, and each injected fault, after which the old file is as it was
-// and no work file is left.
+// SaveWholeFile, the whole-file save a host makes, and SaveFilePieces, the
+// same save of a file made a piece at a time (each test runs both, the
+// pieces of uneven lengths): each road (a new file, a replaced one keeping
+// its mode, links, a device, a folder that takes no new file, a file kept
+// without replace), what it refuses before anything is made, and each
+// injected fault, after which the old file is as it was and no work file
+// is left.
 // Not tested here: the same roads through the program (the program's save
 // tests) and MoveFileEx's own steps (files_test).
 #include <gtest/gtest.h>
@@ -15,7 +17,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host_calls.h"
@@ -29,13 +33,32 @@ namespace fs = std::filesystem;
 
 const std::string OLD_TEXT = "old\n";
 
-class FileSave : public ::testing::Test {
+// Pieces of these lengths in turn, the last piece what is left.
+constexpr std::size_t PIECE_LENGTHS[] = {1, 0, 7, 4096, 40000, 3, 70000};
+
+// Hands bytes over in pieces of PIECE_LENGTHS, as a writer making a file
+// would.
+void PutInPieces(std::string_view bytes, const FilePiece& put) {
+    for (std::size_t at = 0, turn = 0; at < bytes.size(); ++turn) {
+        const std::size_t length = std::min(PIECE_LENGTHS[turn % std::size(PIECE_LENGTHS)], bytes.size() - at);
+        put(bytes.substr(at, length));
+        at += length;
+    }
+}
+
+class FileSave : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override { ClearPlatformLastError(); }
     void TearDown() override { ClearFaults(); }
     std::string Path(const std::string& name) const { return scratch_.PosixName(name); }
-    bool Save(const std::string& name, const std::string& bytes) {
-        return SaveWholeFile(scratch_.DosName(name).c_str(), bytes);
+    // Saved whole, or in pieces when the test's parameter says so.
+    bool SaveAs(const std::string& dosName, const std::string& bytes, bool replace = true) {
+        if (!GetParam()) return SaveWholeFile(dosName.c_str(), bytes, replace);
+        return SaveFilePieces(
+            dosName.c_str(), [&bytes](const FilePiece& put) { PutInPieces(bytes, put); }, replace);
+    }
+    bool Save(const std::string& name, const std::string& bytes, bool replace = true) {
+        return SaveAs(scratch_.DosName(name), bytes, replace);
     }
     void Put(const std::string& name, mode_t mode = 0644) {
         pq7test::WriteFile(Path(name), OLD_TEXT);
@@ -56,7 +79,7 @@ std::string LargeText() {
     return text;
 }
 
-TEST_F(FileSave, EachRoadLeavesTheNewBytesWhereTheNameLeads) {
+TEST_P(FileSave, EachRoadLeavesTheNewBytesWhereTheNameLeads) {
     const std::string text = LargeText();
     ASSERT_TRUE(Save("new.json", text));
     EXPECT_TRUE(pq7test::ReadFile(Path("new.json")) == text);
@@ -86,7 +109,7 @@ TEST_F(FileSave, EachRoadLeavesTheNewBytesWhereTheNameLeads) {
     const std::string device = pq7test::DiscardingDevice(scratch_.Path());
     if (!device.empty()) {
         const bool own = device != "/dev/null";
-        ASSERT_TRUE(SaveWholeFile(own ? scratch_.DosName("null").c_str() : "Z:\\dev\\null", text));
+        ASSERT_TRUE(SaveAs(own ? scratch_.DosName("null") : "Z:\\dev\\null", text));
         EXPECT_TRUE(fs::is_character_file(device));
         if (own) made.push_back("null");
     }
@@ -94,7 +117,7 @@ TEST_F(FileSave, EachRoadLeavesTheNewBytesWhereTheNameLeads) {
     EXPECT_EQ(scratch_.Files(), made);
 }
 
-TEST_F(FileSave, WhatMayNotBeWrittenIsRefusedBeforeAnythingIsMade) {
+TEST_P(FileSave, WhatMayNotBeWrittenIsRefusedBeforeAnythingIsMade) {
     struct Case {
         const char* what;
         std::function<void()> make;
@@ -122,21 +145,21 @@ TEST_F(FileSave, WhatMayNotBeWrittenIsRefusedBeforeAnythingIsMade) {
 
 // Without replace, a file the name leads to (through a link too) is left
 // as it was, while a new name, or a dangling link, still gets its file.
-TEST_F(FileSave, WithoutReplaceAFileThereIsLeftAsItIs) {
+TEST_P(FileSave, WithoutReplaceAFileThereIsLeftAsItIs) {
     Put("old.json", 0640);
     fs::create_symlink("old.json", Path("link.json"));
     fs::create_symlink("made.json", Path("dangling.json"));
     for (const char* name : {"old.json", "link.json"}) {
         SCOPED_TRACE(name);
         ClearPlatformLastError();
-        EXPECT_FALSE(SaveWholeFile(scratch_.DosName(name).c_str(), "new", false));
+        EXPECT_FALSE(Save(name, "new", false));
         EXPECT_EQ(GetPlatformLastError().errorNumber, EEXIST);
         EXPECT_EQ(pq7test::ReadFile(Path("old.json")), OLD_TEXT);
         EXPECT_EQ(ModeOf("old.json"), 0640u);
     }
-    ASSERT_TRUE(SaveWholeFile(scratch_.DosName("new.json").c_str(), "a", false));
+    ASSERT_TRUE(Save("new.json", "a", false));
     EXPECT_EQ(pq7test::ReadFile(Path("new.json")), "a");
-    ASSERT_TRUE(SaveWholeFile(scratch_.DosName("dangling.json").c_str(), "b", false));
+    ASSERT_TRUE(Save("dangling.json", "b", false));
     EXPECT_TRUE(fs::is_symlink(Path("dangling.json")));
     EXPECT_EQ(pq7test::ReadFile(Path("made.json")), "b");
     EXPECT_EQ(scratch_.Files(),
@@ -145,7 +168,7 @@ TEST_F(FileSave, WithoutReplaceAFileThereIsLeftAsItIs) {
 
 // Every failing step keeps the old file and its mode, removes the work
 // file, and is told by its own reason (a failed close as the close's).
-TEST_F(FileSave, AFailingStepKeepsTheOldFileAndTellsItsOwnReason) {
+TEST_P(FileSave, AFailingStepKeepsTheOldFileAndTellsItsOwnReason) {
     struct Case {
         const char* what;
         std::function<void()> arm;
@@ -180,7 +203,7 @@ TEST_F(FileSave, AFailingStepKeepsTheOldFileAndTellsItsOwnReason) {
 
 // A folder that takes no new file: the file there is written in place,
 // and one whose writing fails is left empty rather than partial.
-TEST_F(FileSave, InAFolderThatTakesNoNewFileTheFileIsWrittenInPlace) {
+TEST_P(FileSave, InAFolderThatTakesNoNewFileTheFileIsWrittenInPlace) {
     Put("t.json", 0640);
     struct stat before {};
     ASSERT_EQ(stat(Path("t.json").c_str(), &before), 0);
@@ -204,5 +227,8 @@ TEST_F(FileSave, InAFolderThatTakesNoNewFileTheFileIsWrittenInPlace) {
     EXPECT_EQ(GetPlatformLastError().errorNumber, EPERM);
     EXPECT_EQ(scratch_.Files(), std::vector<std::string>{"t.json"});
 }
+
+INSTANTIATE_TEST_SUITE_P(WholeAndInPieces, FileSave, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& run) { return run.param ? "InPieces" : "Whole"; });
 
 }  // namespace
