@@ -6,6 +6,9 @@
 //                   file read, parsed and its records built as it arrives;
 //   ReadDocument    the host's own call for a file (ReadDocumentFile), the
 //                   same reader without the command's look at the start;
+//   ReadInTurn      the same reader with the paths read in turn by one
+//                   thread (the command reads a file of 4 MiB or more on
+//                   several);
 //   LeanOnDemand    what a lean program would do: the whole file loaded,
 //                   simdjson's on-demand parser over it, each knot's points
 //                   converted into its record (no comments, no checks
@@ -21,7 +24,8 @@
 // a process of its own, and reports the rise of its peak resident size
 // while reading, beside the size of the file.
 //
-// After the table: the ratios of the medians of CPU time, with their spread
+// CPU times are the whole process's, every thread's. After the table: the
+// ratios of the medians of CPU time and of wall time, with their spread
 // (the ratio of the extremes either way).
 //
 // PQ7_WRITE_DOCUMENT=N:FILE writes a document of N paths to FILE and exits
@@ -49,6 +53,7 @@
 #include "host/document/document_build.h"
 #include "host/document/document_generate.h"
 #include "host/document/document_json.h"
+#include "host/document/document_stream.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -121,6 +126,30 @@ void CommandReading(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(document.paths.data());
     }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(file)));
+}
+
+// The command's reader on the same file with its paths read in turn by
+// one thread: what the threads of CommandReading are timed against.
+void ReadInTurn(benchmark::State& state) {
+    const std::string& file = DocumentFile();
+    const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    host::PlacedText text;
+    text.size = FileSize(file);
+    text.threads = 1;
+    text.readAt = [descriptor](std::uint64_t offset, char* at, std::size_t room) -> long {
+        return static_cast<long>(pread(descriptor, at, room, static_cast<off_t>(offset)));
+    };
+    for (auto _ : state) {
+        host::Document document;
+        std::string refusal;
+        if (host::StreamDocumentAt(text, &document, &refusal) != host::StreamOutcome::Read) {
+            state.SkipWithError("the document was not read in turn");
+            break;
+        }
+        benchmark::DoNotOptimize(document.paths.data());
+    }
+    close(descriptor);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(file)));
 }
 
@@ -362,12 +391,16 @@ double Largest(const std::vector<double>& v) { return *std::max_element(v.begin(
 void Register() {
     for (auto* b : {benchmark::RegisterBenchmark("CommandReading", CommandReading),
                     benchmark::RegisterBenchmark("ReadDocument", ReadDocument),
+                    benchmark::RegisterBenchmark("ReadInTurn", ReadInTurn),
                     benchmark::RegisterBenchmark("LeanOnDemand", LeanOnDemand),
                     benchmark::RegisterBenchmark("CheckingPass", CheckingPass),
                     benchmark::RegisterBenchmark("NlohmannSax", NlohmannSax),
                     benchmark::RegisterBenchmark("SimdjsonDom", SimdjsonDom),
                     benchmark::RegisterBenchmark("PlainRead", PlainRead)}) {
+        // The CPU time of every thread of the process, not only the timing
+        // one's: the command reads a large file's paths on several.
         b->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
             ->MinTime(0.5)
             ->Repetitions(9)
             ->ComputeStatistics("min", Smallest)
@@ -398,5 +431,9 @@ int main(int argc, char** argv) {
         std::printf("  CommandReading / PlainRead     %s\n", r.Ratio("CommandReading", "PlainRead").c_str());
         std::printf("  CommandReading / ReadDocument  %s\n", r.Ratio("CommandReading", "ReadDocument").c_str());
         std::printf("  CheckingPass / CommandReading  %s\n", r.Ratio("CheckingPass", "CommandReading").c_str());
+        std::printf("  CommandReading / ReadInTurn    %s\n", r.Ratio("CommandReading", "ReadInTurn").c_str());
+        std::printf("Wall time, ratio of medians (spread):\n");
+        std::printf("  CommandReading / ReadInTurn    %s\n", r.WallRatio("CommandReading", "ReadInTurn").c_str());
+        std::printf("  CommandReading / LeanOnDemand  %s\n", r.WallRatio("CommandReading", "LeanOnDemand").c_str());
     });
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -961,7 +962,10 @@ PathRun QuickReader::ReadRun(std::uint64_t offset, std::uint64_t stop, bool know
 // own records, copied from a run as it joins. The threads thus ask for
 // hardly any memory while they read (and memory asked for by one thread
 // holds up every thread's first touch of a page). At most `ahead` runs
-// are read and not yet joined, which bounds the buffers.
+// are read and not yet joined, which bounds the buffers: run i is read
+// into slot i % (ahead + 1), which the run `ahead` + 1 before it, joined
+// by then, has left. The threads take runs by a counter and wait only for
+// the join to move on; the join waits only for the run it needs.
 bool QuickReader::PathsInParallel() {
     const std::uint64_t first = Offset();
     const std::size_t runs =
@@ -974,61 +978,57 @@ bool QuickReader::PathsInParallel() {
     // Room for the threads to read on while one slow run holds up the join.
     const std::size_t ahead = count + 8;
 
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<std::optional<PathRun>> done(runs);
-    // Buffers for the runs' records, made here: one for each run that may
-    // be read ahead, and the one being joined.
-    std::vector<std::vector<std::uint8_t>> spare(ahead + 1);
-    for (std::vector<std::uint8_t>& bytes : spare) bytes.reserve(stretch_ / 2);
+    enum : int { EMPTY, READY, FAILED };
+    struct Slot {
+        PathRun run;
+        std::atomic<int> state{EMPTY};
+    };
+    std::vector<Slot> slots(ahead + 1);
+    for (Slot& slot : slots) slot.run.bytes.reserve(stretch_ / 2);
+    std::atomic<std::size_t> next{0};
+    // Runs taken by the join; set far beyond the last when the join stops.
+    std::atomic<std::size_t> joined{0};
+    constexpr std::size_t STOPPED = ~std::size_t{0} / 2;
+    std::mutex faultMutex;
     std::exception_ptr fault;
-    std::size_t next = 0;
-    std::size_t joined = 0;
-    bool over = false;
     auto work = [&] {
         Document unused;
         QuickReader reader(source_, &unused, window);
-        std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            changed.wait(lock, [&] { return over || (next < runs && next < joined + ahead); });
-            if (over) return;
-            const std::size_t i = next++;
-            std::vector<std::uint8_t> bytes;
-            if (!spare.empty()) {
-                bytes = std::move(spare.back());
-                spare.pop_back();
-            }
-            lock.unlock();
-            PathRun run;
+            const std::size_t i = next.fetch_add(1);
+            if (i >= runs) return;
+            for (std::size_t taken = joined.load(); i >= taken + ahead; taken = joined.load()) joined.wait(taken);
+            if (joined.load() >= STOPPED) return;
+            Slot& slot = slots[i % slots.size()];
             try {
-                run = reader.ReadRun(stretchStart(i), stretchStop(i), i == 0, rows_, columns_, std::move(bytes));
+                slot.run = reader.ReadRun(stretchStart(i), stretchStop(i), i == 0, rows_, columns_,
+                                          std::move(slot.run.bytes));
             } catch (...) {
-                lock.lock();
-                if (!fault) fault = std::current_exception();
-                over = true;
-                changed.notify_all();
+                {
+                    std::lock_guard<std::mutex> lock(faultMutex);
+                    if (!fault) fault = std::current_exception();
+                }
+                slot.state.store(FAILED);
+                slot.state.notify_one();
                 return;
             }
-            lock.lock();
-            done[i] = std::move(run);
-            changed.notify_all();
+            slot.state.store(READY);
+            slot.state.notify_one();
         }
     };
     // The threads end, whichever way the join ends.
     struct Crew {
-        std::mutex& mutex;
-        std::condition_variable& changed;
-        bool& over;
+        std::atomic<std::size_t>& joined;
         std::vector<std::thread> workers;
-        ~Crew() {
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                over = true;
+        void Stop() {
+            joined.store(STOPPED);
+            joined.notify_all();
+            for (std::thread& worker : workers) {
+                if (worker.joinable()) worker.join();
             }
-            changed.notify_all();
-            for (std::thread& worker : workers) worker.join();
         }
-    } crew{mutex, changed, over, {}};
+        ~Crew() { Stop(); }
+    } crew{joined, {}};
     crew.workers.reserve(count);
     {
         // The threads take no signals: the calling thread's handlers (an
@@ -1044,16 +1044,13 @@ bool QuickReader::PathsInParallel() {
     std::uint64_t expected = first;
     bool read = false;
     for (std::size_t i = 0; i < runs; ++i) {
-        PathRun run;
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return over || done[i].has_value(); });
-            if (!done[i]) break;  // a thread failed
-            run = std::move(*done[i]);
-            done[i].reset();
-            joined = i + 1;
-        }
-        changed.notify_all();
+        Slot& slot = slots[i % slots.size()];
+        slot.state.wait(EMPTY);
+        if (slot.state.load() == FAILED) break;
+        slot.state.store(EMPTY);
+        joined.store(i + 1);
+        joined.notify_all();
+        PathRun& run = slot.run;
         if (run.start != expected) {
             if (!inTurn) inTurn.emplace(source_, &readAgain, window);
             run = inTurn->ReadRun(expected, stretchStop(i), true, rows_, columns_, std::move(run.bytes));
@@ -1072,10 +1069,6 @@ bool QuickReader::PathsInParallel() {
             path.name = std::move(from.name);
             if (!from.null) path.records.emplace(run.bytes.data() + from.begin, run.bytes.data() + from.begin + from.size);
         }
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            spare.push_back(std::move(run.bytes));
-        }
         expected = run.end;
         Progress(expected);
         if (run.closed) {
@@ -1083,14 +1076,12 @@ bool QuickReader::PathsInParallel() {
             break;
         }
     }
+    crew.Stop();
     // The rest of the document from the "]" of "paths" (or nothing more,
     // when the paths were not read).
     buffer_.reset(new char[capacity_ + SENTINEL_BYTES]);
     Restart(expected);
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (fault) std::rethrow_exception(fault);
-    }
+    if (fault) std::rethrow_exception(fault);
     return read;
 }
 

@@ -46,6 +46,30 @@ bool IsOpaqueWhite(std::string_view colour) {
     return std::find(std::begin(WHITES), std::end(WHITES), colour) != std::end(WHITES);
 }
 
+// Whether a colour is fully opaque, as far as its text tells: a colour
+// name, a hex colour without alpha (or with alpha f or ff), rgb() or hsl()
+// without an alpha. Anything else (transparent, currentColor, an alpha
+// below 1, a paint server) is not known to be.
+bool IsOpaqueColour(std::string_view colour) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    std::string text;
+    for (char c : colour) text += lower(c);
+    if (!text.empty() && text.front() == '#') {
+        std::string_view digits = std::string_view(text).substr(1);
+        if (digits.find_first_not_of("0123456789abcdef") != std::string_view::npos) return false;
+        if (digits.size() == 3 || digits.size() == 6) return true;
+        if (digits.size() == 4) return digits.back() == 'f';
+        if (digits.size() == 8) return digits.substr(6) == "ff";
+        return false;
+    }
+    if ((text.starts_with("rgb(") || text.starts_with("hsl(")) && text.back() == ')') {
+        std::size_t commas = std::count(text.begin(), text.end(), ',');
+        return text.find('/') == std::string::npos && commas != 3;
+    }
+    if (text.empty() || text == "transparent" || text == "none" || text == "currentcolor") return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
 std::optional<double> Number(std::string_view text) {
     std::optional<Length> length = ParseLength(text);
     if (!length) return std::nullopt;
@@ -78,7 +102,9 @@ std::optional<std::string> ReferencedId(std::string_view value) {
 }
 
 std::string ClipBuilder::Inherited(pugi::xml_node element, std::string_view property, const char* fallback) {
-    for (; element && element.type() == pugi::node_element; element = element.parent()) {
+    // What a use draws inherits from the use, not from where it stands.
+    for (; element && element.type() == pugi::node_element;
+         element = element == useTarget_ ? useElement_ : element.parent()) {
         std::optional<std::string> value = sources_.property(element, property);
         if (value && *value != "inherit") return *value;
     }
@@ -151,6 +177,7 @@ bool ClipBuilder::ChildArea(const pugi::xml_node& child, const Matrix& matrix,
     std::string_view name = SvgElementName(child);
     auto property = [&](std::string_view what) { return sources_.property(child, what); };
     if (property("display") == "none") return true;
+    if (sources_.conditionsPass && !sources_.conditionsPass(child)) return true;
     std::string visibility = Inherited(child, "visibility", "visible");
     if (visibility == "hidden" || visibility == "collapse") return true;
     Matrix own = matrix;
@@ -172,7 +199,13 @@ bool ClipBuilder::ChildArea(const pugi::xml_node& child, const Matrix& matrix,
         std::optional<Length> x = ParseLength(attribute("x").value_or("0"));
         std::optional<Length> y = ParseLength(attribute("y").value_or("0"));
         own = Multiply(own, Translation(x ? Resolve(*x, use.viewportWidth) : 0, y ? Resolve(*y, use.viewportHeight) : 0));
-        if (!ChildArea(target, own, use, maskOnly, area, notAClip)) return false;
+        const pugi::xml_node outerTarget = useTarget_, outerElement = useElement_;
+        useTarget_ = target;
+        useElement_ = child;
+        const bool built = ChildArea(target, own, use, maskOnly, area, notAClip);
+        useTarget_ = outerTarget;
+        useElement_ = outerElement;
+        if (!built) return false;
         // The use's own clip-path, in its space (without the target's
         // transform), its box that of what it drew.
         ClipUse inner = use;
@@ -190,12 +223,14 @@ bool ClipBuilder::ChildArea(const pugi::xml_node& child, const Matrix& matrix,
         return true;
     }
     if (maskOnly) {
-        // An opaque white fill, and nothing else painted, clips as the mask would.
+        // An opaque white fill (by its alpha alone: any opaque fill), and
+        // nothing else painted, clips as the mask would.
         std::string fill = Inherited(child, "fill", "black");
         std::string stroke = Inherited(child, "stroke", "none");
         std::string opacity = Inherited(child, "fill-opacity", "1");
         std::optional<std::string> alpha = property("opacity");
-        if (!IsOpaqueWhite(fill) || stroke != "none" || Number(opacity).value_or(0) < 1 ||
+        bool opaque = alphaMask_ ? IsOpaqueColour(fill) : IsOpaqueWhite(fill);
+        if (!opaque || stroke != "none" || Number(opacity).value_or(0) < 1 ||
             (alpha && Number(*alpha).value_or(0) < 1)) {
             *notAClip = true;
             return true;
@@ -286,7 +321,11 @@ ClipOutcome ClipBuilder::MaskArea(const pugi::xml_node& mask, const ClipUse& use
     if (contentInBox) content = Multiply(content, BoxMatrix(*box));
     if (std::find(active_.begin(), active_.end(), mask.internal_object()) != active_.end()) return ClipOutcome::Failed;
     active_.push_back(mask.internal_object());
+    std::optional<std::string> type = sources_.property(mask, "mask-type");
+    const bool outerAlpha = alphaMask_;
+    alphaMask_ = type && *type == "alpha";
     ClipOutcome outcome = Contents(mask, content, use, true, area);
+    alphaMask_ = outerAlpha;
     active_.pop_back();
     if (outcome != ClipOutcome::Area) {
         area->clear();

@@ -30,6 +30,9 @@ struct ClipSources {
     std::function<AttributeLookup(const pugi::xml_node&)> geometry;
     // The element with the id; an empty node when none has it.
     std::function<pugi::xml_node(std::string_view)> element;
+    // Whether the element's conditions (systemLanguage, requiredExtensions)
+    // pass, so that it is drawn at all.
+    std::function<bool(const pugi::xml_node&)> conditionsPass;
     // The element as messages name it.
     std::function<std::string(const pugi::xml_node&)> place;
     LeftOut* leftOut = nullptr;
@@ -64,8 +67,9 @@ public:
 
     // The area of a clipPath element.
     ClipOutcome ClipPathArea(const pugi::xml_node& clipPath, const ClipUse& use, Outline* area);
-    // The area of a mask all of whose shapes are opaque white fills: their
-    // union, cut to the mask's region; NotAClip for any other mask.
+    // The area of a mask all of whose shapes are opaque white fills (with
+    // mask-type alpha: opaque fills of any colour): their union, cut to the
+    // mask's region; NotAClip for any other mask.
     ClipOutcome MaskArea(const pugi::xml_node& mask, const ClipUse& use, Outline* area);
 
 private:
@@ -90,6 +94,12 @@ private:
 
     ClipSources sources_;
     std::vector<const void*> active_;  // the clipPath elements being built, against loops
+    // While a mask is built: whether it masks by alpha (mask-type) rather
+    // than by luminance.
+    bool alphaMask_ = false;
+    // While a use's target is built: the two, for what the target inherits.
+    pugi::xml_node useTarget_;
+    pugi::xml_node useElement_;
 };
 
 }  // namespace host::svg

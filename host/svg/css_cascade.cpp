@@ -13,7 +13,7 @@ namespace {
 
 // What the tree walk reads (and warns about where it is not carried).
 constexpr std::string_view CARRIED[] = {
-    "display", "visibility", "fill", "fill-rule", "fill-opacity", "opacity", "clip-path", "clip-rule", "mask",
+    "display", "visibility", "fill", "fill-rule", "fill-opacity", "opacity", "clip-path", "clip-rule", "mask", "mask-type",
     "filter", "stroke", "stroke-width", "stroke-linecap", "stroke-linejoin", "stroke-miterlimit", "stroke-dasharray",
     "stroke-dashoffset", "stroke-opacity", "vector-effect", "marker", "marker-start", "marker-mid", "marker-end",
     "transform", "overflow", "x", "y", "width", "height", "r", "rx", "ry", "cx", "cy", "d", "transform-origin",

@@ -90,6 +90,21 @@ DashDot DotAt(const std::vector<Measured>& segments, double s) {
 
 }  // namespace
 
+double OutlineLength(const Outline& outline) {
+    double total = 0;
+    for (const Subpath& subpath : outline) {
+        Point at = subpath.start;
+        for (const Segment& segment : subpath.segments) {
+            total += LengthTo(AsCubic(at, segment), 1);
+            at = segment.end;
+        }
+        if (subpath.closed && !(at == subpath.start)) {
+            total += LengthTo(AsCubic(at, Segment{at, subpath.start, subpath.start, true}), 1);
+        }
+    }
+    return total;
+}
+
 double CubicLength(Point start, const Segment& segment, double t) { return LengthTo(AsCubic(start, segment), t); }
 
 DashedOutline DashOutline(const Outline& outline, const std::vector<double>& pattern, double offset,

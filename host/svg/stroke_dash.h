@@ -31,6 +31,10 @@ struct DashedOutline {
 DashedOutline DashOutline(const Outline& outline, const std::vector<double>& pattern, double offset,
                           std::size_t maxDashes);
 
+// The length of the outline: of all its segments, with the closing
+// segment of each closed subpath.
+double OutlineLength(const Outline& outline);
+
 // The length of a cubic segment from its start to parameter t.
 double CubicLength(Point start, const Segment& segment, double t);
 

@@ -23,6 +23,7 @@
 #include "host/svg/path_data.h"
 #include "host/svg/properties.h"
 #include "host/svg/shapes.h"
+#include "host/svg/stroke_dash.h"
 #include "host/svg/stroke_outline.h"
 #include "host/svg/transform.h"
 #include "host/svg/switch_conditions.h"
@@ -178,6 +179,12 @@ private:
             result.leftOut.Add("style sheets of type " + std::string(type.substr(0, 40)), Place(node));
             return;
         }
+        // A sheet for other media than a screen's does not apply here.
+        if (pugi::xml_attribute media = node.attribute("media"); media && !ForScreens(media.value())) {
+            result.leftOut.Add("style sheets for media " + std::string(std::string_view(media.value()).substr(0, 40)),
+                               Place(node));
+            return;
+        }
         std::string text;
         for (pugi::xml_node part : node.children()) {
             if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) text += part.value();
@@ -194,6 +201,24 @@ private:
         }
         if (notes.selectorsLimited) {
             result.leftOut.Add("style sheet rules past " + std::to_string(CSS_MAX_SELECTORS) + " selectors", place);
+        }
+    }
+
+    // Whether a media list includes screens: empty, or one of its media
+    // "all" or "screen" (any case). A media query is not evaluated.
+    static bool ForScreens(std::string_view list) {
+        bool empty = true;
+        while (true) {
+            std::size_t comma = list.find(',');
+            std::string_view medium = list.substr(0, comma);
+            while (!medium.empty() && IsSvgSpace(medium.front())) medium.remove_prefix(1);
+            while (!medium.empty() && IsSvgSpace(medium.back())) medium.remove_suffix(1);
+            std::string lower;
+            for (char c : medium) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            if (lower == "all" || lower == "screen") return true;
+            empty = empty && lower.empty();
+            if (comma == std::string_view::npos) return empty;
+            list.remove_prefix(comma + 1);
         }
     }
 
@@ -411,6 +436,18 @@ private:
             std::optional<std::string> used = value(reference);
             if (used && *used != "none" && *used != "inherit") result.leftOut.Add(reference, Place(node));
         }
+        // vector-effect other than on the stroke's width changes where the
+        // whole element is drawn.
+        if (std::optional<std::string> effect = value("vector-effect");
+            effect && *effect != "none" && *effect != "non-scaling-stroke" && *effect != "inherit") {
+            result.leftOut.Add("vector-effect " + effect->substr(0, 40) + " (drawn as none)", Place(node));
+        }
+        // The old rect() clip of a viewport; a declaration in CSS is named
+        // with the properties the cascade does not take.
+        if (std::optional<CascadedValue> clip = styles_.Value(node, "clip");
+            clip && !clip->declared && clip->value != "auto" && clip->value != "inherit") {
+            result.leftOut.Add("clip (the rect() clip of a viewport; drawn unclipped)", Place(node));
+        }
         if (Matrix matrix; Transform(node, &matrix, context->viewportWidth, context->viewportHeight, context)) {
             context->ctm = Multiply(context->ctm, matrix);
         }
@@ -430,6 +467,9 @@ private:
         }
         std::string_view name = LocalName(node);
         if (name.empty() || IsOneOf(name, std::begin(NOT_DRAWN_HERE), std::end(NOT_DRAWN_HERE))) return;
+        // The conditions a switch tests keep any element from being drawn
+        // where they fail, in a switch or not.
+        if (!ConditionsPass(Attributes(node), languages_)) return;
         WalkContext context = parent;
         context.depth = parent.depth + 1;
         if (!ApplyProperties(node, &context)) return;
@@ -636,6 +676,9 @@ private:
             auto found = ids_.find(std::string(id));
             return found == ids_.end() ? pugi::xml_node{} : found->second;
         };
+        sources.conditionsPass = [this](const pugi::xml_node& node) {
+            return ConditionsPass(Attributes(node), languages_);
+        };
         sources.place = [this](const pugi::xml_node& node) { return Place(node); };
         sources.leftOut = &result.leftOut;
         sources.problems = &result.problems;
@@ -804,7 +847,8 @@ private:
         if (stroked && strokes_ == StrokeMode::Outlined) {
             // The fill, then the area of the stroke over it (made from the
             // subpaths as drawn: turning them changes where dashes fall).
-            StrokedOutline stroke = StrokeOutline(outline, context.stroke, context.ctm, STROKE_TOLERANCE);
+            StrokedOutline stroke = StrokeOutline(outline, DashesAlong(node, outline, context.stroke), context.ctm,
+                                                  STROKE_TOLERANCE);
             if (!stroke.note.empty()) Problem(node, stroke.note);
             Outline geometry;
             if (!filled) {
@@ -831,6 +875,28 @@ private:
         if (filled && context.evenOdd) EvenOdd(&outline, place);
         TransformOutline(context.ctm, &outline);
         result.drawn.push_back(DrawnElement{DrawnName(node), std::move(outline), line});
+    }
+
+    // The stroke with its dashes and their offset measured in the author's
+    // length of the path (pathLength), where it gives one: scaled by the
+    // path's true length over it.
+    StrokeStyle DashesAlong(const pugi::xml_node& node, const Outline& outline, const StrokeStyle& stroke) {
+        const pugi::xml_attribute given = node.attribute("pathLength");
+        if (!given || stroke.dashes.empty()) return stroke;
+        NumberScanner scanner(given.value());
+        scanner.SkipSpace();
+        double length = 0;
+        bool read = scanner.ReadNumber(&length);
+        scanner.SkipSpace();
+        if (!read || !scanner.AtEnd() || !(length > 0) || !std::isfinite(length)) {
+            Problem(node, "attribute pathLength is not a number above 0; the dashes are laid by the path's own length");
+            return stroke;
+        }
+        const double scale = OutlineLength(outline) / length;
+        StrokeStyle scaled = stroke;
+        for (double& dash : scaled.dashes) dash *= scale;
+        scaled.dashOffset *= scale;
+        return scaled;
     }
 
     // An even-odd fill drawn with nonzero: its subpaths turned by how deep
@@ -969,6 +1035,8 @@ private:
         using_.push_back(marker.internal_object());
         const std::size_t first = result.drawn.size();
         Children(marker, inner);
+        // The marker's own clip-path and mask, in its content's user space.
+        ClipDrawn(marker, inner, first);
         using_.pop_back();
         markerName_ = saved;
         for (std::size_t i = first; i < result.drawn.size(); ++i) {

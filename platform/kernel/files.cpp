@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fault_state.h"
 #include "last_error_state.h"
@@ -95,6 +96,10 @@ bool WriteOut(OpenFileEntry& entry, const BYTE* bytes, std::size_t count) {
     entry.written += count;
     if (entry.workFile && entry.written - entry.writebackFrom >= WRITEBACK_STRETCH) {
         // Only starts the writing: what it finds wrong, the sync reports.
+        if (std::vector<std::string>* log = kernel::Faults().fileSteps) {
+            log->push_back("writeback " + std::to_string(entry.writebackFrom) + " " +
+                           std::to_string(entry.written - entry.writebackFrom));
+        }
         sync_file_range(entry.descriptor, static_cast<off64_t>(entry.writebackFrom),
                         static_cast<off64_t>(entry.written - entry.writebackFrom), SYNC_FILE_RANGE_WRITE);
         entry.writebackFrom = entry.written;

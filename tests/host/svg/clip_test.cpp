@@ -358,6 +358,11 @@ TEST(ClipImport, EachClipCutsItsElementToTheRectangleItLeaves) {
          "<g clip-path='url(#c)'><rect x='20' y='20' width='20' height='60'/><rect x='40' y='20' width='40' "
          "height='20'/></g>",
          {20, 20, 50, 50}},
+        {"a child whose conditions fail adds nothing",
+         "<clipPath id='c'><rect width='30' height='30'/>"
+         "<rect x='50' width='50' height='100' systemLanguage='x-none'/></clipPath>"
+         "<rect width='100' height='100' clip-path='url(#c)'/>",
+         {0, 0, 30, 30}},
         {"a use in a clipPath, moved by its x and y",
          "<rect id='r' width='10' height='10' fill='none'/>"
          "<clipPath id='c'><use xlink:href='#r' x='30' y='40'/></clipPath>"
@@ -433,18 +438,20 @@ TEST(ClipImport, WhatCannotClipIsNamed) {
     Imported imported = Import(
         "<clipPath id='words'><text x='0' y='10'>a</text></clipPath>"
         "<mask id='grey'><rect width='100' height='100' fill='#808080'/></mask>"
+        "<mask id='faint' mask-type='alpha'><rect width='100' height='100' fill='#000000c0'/></mask>"
         "<rect id='t' width='10' height='10' clip-path='url(#words)'/>"
         "<rect id='m' width='10' height='10' mask='url(#grey)'/>"
+        "<rect id='f' width='10' height='10' mask='url(#faint)'/>"
         "<rect id='x' width='10' height='10' clip-path='url(#nothing)'/>"
         "<rect id='s' width='10' height='10' clip-path='xywh(0 0 5px 5px)'/>"
         "<rect id='r' width='10' height='10' clip-path='circle(1px 2px)'/>"
         "<rect id='p' width='10' height='10' clip-path='circle(1px) ellipse()'/>"
-        "<clipPath id='q' clip-path='xywh(0 0 5px 5px)'><rect width='5' height='5' clip-path='circle(1px 2px)'/>"
+        "<clipPath id='q' clip-path='xywh(0 0 5px 5px)'><rect id='inner' width='5' height='5' clip-path='circle(1px 2px)'/>"
         "</clipPath><rect id='u' width='10' height='10' clip-path='url(#q)'/>");
     std::string all;
     for (const std::string& warning : imported.warnings) all += warning + "\n";
     EXPECT_NE(all.find("text in clip paths and masks not carried over: text 1"), std::string::npos) << all;
-    EXPECT_NE(all.find("mask not carried over: rect \"m\""), std::string::npos) << all;
+    EXPECT_NE(all.find("mask not carried over: rect \"m\", rect \"f\""), std::string::npos) << all;
     EXPECT_NE(all.find("rect \"x\": clip-path url(#nothing) refers to no clipPath; ignored"), std::string::npos)
         << all;
     // The same within a clip, on the clipPath and on its child.
@@ -456,7 +463,7 @@ TEST(ClipImport, WhatCannotClipIsNamed) {
     EXPECT_NE(all.find("rect \"p\": clip-path circle(1px) ellipse(): is not a shape and a box; ignored"),
               std::string::npos)
         << all;
-    EXPECT_NE(all.find("rect 8: clip-path circle(1px 2px): a circle has one radius; ignored"), std::string::npos)
+    EXPECT_NE(all.find("rect \"inner\": clip-path circle(1px 2px): a circle has one radius; ignored"), std::string::npos)
         << all;
 }
 

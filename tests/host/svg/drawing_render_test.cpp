@@ -65,6 +65,7 @@ const DrawingCase CASES[] = {
     {"clip_transforms.svg", {}},
     {"clip_nested.svg", {}},
     {"clip_curves.svg", {}},
+    {"clip_inherited.svg", {}},
     {"viewport_overflow.svg", {}},
     {"clip_root.svg", {}},
     {"markers_clipped.svg", {}},
@@ -76,6 +77,7 @@ const DrawingCase CASES[] = {
     {"css_transform_units.svg", {}, {}, "css_transform_units_reference.svg"},
     {"transform_origin.svg", {}, {"--strokes", "outline"}, "transform_origin_reference.svg"},
     {"mask_clip.svg", {}},
+    {"mask_alpha.svg", {}},
     {"switch.svg", {}},
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,19 @@ TEST(Import, HiddenUndisplayedAndUnfilledElementsAreLeftOut) {
     EXPECT_EQ(Names(imported.document), (std::vector<std::string>{"shown", "filled"}));
 }
 
+TEST(Import, AnElementWhoseConditionsFailIsNotDrawnInASwitchOrNot) {
+    // The user's language is English, whatever the machine says.
+    setenv("LANG", "en_GB.UTF-8", 1);
+    Imported imported = Import(
+        "<rect id='french' width='1' height='1' systemLanguage='fr'/>"
+        "<rect id='english' width='1' height='1' systemLanguage='de, en-US'/>"
+        "<g id='extended' requiredExtensions='http://example.org/more'><rect width='1' height='1'/></g>"
+        "<rect id='plain' width='1' height='1' requiredFeatures='http://www.w3.org/TR/SVG11/feature#Shape'/>");
+    ASSERT_TRUE(imported.ok) << imported.error;
+    EXPECT_EQ(Names(imported.document), (std::vector<std::string>{"english", "plain"}));
+    EXPECT_TRUE(imported.warnings.empty());
+}
+
 // The knots of a path's subpaths as text: "closed 0,0 10,0 10,10 | open
 // 20,20 30,20", anchors only.
 std::string Anchors(const host::PathDescription& path) {
@@ -174,6 +188,46 @@ TEST(Import, AStrokeIsCarriedAsItsPenPathClosedWhereTheDrawingClosesIt) {
     // One note for the file, naming the stroked elements.
     EXPECT_EQ(imported.warnings, (std::vector<std::string>{PEN_PATH_NOTE + "path \"p\", polyline \"w\", "
                                                                            "polygon \"g\" and 2 more"}));
+}
+
+TEST(Import, DashesAreLaidInThePathsOwnLengthWhereItGivesOne) {
+    // A line 40 long said to be 4: a pattern of 1 and 1 is 10 and 10.
+    struct Case {
+        const char* attributes;
+        std::size_t count;
+        std::vector<std::pair<double, double>> dashes;  // the first ones: from x, to x
+    };
+    const Case cases[] = {
+        {"pathLength='4'", 2, {{0, 10}, {20, 30}}},
+        {"pathLength='4' stroke-dashoffset='0.5'", 3, {{0, 5}, {15, 25}, {35, 40}}},
+        {"pathLength=' 80 '", 40, {{0, 0.5}, {1, 1.5}}},
+    };
+    for (const Case& c : cases) {
+        Imported imported = Import("<path d='M0 10H40' fill='none' stroke='black' stroke-width='2' "
+                                   "stroke-dasharray='1 1' " + std::string(c.attributes) + "/>",
+                                   "width=\"100\" height=\"100\"", host::svg::StrokeMode::Outlined);
+        ASSERT_TRUE(imported.ok) << imported.error;
+        EXPECT_TRUE(imported.warnings.empty()) << c.attributes;
+        ASSERT_EQ(imported.document.paths.size(), 1u);
+        const auto& subpaths = imported.document.paths[0].subpaths;
+        ASSERT_EQ(subpaths.size(), c.count) << c.attributes;
+        for (std::size_t i = 0; i < c.dashes.size(); ++i) {
+            double left = 1e9, right = -1e9;
+            for (const host::KnotDescription& knot : subpaths[i].knots) {
+                left = std::min(left, knot.anchor.x);
+                right = std::max(right, knot.anchor.x);
+            }
+            EXPECT_NEAR(left, c.dashes[i].first, 1e-6) << c.attributes << ", dash " << i;
+            EXPECT_NEAR(right, c.dashes[i].second, 1e-6) << c.attributes << ", dash " << i;
+        }
+    }
+    Imported bad = Import("<path id='p' d='M0 10H40' fill='none' stroke='black' stroke-dasharray='1 1' "
+                          "pathLength='-4'/>",
+                          "width=\"100\" height=\"100\"", host::svg::StrokeMode::Outlined);
+    ASSERT_TRUE(bad.ok) << bad.error;
+    EXPECT_EQ(bad.warnings, (std::vector<std::string>{"path \"p\": attribute pathLength is not a number above 0; the "
+                                                      "dashes are laid by the path's own length"}));
+    EXPECT_EQ(bad.document.paths.at(0).subpaths.size(), 20u);
 }
 
 TEST(Import, AStrokedCircleIsThePathOfTheFilledCircle) {
@@ -324,6 +378,38 @@ TEST(Import, EachFeatureNotCarriedOverIsOneWarningNamingItsPlaces) {
     EXPECT_EQ(imported.warnings[1], "text elements not carried over: text 1, text \"t\", text 3 and 2 more");
     EXPECT_EQ(imported.warnings[2],
               "fill-rule evenodd where subpaths cross (drawn as nonzero) not carried over: path 1 (subpaths 1 and 2)");
+}
+
+TEST(Import, AViewportsRectClipIsNamedAsLeftOut) {
+    Imported imported = Import(
+        "<svg id='inner' width='50' height='50' clip='rect(0 10px 10px 0)'><rect width='40' height='40'/></svg>"
+        "<svg width='50' height='50' clip='auto'><rect width='40' height='40'/></svg>");
+    ASSERT_TRUE(imported.ok) << imported.error;
+    EXPECT_EQ(imported.warnings, (std::vector<std::string>{
+                                     "clip (the rect() clip of a viewport; drawn unclipped) not carried over: svg \"inner\""}));
+}
+
+TEST(Import, AStyleSheetOfAnotherLanguageOrForOtherMediaIsNamedAndNotApplied) {
+    Imported imported = Import("<style type='text/less'>rect { fill: none }</style>"
+                               "<style media='print'>rect { fill: none }</style>"
+                               "<style media='Print, SCREEN'>ellipse { fill: none }</style>"
+                               "<style type='text/css' media=''>circle { fill: none }</style>"
+                               "<rect id='r' width='1' height='1'/><circle r='1'/><ellipse rx='1' ry='1'/>");
+    ASSERT_TRUE(imported.ok) << imported.error;
+    EXPECT_EQ(Names(imported.document), (std::vector<std::string>{"r"}));
+    EXPECT_EQ(imported.warnings,
+              (std::vector<std::string>{"style sheets of type text/less not carried over: style 1",
+                                        "style sheets for media print not carried over: style 2"}));
+}
+
+TEST(Import, AVectorEffectOtherThanOnTheStrokeIsNamed) {
+    Imported imported = Import("<rect id='a' width='1' height='1' vector-effect='non-scaling-size'/>"
+                               "<rect width='1' height='1' style='vector-effect: non-scaling-stroke'/>"
+                               "<rect width='1' height='1' vector-effect='none'/>");
+    ASSERT_TRUE(imported.ok) << imported.error;
+    EXPECT_EQ(imported.document.paths.size(), 3u);
+    EXPECT_EQ(imported.warnings, (std::vector<std::string>{
+                                     "vector-effect non-scaling-size (drawn as none) not carried over: rect \"a\""}));
 }
 
 TEST(Import, PropertiesOfStyleAttributesThatAreNotTakenAreNamedOnceEach) {

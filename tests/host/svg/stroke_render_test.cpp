@@ -28,6 +28,7 @@ const StrokeDrawing DRAWINGS[] = {
     {"caps_round.svg"},      {"caps_square.svg"},       {"caps_dots.svg"},       {"dashes_segments.svg"},   {"dashes_closed.svg"},
     {"dashes_zero.svg"},     {"dashes_points.svg"},     {"cusps.svg"},             {"tight_turns.svg"},       {"transform_uneven.svg"},
     {"non_scaling.svg", "non_scaling_reference.svg"},   {"fill_and_stroke.svg"},    {"clipped.svg"},
+    {"styled.svg"},
 };
 
 class StrokeRenderTest : public ::testing::TestWithParam<StrokeDrawing> {};

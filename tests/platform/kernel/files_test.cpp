@@ -12,6 +12,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/host_calls.h"
 #include "platform/interrupts.h"
@@ -88,6 +89,33 @@ TEST_F(Files, CreateWriteCloseKeepsEveryByte) {
     EXPECT_EQ(_lwrite(file, "", 0), 0);
     EXPECT_EQ(_lclose(file), 0);
     EXPECT_EQ(ReadFile(dir_ / "OUT.EPS"), expected);
+}
+
+// A work file, which is synced before it takes another's place, has its
+// bytes handed on to the disk a MiB at a time as they are written, so
+// that the sync finds little left; a file of the user's is not.
+TEST_F(Files, AWorkFilesBytesGoOnToTheDiskAsTheyAreWritten) {
+    char work[MAX_PATH];
+    ASSERT_NE(GetTempFileName("", "PQ7", 0, work), 0);
+    std::vector<std::string> steps;
+    RecordFileSteps(&steps);
+    const std::string piece(32 * 1024, 'x');
+    for (LPCSTR name : {static_cast<LPCSTR>(work), "PLAIN.EPS"}) {
+        OFSTRUCT info;
+        const HFILE file = OpenFile(name, &info, name == work ? OF_WRITE : OF_CREATE);
+        ASSERT_NE(file, HFILE_ERROR) << name;
+        // 2.5 MiB in the pieces a 16-bit caller hands over.
+        for (int i = 0; i < 80; ++i) ASSERT_EQ(_lwrite(file, piece.data(), static_cast<UINT>(piece.size())), piece.size());
+        EXPECT_EQ(_lclose(file), 0);
+    }
+    ASSERT_TRUE(MoveFileEx(work, "DONE.EPS", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    RecordFileSteps(nullptr);
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ(steps[0], "writeback 0 1048576");
+    EXPECT_EQ(steps[1], "writeback 1048576 1048576");
+    // Then the sync before the move: nothing of the plain file.
+    EXPECT_EQ(steps[2].rfind("sync ", 0), 0u) << steps[2];
+    EXPECT_EQ(ReadFile(dir_ / "DONE.EPS").size(), 80 * piece.size());
 }
 
 TEST_F(Files, ExistDeleteAndOpenForWrite) {
