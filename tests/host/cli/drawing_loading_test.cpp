@@ -1,7 +1,8 @@
 // Which libraries a run of tintorama loads, as the dynamic loader itself
 // reports it (LD_DEBUG=files names every object it maps, and those mapped
 // by dlopen as "dynamically loaded"): the SVG importer's library and what
-// it brings (pugixml, zlib, lib2geom) only when a drawing is read; the
+// it brings (pugixml, zlib, lib2geom, and the shared C++ library where the
+// program and its own libraries carry theirs) only when a drawing is read; the
 // export module once, and no other file of the plug-in directory after it;
 // and how the loader finds the program's libraries (LD_DEBUG=libs): the
 // platform library at its place, the others in the system's cache, none
@@ -59,6 +60,7 @@ TEST(DrawingLoading, TheImporterIsLoadedOnlyWhenADrawingIsRead) {
         for (const char* library : importerLibraries) {
             EXPECT_EQ(Contains(run.err, library), c.loadsImporter) << c.what << ", " << library;
         }
+        EXPECT_EQ(Contains(run.err, "libstdc++.so"), c.loadsImporter || PQ7_CXX_LIBRARY_INSIDE == 0) << c.what;
         if (c.loadsImporter) {
             EXPECT_TRUE(Contains(run.err, "pq7svgimport.so [0];  dynamically loaded by")) << c.what;
         }
@@ -79,7 +81,7 @@ TEST(DrawingLoading, NoLibraryIsLookedForAlongASearchPath) {
         const ProgramRun run = RunProgram(TINTORAMA_PATH, args, options);
         ASSERT_EQ(run.status, 0) << args[0] << ": " << run.err;
         // The report is there: the system's libraries are found in its cache.
-        ASSERT_TRUE(Contains(run.err, "find library=libstdc++.so.6")) << args[0] << ": " << run.err;
+        ASSERT_TRUE(Contains(run.err, "find library=libc.so.6")) << args[0] << ": " << run.err;
         // A search path is tried folder by folder, each with its variants.
         EXPECT_FALSE(Contains(run.err, "RUNPATH from file")) << args[0] << ": " << run.err;
         EXPECT_FALSE(Contains(run.err, "RPATH from file")) << args[0] << ": " << run.err;
