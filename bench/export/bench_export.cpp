@@ -20,6 +20,7 @@
 // work file and settles it as the export settles its own, so that the
 // export is compared with writers doing the same durable save. CPU time
 // hides the time spent waiting for the disk; the wall-time ratios show it.
+// CPU time is the whole process's, so that work on any other thread counts.
 // PQ7_BENCH_MODULE=FILE times another build of the module (a copy of
 // pathsq7.so) against the same baselines, so that two builds can be run in
 // turns and compared.
@@ -495,15 +496,15 @@ void PeakMemory(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Export)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK_CAPTURE(RunBaseline, SnprintfWriter, SNPRINTF)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK_CAPTURE(RunBaseline, ToCharsWriter, TO_CHARS)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK_CAPTURE(RunBaseline, TunedWriter, TUNED)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK_CAPTURE(RunBaseline, PlainWrite, PLAIN)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK_CAPTURE(RunBaseline, SnprintfWriter/synced, Synced(SNPRINTF))->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK_CAPTURE(RunBaseline, ToCharsWriter/synced, Synced(TO_CHARS))->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK_CAPTURE(RunBaseline, TunedWriter/synced, Synced(TUNED))->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK_CAPTURE(RunBaseline, PlainWrite/synced, Synced(PLAIN))->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(Export)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(0.5);
+BENCHMARK_CAPTURE(RunBaseline, SnprintfWriter, SNPRINTF)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(0.5);
+BENCHMARK_CAPTURE(RunBaseline, ToCharsWriter, TO_CHARS)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(0.5);
+BENCHMARK_CAPTURE(RunBaseline, TunedWriter, TUNED)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(0.5);
+BENCHMARK_CAPTURE(RunBaseline, PlainWrite, PLAIN)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(0.5);
+BENCHMARK_CAPTURE(RunBaseline, SnprintfWriter/synced, Synced(SNPRINTF))->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(0.5);
+BENCHMARK_CAPTURE(RunBaseline, ToCharsWriter/synced, Synced(TO_CHARS))->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(0.5);
+BENCHMARK_CAPTURE(RunBaseline, TunedWriter/synced, Synced(TUNED))->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(0.5);
+BENCHMARK_CAPTURE(RunBaseline, PlainWrite/synced, Synced(PLAIN))->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(0.5);
 BENCHMARK(PeakMemory)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Iterations(1)->Repetitions(1)
     ->Unit(benchmark::kMillisecond);
 
