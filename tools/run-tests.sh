@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything twice, plainly and with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test but the long sweeps
-# and the icons (ctest --preset long; ctest --test-dir build -L icons). A
+# UndefinedBehaviorSanitizer, and runs every test but the long sweeps,
+# the icons and another renderer's test drawings, which are fetched first
+# (ctest --preset long; ctest --test-dir build -L icons, -L suite). A
 # third tree, built with ThreadSanitizer, holds and runs only the tests of
 # the arithmetic library, the platform's kernel and the document library,
 # where threads meet; a

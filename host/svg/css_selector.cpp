@@ -2,6 +2,7 @@
 // rightmost compound leftwards.
 #include "host/svg/css_selector.h"
 
+#include <algorithm>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -48,6 +49,14 @@ public:
         }
     }
 
+    // The whole range as one compound selector (an argument of :not()).
+    bool WholeCompound(CssCompound* compound, std::array<int, 3>* specificity) {
+        SkipSpace();
+        if (!Compound(compound, specificity)) return false;
+        SkipSpace();
+        return at_ == end_;
+    }
+
 private:
     void SkipSpace() {
         while (at_ < end_ && IsSpace(tokens_[at_])) ++at_;
@@ -85,19 +94,137 @@ private:
                 ++(*specificity)[1];
             } else if (token.kind == CssTokenKind::Colon) {
                 ++at_;
-                if (at_ >= end_ || tokens_[at_].kind != CssTokenKind::Ident) return false;  // ::before, :not(...)
-                std::string pseudo = AsciiLower(tokens_[at_].text);
-                if (pseudo == "first-child") compound->firstChild = true;
-                else if (pseudo == "last-child") compound->lastChild = true;
-                else if (pseudo == "only-child") compound->firstChild = compound->lastChild = true;
-                else return false;
-                ++(*specificity)[1];
-                ++at_;
+                if (at_ < end_ && tokens_[at_].kind == CssTokenKind::Function) {
+                    if (!PseudoFunction(compound, specificity)) return false;
+                } else if (at_ < end_ && tokens_[at_].kind == CssTokenKind::Ident) {
+                    if (!PseudoClass(AsciiLower(tokens_[at_].text), compound)) return false;
+                    ++(*specificity)[1];
+                    ++at_;
+                } else {
+                    return false;  // ::before
+                }
             } else {
                 return any;
             }
             any = true;
         }
+    }
+
+    // The pseudo-classes of one word; false for one not supported.
+    static bool PseudoClass(const std::string& name, CssCompound* compound) {
+        const bool ofType = name.ends_with("-of-type");
+        const std::string place = ofType ? name.substr(0, name.size() - 8) : name.substr(0, name.size() - 6);
+        if (name == "root") {
+            compound->root = true;
+        } else if (name == "empty") {
+            compound->empty = true;
+        } else if ((ofType || name.ends_with("-child")) && (place == "first" || place == "last" || place == "only")) {
+            if (place != "last") compound->positions.push_back({0, 1, false, ofType});
+            if (place != "first") compound->positions.push_back({0, 1, true, ofType});
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // At a function token after ":": :not(compounds) or an :nth-...(An+B),
+    // read up to its ")".
+    bool PseudoFunction(CssCompound* compound, std::array<int, 3>* specificity) {
+        const std::string name = AsciiLower(tokens_[at_].text);
+        std::size_t close = at_ + 1;
+        for (int depth = 1; close < end_; ++close) {
+            CssTokenKind kind = tokens_[close].kind;
+            if (kind == CssTokenKind::Function || kind == CssTokenKind::OpenParen) ++depth;
+            if (kind == CssTokenKind::CloseParen && --depth == 0) break;
+        }
+        if (close >= end_) return false;
+        const std::size_t begin = at_ + 1;
+        at_ = close + 1;
+        if (name == "not") {
+            // Its specificity is that of its most specific argument.
+            std::array<int, 3> most{};
+            std::size_t from = begin;
+            for (std::size_t i = begin; i <= close; ++i) {
+                if (i < close && tokens_[i].kind != CssTokenKind::Comma) continue;
+                SelectorReader inner(tokens_, from, i);
+                CssCompound negated;
+                std::array<int, 3> own{};
+                if (!inner.WholeCompound(&negated, &own)) return false;
+                most = std::max(most, own);
+                compound->negations.push_back(std::move(negated));
+                from = i + 1;
+            }
+            for (int k = 0; k < 3; ++k) (*specificity)[k] += most[k];
+            return true;
+        }
+        static const std::pair<const char*, CssPosition> NTH[] = {{"nth-child", {0, 0, false, false}},
+                                                                  {"nth-last-child", {0, 0, true, false}},
+                                                                  {"nth-of-type", {0, 0, false, true}},
+                                                                  {"nth-last-of-type", {0, 0, true, true}}};
+        for (const auto& [function, form] : NTH) {
+            if (name != function) continue;
+            CssPosition position = form;
+            if (!Nth(begin, close, &position)) return false;
+            compound->positions.push_back(position);
+            ++(*specificity)[1];
+            return true;
+        }
+        return false;
+    }
+
+    // An+B between the parentheses: odd, even, 3, 2n+1, -n+3, n, ...
+    // (the tokens' texts together without the spaces: "2n-1" is one
+    // dimension, "2n + 1" three tokens).
+    bool Nth(std::size_t begin, std::size_t end, CssPosition* position) const {
+        std::string text;
+        for (std::size_t i = begin; i < end; ++i) {
+            const CssToken& token = tokens_[i];
+            if (token.kind == CssTokenKind::Space) continue;
+            if (token.kind != CssTokenKind::Ident && token.kind != CssTokenKind::Number &&
+                token.kind != CssTokenKind::Delim) {
+                return false;
+            }
+            text += AsciiLower(token.text);
+        }
+        if (text == "odd") text = "2n+1";
+        if (text == "even") text = "2n";
+        // Whole numbers of a few digits: a position beyond them is never met.
+        auto whole = [](std::string_view digits, int* value) {
+            if (digits.empty() || digits.size() > 6) return false;
+            *value = 0;
+            for (char c : digits) {
+                if (c < '0' || c > '9') return false;
+                *value = *value * 10 + (c - '0');
+            }
+            return true;
+        };
+        auto signedWhole = [&](std::string_view part, int* value) {
+            int sign = 1;
+            if (!part.empty() && (part[0] == '+' || part[0] == '-')) {
+                sign = part[0] == '-' ? -1 : 1;
+                part.remove_prefix(1);
+            }
+            if (!whole(part, value)) return false;
+            *value *= sign;
+            return true;
+        };
+        std::size_t n = text.find('n');
+        if (n == std::string::npos) {
+            position->a = 0;
+            return signedWhole(text, &position->b);
+        }
+        std::string_view a = std::string_view(text).substr(0, n), b = std::string_view(text).substr(n + 1);
+        if (a.empty() || a == "+") {
+            position->a = 1;
+        } else if (a == "-") {
+            position->a = -1;
+        } else if (!signedWhole(a, &position->a)) {
+            return false;
+        }
+        position->b = 0;
+        if (b.empty()) return true;
+        if (b[0] != '+' && b[0] != '-') return false;
+        return signedWhole(b, &position->b);
     }
 
     // After "[": name, then an operator and a value, then "]".
@@ -227,6 +354,26 @@ pugi::xml_node ParentElement(const pugi::xml_node& node) {
     return parent && parent.type() == pugi::node_element ? parent : pugi::xml_node{};
 }
 
+// Elements of one type: SVG's by their names without "svg:", any other
+// by its name as written.
+bool SameType(const pugi::xml_node& a, const pugi::xml_node& b) {
+    std::string_view nameA = SvgElementName(a), nameB = SvgElementName(b);
+    if (nameA.empty() || nameB.empty()) return std::string_view(a.name()) == b.name();
+    return nameA == nameB;
+}
+
+// Whether the element is the (a n + b)th of its siblings for some n >= 0.
+bool AtPosition(const CssPosition& position, const pugi::xml_node& element) {
+    long index = 1;
+    for (pugi::xml_node other = position.fromLast ? NextElement(element) : PreviousElement(element); other;
+         other = position.fromLast ? NextElement(other) : PreviousElement(other)) {
+        if (!position.ofType || SameType(element, other)) ++index;
+    }
+    const long offset = index - position.b;
+    if (position.a == 0) return offset == 0;
+    return offset % position.a == 0 && offset / position.a >= 0;
+}
+
 bool CompoundMatches(const CssCompound& compound, const pugi::xml_node& element) {
     if (!compound.type.empty() && compound.type != SvgElementName(element)) return false;
     for (const std::string& id : compound.ids) {
@@ -238,10 +385,24 @@ bool CompoundMatches(const CssCompound& compound, const pugi::xml_node& element)
     for (const CssAttributeTest& test : compound.attributes) {
         if (!AttributeMatches(test, element)) return false;
     }
-    // The root element is no child of an element and so not a first child.
-    if ((compound.firstChild || compound.lastChild) && !ParentElement(element)) return false;
-    if (compound.firstChild && PreviousElement(element)) return false;
-    if (compound.lastChild && NextElement(element)) return false;
+    if (compound.root && ParentElement(element)) return false;
+    if (compound.empty) {
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element || child.type() == pugi::node_pcdata ||
+                child.type() == pugi::node_cdata) {
+                return false;
+            }
+        }
+    }
+    // The root element is no child of an element and so has no place
+    // among siblings.
+    if (!compound.positions.empty() && !ParentElement(element)) return false;
+    for (const CssPosition& position : compound.positions) {
+        if (!AtPosition(position, element)) return false;
+    }
+    for (const CssCompound& negated : compound.negations) {
+        if (CompoundMatches(negated, element)) return false;
+    }
     return true;
 }
 
@@ -301,8 +462,14 @@ std::vector<CssSelector> ParseSelectorList(const std::vector<CssToken>& prelude,
     std::vector<CssSelector> selectors;
     bool dropped = false;
     std::size_t begin = 0;
+    int depth = 0;  // commas inside :not(...) part its arguments, not the list
     for (std::size_t at = 0; at <= prelude.size(); ++at) {
-        if (at < prelude.size() && prelude[at].kind != CssTokenKind::Comma) continue;
+        if (at < prelude.size()) {
+            CssTokenKind kind = prelude[at].kind;
+            if (kind == CssTokenKind::Function || kind == CssTokenKind::OpenParen) ++depth;
+            if (kind == CssTokenKind::CloseParen && depth > 0) --depth;
+            if (kind != CssTokenKind::Comma || depth > 0) continue;
+        }
         CssSelector selector;
         SelectorReader reader(prelude, begin, at);
         if (reader.Read(&selector)) {

@@ -1,6 +1,8 @@
 // CSS selectors over the elements of a drawing: type, universal, #id,
-// .class, attribute tests, the four combinators, :first-child (and
-// :last-child, :only-child), selector lists; each selector's specificity.
+// .class, attribute tests, the four combinators, the structural
+// pseudo-classes (:first-child, :nth-child(2n+1), :last-of-type, :root,
+// :empty, ...), :not() of compound selectors, selector lists; each
+// selector's specificity.
 #pragma once
 
 #include <array>
@@ -22,14 +24,28 @@ struct CssAttributeTest {
     bool ignoreCase = false;  // the "i" flag
 };
 
+// Where an element stands among its parent's element children: the
+// (a n + b)th for some whole n of 0 or more, counted from the first (or
+// from the last), among them all (or among those of its own name).
+struct CssPosition {
+    int a = 0;
+    int b = 1;
+    bool fromLast = false;
+    bool ofType = false;
+};
+
 // One compound selector: all its tests on one element.
 struct CssCompound {
     std::string type;  // empty: any element
     std::vector<std::string> ids;
     std::vector<std::string> classes;
     std::vector<CssAttributeTest> attributes;
-    bool firstChild = false;
-    bool lastChild = false;
+    // :first-child, :last-child, :only-child, their -of-type forms and
+    // :nth-child(), :nth-last-child(), :nth-of-type(), :nth-last-of-type().
+    std::vector<CssPosition> positions;
+    bool root = false;                    // :root
+    bool empty = false;                   // :empty: no element and no text in it
+    std::vector<CssCompound> negations;   // :not(a, b): matches none of them
 };
 
 // Compounds from left to right; combinators[i] joins compounds[i] and
@@ -42,7 +58,8 @@ struct CssSelector {
 };
 
 // The selectors of a rule's prelude. A selector the importer cannot match
-// (a pseudo-element, :hover, a namespace, a syntax error) is left out and
+// (a pseudo-element, :hover, a namespace, :not() of more than compound
+// selectors, a syntax error) is left out and
 // its text goes into *unsupported; CSS then drops the whole list, and so
 // does this: the result is empty whenever *unsupported gains a line.
 std::vector<CssSelector> ParseSelectorList(const std::vector<CssToken>& prelude, std::vector<std::string>* unsupported);

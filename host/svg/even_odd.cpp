@@ -208,4 +208,35 @@ std::vector<SubpathCrossing> OrientForNonzero(Outline* outline, std::size_t limi
     return Crossings(polygons, limit);
 }
 
+bool PaintsAsEvenOdd(const Outline& outline, const Outline& area) {
+    // Points across, points down; off the grid's round numbers, where
+    // edges along the axes lie.
+    constexpr int GRID = 40;
+    constexpr int MOST_DIFFERING = GRID * GRID / 50;
+    std::vector<Polygon> given, candidate;
+    for (const Subpath& subpath : outline) given.push_back(PolygonOf(subpath));
+    for (const Subpath& subpath : area) candidate.push_back(PolygonOf(subpath));
+    if (given.empty()) return candidate.empty();
+    double minX = given[0].minX, maxX = given[0].maxX, minY = given[0].minY, maxY = given[0].maxY;
+    for (const Polygon& polygon : given) {
+        minX = std::min(minX, polygon.minX);
+        maxX = std::max(maxX, polygon.maxX);
+        minY = std::min(minY, polygon.minY);
+        maxY = std::max(maxY, polygon.maxY);
+    }
+    auto winding = [](const std::vector<Polygon>& polygons, Point p) {
+        int sum = 0;
+        for (const Polygon& polygon : polygons) sum += Winding(polygon, p);
+        return sum;
+    };
+    int differing = 0;
+    for (int i = 0; i < GRID; ++i) {
+        for (int j = 0; j < GRID; ++j) {
+            Point p{minX + (maxX - minX) * (i + 0.5123) / GRID, minY + (maxY - minY) * (j + 0.4871) / GRID};
+            differing += (winding(given, p) % 2 != 0) != (winding(candidate, p) != 0);
+        }
+    }
+    return differing <= MOST_DIFFERING;
+}
+
 }  // namespace host::svg

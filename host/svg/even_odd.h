@@ -25,6 +25,12 @@ struct SubpathCrossing {
 // them, in the order of their first subpath.
 std::vector<SubpathCrossing> OrientForNonzero(Outline* outline, std::size_t limit = 8);
 
+// Whether area (drawn with nonzero) paints what outline paints under
+// even-odd, at a grid of points over outline's box: at most one in fifty
+// may differ, for points that lie so close to an edge that the polygons
+// standing in for the curves put them on different sides of it.
+bool PaintsAsEvenOdd(const Outline& outline, const Outline& area);
+
 // The subpath with its segments in the reverse order, starting where it
 // started: a closed or filled subpath covers the same area, run the other
 // way.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include "host/svg/drawing_document.h"
 #include "host/svg/tree_walk.h"
+#include "host/svg/xml_entities.h"
 
 namespace host::svg {
 
@@ -18,9 +19,12 @@ bool ImportSvg(std::string_view text, const ImportOptions& options, ImportResult
 }
 
 bool ImportSvgInPlace(std::string* text, const ImportOptions& options, ImportResult* result, std::string* error) {
+    std::vector<std::string> entityWarnings;
+    if (!ExpandInternalEntities(text, &entityWarnings, error)) return false;
     pugi::xml_document xml;
-    // Entities and character references expanded, end of lines as line
-    // feeds; no DOCTYPE entity definitions are read (pugixml has none).
+    // The predefined entities and character references expanded, end of
+    // lines as line feeds (the document type's own entities are expanded
+    // above: pugixml reads no declarations).
     pugi::xml_parse_result parsed =
         xml.load_buffer_inplace(text->data(), text->size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!parsed) {
@@ -35,6 +39,7 @@ bool ImportSvgInPlace(std::string* text, const ImportOptions& options, ImportRes
         return false;
     }
     ImportResult imported;
+    imported.warnings = std::move(entityWarnings);
     AttributeLookup rootAttributes = [root](std::string_view name) -> std::optional<std::string_view> {
         pugi::xml_attribute attribute = root.attribute(std::string(name).c_str());
         if (!attribute) return std::nullopt;

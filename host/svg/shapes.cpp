@@ -45,6 +45,19 @@ public:
         return size;
     }
 
+    // An ellipse's radius: absent or auto (SVG 2's initial value) when
+    // nullopt; negative is noted and 0.
+    std::optional<double> ReadRadius(std::string_view name, Axis axis) {
+        std::optional<std::string_view> text = attribute_(name);
+        if (text && *text == "auto") return std::nullopt;
+        std::optional<double> radius = Read(name, axis);
+        if (radius && *radius < 0) {
+            Note(std::string(name) + ": " + FormatNumber(*radius) + " is negative; the element is not drawn");
+            return 0;
+        }
+        return radius;
+    }
+
     void Note(std::string problem) { problems_->push_back(std::move(problem)); }
 
 private:
@@ -177,10 +190,12 @@ Outline ShapeOutline(std::string_view element, const AttributeLookup& attribute,
                               context.arcTolerance);
     }
     if (element == "ellipse") {
-        double rx = reader.ReadSize("rx", Axis::X);
-        double ry = reader.ReadSize("ry", Axis::Y);
-        return EllipseOutline(reader.Read("cx", Axis::X, 0), reader.Read("cy", Axis::Y, 0), rx, ry,
-                              context.arcTolerance);
+        // A radius that is absent or auto is the other one; with neither
+        // given, both are 0 and nothing is drawn.
+        std::optional<double> rx = reader.ReadRadius("rx", Axis::X);
+        std::optional<double> ry = reader.ReadRadius("ry", Axis::Y);
+        return EllipseOutline(reader.Read("cx", Axis::X, 0), reader.Read("cy", Axis::Y, 0),
+                              rx.value_or(ry.value_or(0)), ry.value_or(rx.value_or(0)), context.arcTolerance);
     }
     if (element == "line") {
         return PolylineOutline({{reader.Read("x1", Axis::X, 0), reader.Read("y1", Axis::Y, 0)},

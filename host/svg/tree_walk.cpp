@@ -407,9 +407,13 @@ private:
                 context->strokeWidth = Resolve(*length, diagonal);
             }
         }
-        // The shorthand first, the longhands over it.
-        if (std::optional<std::string> all = value("marker"); all && *all != "inherit") {
-            context->markerStart = context->markerMid = context->markerEnd = MarkerId(*all);
+        // The shorthand first, the longhands over it. The shorthand is a
+        // property of style sheets and style attributes only: an attribute
+        // marker="..." is none of SVG's presentation attributes, and
+        // renderers pass it over.
+        if (std::optional<CascadedValue> all = styles_.Value(node, "marker");
+            all && all->declared && all->value != "inherit") {
+            context->markerStart = context->markerMid = context->markerEnd = MarkerId(all->value);
         }
         for (auto [name, slot] : {std::pair{"marker-start", &WalkContext::markerStart},
                                   std::pair{"marker-mid", &WalkContext::markerMid},
@@ -857,7 +861,7 @@ private:
             }
             if (filled) outline = WithoutPoints(std::move(outline));
             if (filled && !outline.empty()) {
-                if (context.evenOdd) EvenOdd(&outline, place);
+                if (context.evenOdd) EvenOdd(&outline, place, false);
                 TransformOutline(context.ctm, &outline);
                 result.drawn.push_back(DrawnElement{DrawnName(node), std::move(outline)});
             }
@@ -872,7 +876,7 @@ private:
         const bool line = !filled && strokes_ == StrokeMode::Centre;
         if (!line) outline = WithoutPoints(std::move(outline));
         if (outline.empty()) return;
-        if (filled && context.evenOdd) EvenOdd(&outline, place);
+        if (filled && context.evenOdd) EvenOdd(&outline, place, stroked && strokes_ == StrokeMode::Centre);
         TransformOutline(context.ctm, &outline);
         result.drawn.push_back(DrawnElement{DrawnName(node), std::move(outline), line});
     }
@@ -900,12 +904,22 @@ private:
     }
 
     // An even-odd fill drawn with nonzero: its subpaths turned by how deep
-    // each lies among the others; where they cross, turning cannot give
-    // the same area, and the crossings are named.
-    void EvenOdd(Outline* outline, const std::string& place) {
+    // each lies among the others. Where they cross, turning cannot give
+    // the same area: the fill becomes the boundary of its even-odd area,
+    // unless the path is also a stroke's pen path (whose line that would
+    // change) or the area cannot be worked out; then the crossings are
+    // named.
+    void EvenOdd(Outline* outline, const std::string& place, bool penPath) {
         constexpr std::size_t NAMED = 3;
         std::vector<SubpathCrossing> crossings = OrientForNonzero(outline, NAMED + 1);
         if (crossings.empty()) return;
+        if (!penPath) {
+            Outline area = AreaOf(*outline, true);
+            if (!area.empty() && PaintsAsEvenOdd(*outline, area)) {
+                *outline = std::move(area);
+                return;
+            }
+        }
         std::string which;
         for (std::size_t i = 0; i < crossings.size() && i < NAMED; ++i) {
             const SubpathCrossing& c = crossings[i];

@@ -141,12 +141,30 @@ TEST_F(CssSelectorTest, EachKindOfSelectorPicksItsElements) {
         {"rect:first-child", "r1 r2"},
         {"g :last-child", "p1 r3"},
         {":first-child", "g1 r1 r2"},
+        {"g > rect:nth-child(2n+1)", "r1 r2"},
+        {":nth-child(2)", "c1 p1 r4"},
+        {":nth-last-child(-n + 2)", "g1 g2 r2 p1 r3 r4"},
+        {"g :nth-of-type(even)", "r3"},
+        {"rect:nth-last-of-type(2)", "r1"},
+        {"rect:first-of-type", "r1 r2 r4"},
+        {"rect:last-of-type", "r2 r3 r4"},
+        {":only-of-type", "g1 c1 g2 r2 p1 r4"},
+        {":only-child", ""},
+        {":root", "root"},
+        {"g:root", ""},
+        {":empty", "r1 c1 r2 p1 r3 r4"},
+        {"rect:not(.cls-1)", "r3 r4"},
+        {":not(g, svg)", "r1 c1 r2 p1 r3 r4"},
+        {"g :not(:first-child):not(g)", "c1 p1 r3"},
         {".layer circle, #r4", "c1 r4"},
         {"#root .cls-1 + *", "c1 p1"},
         {"rect:hover", "unsupported"},
         {"path::before", "unsupported"},
         {"svg|rect", "unsupported"},
-        {"rect, :not(g)", "unsupported"},
+        {"rect, :is(g)", "unsupported"},
+        {":not(g rect)", "unsupported"},
+        {":nth-child(2n+1 of rect)", "unsupported"},
+        {":nth-child(n2)", "unsupported"},
         {"rect >", "unsupported"},
     };
     for (const Case& c : cases) EXPECT_EQ(Picked(c.selector), c.picked) << c.selector;
@@ -158,6 +176,10 @@ TEST_F(CssSelectorTest, SpecificityCountsIdsThenClassesThenTypes) {
         ParseSelectorList(TokenizeCss("#a .b[c]:first-child g * rect.d"), &unsupported);
     ASSERT_EQ(selectors.size(), 1u);
     EXPECT_EQ(selectors[0].specificity, (std::array<int, 3>{1, 4, 2}));
+    // :not() counts as its most specific argument, an :nth-child() as a class.
+    selectors = ParseSelectorList(TokenizeCss("rect:not(.a, #b, g.c):nth-child(2)"), &unsupported);
+    ASSERT_EQ(selectors.size(), 1u);
+    EXPECT_EQ(selectors[0].specificity, (std::array<int, 3>{1, 1, 1}));
 }
 
 // Which value of fill wins for the element #e.

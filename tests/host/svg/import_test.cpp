@@ -370,13 +370,15 @@ TEST(Import, EachFeatureNotCarriedOverIsOneWarningNamingItsPlaces) {
     Imported imported = Import(
         "<defs><style>@font-face { font-family: a } .a { fill: red }</style></defs>"
         "<text>a</text><text id='t'>b</text><text>c</text><text>d</text><text>e</text>"
-        "<path d='M0 0h2v2h-2z M1 1h2v2h-2z' fill-rule='evenodd'/>"
+        // Also drawn along as a stroke's pen path: its subpaths cannot
+        // become the boundary of the even-odd area.
+        "<path d='M0 0h2v2h-2z M1 1h2v2h-2z' fill-rule='evenodd' stroke='black'/>"
         "<rect width='1' height='1' fill-rule='evenodd'/>");  // a single subpath: nothing to say
     ASSERT_TRUE(imported.ok) << imported.error;
-    ASSERT_EQ(imported.warnings.size(), 3u);
+    ASSERT_EQ(imported.warnings.size(), 4u);
     EXPECT_EQ(imported.warnings[0], "style sheet rules @font-face not carried over: style 1");
     EXPECT_EQ(imported.warnings[1], "text elements not carried over: text 1, text \"t\", text 3 and 2 more");
-    EXPECT_EQ(imported.warnings[2],
+    EXPECT_EQ(imported.warnings[3],
               "fill-rule evenodd where subpaths cross (drawn as nonzero) not carried over: path 1 (subpaths 1 and 2)");
 }
 

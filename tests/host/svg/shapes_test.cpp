@@ -121,7 +121,12 @@ TEST(Shapes, WhatKeepsAShapeFromBeingDrawnIsNamed) {
         {"rect", {{"width", "-1"}, {"height", "5"}}, 0, "width: -1 is negative"},
         {"rect", {{"width", "0"}, {"height", "5"}}, 0, ""},
         {"circle", {{"r", "-3"}}, 0, "r: -3 is negative"},
-        {"ellipse", {{"rx", "3"}}, 0, ""},
+        {"ellipse", {}, 0, ""},
+        {"ellipse", {{"rx", "auto"}, {"ry", "auto"}}, 0, ""},
+        {"ellipse", {{"rx", "-3"}}, 0, "rx: -3 is negative"},
+        // A radius absent or auto is the other one: a circle.
+        {"ellipse", {{"rx", "3"}}, 4, ""},
+        {"ellipse", {{"rx", "auto"}, {"ry", "3"}}, 4, ""},
         {"rect", {{"width", "abc"}, {"height", "5"}}, 0, "width: \"abc\" is not a length"},
         {"polygon", {{"points", "0,0 10,0 10"}}, 1, "an odd number of coordinates"},
         {"polyline", {{"points", "0,0 10,0 x"}}, 1, "points, offset 9: expected a number"},

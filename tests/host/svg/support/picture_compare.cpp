@@ -127,15 +127,6 @@ Comparison CompareDrawingWithExport(const std::string& svg, const std::string& s
         return result;
     }
 
-    const std::string reference = scratch + "/reference.png";
-    const std::string size = std::to_string(pictureSize);
-    ProgramRun rendered = RunProgram(PQ7_RSVG_CONVERT, {"-w", size, "-h", size, "-o", reference,
-                                                  pictureOptions.reference.empty() ? svg : pictureOptions.reference});
-    if (rendered.status != 0) {
-        result.error = Failed("rsvg-convert", rendered);
-        return result;
-    }
-
     // The page is the file's bounding box, whole points from its corner,
     // stretched onto the picture as rsvg-convert stretches the drawing.
     std::string counts = "/PQ7PathSubpaths [";
@@ -150,6 +141,32 @@ Comparison CompareDrawingWithExport(const std::string& svg, const std::string& s
         result.error = "the export has no bounding box from its corner";
         return result;
     }
+    const std::string reference = scratch + "/reference.png";
+    const std::string size = std::to_string(pictureSize);
+    std::vector<std::string> renderArgs{"-o", reference};
+    if (pictureOptions.onDocumentPage) {
+        // The export puts the document's columns and rows onto its
+        // bounding box, which the picture is: a pixel of the document is
+        // pictureSize / columns picture pixels across and pictureSize /
+        // rows down. rsvg-convert's pixel is the drawing's at 96 to the
+        // inch, the document's at its resolution.
+        renderArgs.insert(renderArgs.end(),
+                          {"--x-zoom", Number(pictureSize * document.hResolution / (96.0 * document.columns)),
+                           "--y-zoom", Number(pictureSize * document.vResolution / (96.0 * document.rows)),
+                           "--page-width", size + "px", "--page-height", size + "px"});
+    } else {
+        renderArgs.insert(renderArgs.end(), {"-w", size, "-h", size});
+    }
+    if (!pictureOptions.rendererStylesheet.empty()) {
+        renderArgs.insert(renderArgs.end(), {"--stylesheet", pictureOptions.rendererStylesheet});
+    }
+    renderArgs.push_back(pictureOptions.reference.empty() ? svg : pictureOptions.reference);
+    ProgramRun rendered = RunProgram(PQ7_RSVG_CONVERT, renderArgs);
+    if (rendered.status != 0) {
+        result.error = Failed("rsvg-convert", rendered);
+        return result;
+    }
+
     const std::string scale = std::string(pictureOptions.centreFill ? "0 0 .setfilladjust2 " : "") +
                               Number(pictureSize / static_cast<double>(pointsWide)) + " " +
                               Number(pictureSize / static_cast<double>(pointsHigh)) + " scale";

@@ -49,6 +49,15 @@ struct PictureOptions {
     // for what rsvg-convert does not draw itself, the same picture drawn
     // another way.
     std::string reference;
+    // Not empty: a style sheet rsvg-convert applies to the drawing as the
+    // user's own (its --stylesheet), above the drawing's own rules where it
+    // says !important.
+    std::string rendererStylesheet;
+    // rsvg-convert draws the drawing at the scale the export is shown at,
+    // on a page the picture's size, rather than stretched onto the picture:
+    // where the document's size was rounded up to whole pixels (or the
+    // export's to whole points), the stretched drawing would be the larger.
+    bool onDocumentPage = false;
     // More than 0: each path is stroked by Ghostscript, this many picture
     // pixels wide with round caps and joins, rather than filled (a pen
     // path drawn as the drawing's stroke draws it).
