@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "host/svg/ascii_lower.h"
 #include "host/svg/css_syntax.h"
 
 namespace host::svg {
@@ -18,6 +19,12 @@ constexpr std::string_view CARRIED[] = {
     "stroke-dashoffset", "stroke-opacity", "vector-effect", "marker", "marker-start", "marker-mid", "marker-end",
     "transform", "overflow", "x", "y", "width", "height", "r", "rx", "ry", "cx", "cy", "d", "transform-origin",
     "transform-box"};
+
+// The properties whose values are lengths, lists of them or numbers, with
+// keywords at most: nothing in them whose case counts.
+constexpr std::string_view LENGTHS[] = {"stroke-width", "stroke-dasharray", "stroke-dashoffset",
+                                        "stroke-miterlimit", "x", "y", "width", "height", "r", "rx", "ry",
+                                        "cx", "cy"};
 
 // Colours, text and hints to a renderer: nothing of an outline.
 constexpr std::string_view PAINT_ONLY[] = {
@@ -154,6 +161,11 @@ const StyleCascade::ElementStyle& StyleCascade::StyleOf(const pugi::xml_node& el
 std::optional<CascadedValue> StyleCascade::Value(const pugi::xml_node& element, std::string_view property) {
     const ElementStyle& style = StyleOf(element);
     if (auto found = style.find(std::string(property)); found != style.end()) {
+        // CSS's units and keywords have no case (20PX is 20px); SVG's
+        // attributes keep theirs, so only a declaration's length is folded.
+        if (Listed(property, std::begin(LENGTHS), std::end(LENGTHS))) {
+            return CascadedValue{AsciiLower(found->second.value), true};
+        }
         return CascadedValue{found->second.value, true};
     }
     for (pugi::xml_attribute attribute : element.attributes()) {

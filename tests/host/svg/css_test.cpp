@@ -193,6 +193,24 @@ std::string Winner(const std::string& sheet, const std::string& element) {
     return value ? value->value : "none given";
 }
 
+TEST(CssCascade, LengthsDeclaredInCssHaveNoCaseAndAttributesKeepTheirs) {
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string("<svg><rect id='a' stroke-width='10PX'/><rect id='b' style='width: 2MM'/>"
+                                     "<circle id='c' stroke-width='1'/></svg>"));
+    StyleCascade cascade;
+    StyleCascade::SheetNotes notes;
+    cascade.AddSheet("circle { stroke-width: 20PX; fill: url(#Shade) }", &notes);
+    auto value = [&](const char* id, const char* property) {
+        std::optional<CascadedValue> found =
+            cascade.Value(document.select_node(("//*[@id='" + std::string(id) + "']").c_str()).node(), property);
+        return found ? found->value : "none given";
+    };
+    EXPECT_EQ(value("a", "stroke-width"), "10PX");  // an attribute: not a length, as SVG reads it
+    EXPECT_EQ(value("b", "width"), "2mm");
+    EXPECT_EQ(value("c", "stroke-width"), "20px");
+    EXPECT_EQ(value("c", "fill"), "url(#Shade)");  // ids have case
+}
+
 TEST(CssCascade, DeclarationsWinBySourceSpecificityAndImportance) {
     struct Case {
         const char* sheet;
