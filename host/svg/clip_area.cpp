@@ -3,6 +3,7 @@
 #include "host/svg/clip_area.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -15,6 +16,7 @@
 #include <2geom/transforms.h>
 
 #include "host/svg/clip_pieces.h"
+#include "host/svg/clip_winding.h"
 
 namespace host::svg {
 
@@ -23,6 +25,11 @@ namespace {
 // Subpaths that enclose less than this (in square pixels) are slivers the
 // operations leave where two boundaries run together.
 constexpr double SLIVER_AREA = 1e-6;
+
+// How far a rectangle's corners may be from lying on its sides, as a
+// fraction of its larger side: far above the rounding a transform leaves
+// (a few 1e-16 of the coordinates), far below anything drawn.
+constexpr double RECTANGLE_SLACK = 1e-9;
 
 Geom::Point ToGeom(Point p) { return {p.x, p.y}; }
 Point FromGeom(Geom::Point p) { return {p[Geom::X], p[Geom::Y]}; }
@@ -103,6 +110,10 @@ double SignedArea(const Geom::Path& path) {
 // segment.
 Geom::Point PointOn(const Geom::Path& path) { return path[0].pointAt(0.5); }
 
+// Whether a point may be inside a closed path with the box: outside the
+// box its winding number is 0.
+bool Holds(const Geom::OptRect& box, Geom::Point p) { return box && box->contains(p); }
+
 // Slivers dropped, then each boundary turned so that the outermost go
 // with the area's sign and each level inside goes the other way; closed
 // boundaries that do not cross are an area outline once turned so.
@@ -114,12 +125,14 @@ Outline Oriented(Geom::PathVector paths) {
             kept.push_back(std::move(path));
         }
     }
+    std::vector<Geom::OptRect> boxes;
+    for (const Geom::Path& path : kept) boxes.push_back(path.boundsFast());
     Outline outline;
     for (std::size_t i = 0; i < kept.size(); ++i) {
         Geom::Point on = PointOn(kept[i]);
         int depth = 0;
         for (std::size_t j = 0; j < kept.size(); ++j) {
-            if (j != i && kept[j].winding(on) % 2 != 0) ++depth;
+            if (j != i && Holds(boxes[j], on) && kept[j].winding(on) % 2 != 0) ++depth;
         }
         bool positive = SignedArea(kept[i]) > 0;
         outline.push_back(FromGeom(positive == (depth % 2 == 0) ? kept[i] : kept[i].reversed()));
@@ -147,18 +160,20 @@ enum class Operation { Intersection, Union, Exclusive };
 // direction, so that edges that lie on one another (a clip's edge on a
 // shape's, the commonest case) meet at points instead: the intersection
 // graph cannot follow edges that coincide. Each try moves it another way.
-Geom::PathVector Nudged(const Geom::PathVector& b, int attempt, double* moved) {
+constexpr double GRAPH_NUDGES[] = {2e-7, 1e-6, 4e-7, 3e-6, 2e-5, 6e-5};
+constexpr int GRAPH_TRIES = 6;
+
+Geom::PathVector Nudged(const Geom::PathVector& b, int attempt, double fraction, double* moved) {
     *moved = 0;
     Geom::OptRect box = b.boundsFast();
     if (!box) return b;
-    static constexpr double SIZES[] = {2e-7, 1e-6, 4e-7, 3e-6, 2e-5, 6e-5};
     static constexpr double DIRECTIONS[][2] = {{0.71, 0.43}, {-0.38, 0.77}, {0.52, -0.66},
                                                {-0.61, -0.29}, {0.23, 0.81}, {-0.74, 0.35}};
     double size = std::max({box->width(), box->height(), 100.0});
-    double shift = size * SIZES[attempt];
+    double shift = size * fraction;
     *moved = shift;
     Geom::Point centre = box->midpoint();
-    Geom::Point by(shift * DIRECTIONS[attempt][0], shift * DIRECTIONS[attempt][1]);
+    Geom::Point by(shift * DIRECTIONS[attempt % 6][0], shift * DIRECTIONS[attempt % 6][1]);
     Geom::Affine nudge =
         Geom::Translate(-centre) * Geom::Rotate(shift / size * 0.83) * Geom::Translate(centre + by);
     return b * nudge;
@@ -169,13 +184,13 @@ Geom::PathVector Nudged(const Geom::PathVector& b, int attempt, double* moved) {
 // lies a point of both (of either, for a union), just outside one that is
 // not. The intersection graph gets it wrong now and then where boundaries
 // touch without crossing.
-bool Verified(const Geom::PathVector& result, const Geom::PathVector& a, const Geom::PathVector& b,
-              Operation operation) {
+bool Verified(const Geom::PathVector& result, const WindingIndex& a, const WindingIndex& b, Operation operation) {
     Geom::OptRect box = result.boundsFast();
     if (!box) return true;
     double step = std::max({box->width(), box->height(), 100.0}) * 1e-5;
-    auto inA = [&](Geom::Point p) { return a.winding(p) != 0; };
-    auto inB = [&](Geom::Point p) { return b.winding(p) != 0; };
+    const WindingIndex made(result);
+    auto inA = [&](Geom::Point p) { return a.Winding(p) != 0; };
+    auto inB = [&](Geom::Point p) { return b.Winding(p) != 0; };
     for (const Geom::Path& path : result) {
         for (std::size_t i = 0; i < path.size_closed(); ++i) {
             const Geom::Curve& curve = path[i];
@@ -187,7 +202,7 @@ bool Verified(const Geom::PathVector& result, const Geom::PathVector& a, const G
                 Geom::Point on = curve.pointAt(t);
                 Geom::Point side = Geom::rot90(tangent) * step;
                 Geom::Point in = on + side, out = on - side;
-                if (result.winding(in) == 0) std::swap(in, out);
+                if (made.Winding(in) == 0) std::swap(in, out);
                 bool inside = operation == Operation::Union ? inA(in) || inB(in) : inA(in) && inB(in);
                 bool outside = operation == Operation::Union ? !inA(out) && !inB(out) : !inA(out) || !inB(out);
                 if (!inside || !outside) return false;
@@ -204,6 +219,7 @@ bool Verified(const Geom::PathVector& result, const Geom::PathVector& a, const G
 // shows there. Edges that paint nothing different, a hair out and back or
 // a seam between two parts, pass.
 bool PaintsAsRuled(const Geom::PathVector& result, const Geom::PathVector& edges, const AreaRule& rule, double step) {
+    const WindingIndex made(result);
     auto check = [&](const Geom::PathVector& paths) {
         for (const Geom::Path& path : paths) {
             for (std::size_t i = 0; i < path.size_closed(); ++i) {
@@ -214,7 +230,7 @@ bool PaintsAsRuled(const Geom::PathVector& result, const Geom::PathVector& edges
                     if (!std::isfinite(tangent[Geom::X]) || !std::isfinite(tangent[Geom::Y])) continue;
                     Geom::Point on = curve.pointAt(t), side = Geom::rot90(tangent) * step;
                     for (Geom::Point p : {on + side, on - side}) {
-                        int winding = result.winding(p);
+                        int winding = made.Winding(p);
                         bool wanted = rule(p);
                         if ((winding != 0) != wanted || (winding % 2 != 0) != wanted) return false;
                     }
@@ -226,39 +242,15 @@ bool PaintsAsRuled(const Geom::PathVector& result, const Geom::PathVector& edges
     return check(result) && check(edges);
 }
 
-bool Apply(const Geom::PathVector& a, const Geom::PathVector& b, Operation operation, Geom::PathVector* result) {
-    for (int attempt = 0; attempt < 6; ++attempt) {
-        try {
-            double moved = 0;
-            Geom::PathVector nudged = Nudged(b, attempt, &moved);
-            Geom::PathIntersectionGraph graph(a, nudged);
-            if (!graph.valid()) continue;
-            switch (operation) {
-                case Operation::Intersection: *result = graph.getIntersection(); break;
-                case Operation::Union: *result = graph.getUnion(); break;
-                case Operation::Exclusive: *result = graph.getXOR(); break;
-            }
-            // What the nudge itself makes between edges that lay on one
-            // another: strips no wider than it moved.
-            Geom::PathVector kept;
-            for (Geom::Path& path : *result) {
-                double length = 0;
-                for (std::size_t i = 0; i < path.size_closed(); ++i) length += path[i].length(1e-3);
-                if (length > 0 && 2 * std::fabs(SignedArea(path)) / length > 4 * moved) kept.push_back(std::move(path));
-            }
-            *result = std::move(kept);
-            if (operation == Operation::Exclusive || Verified(*result, a, nudged, operation)) return true;
-        } catch (...) {
-            // lib2geom throws on what it cannot resolve; the next try moves b.
-        }
-    }
-    // Where the graph errs every time, the boundary is made of the pieces
-    // of a's and b's edges between the points where they meet, b unmoved.
+// The boundary made of the pieces of a's and b's edges between the points
+// where they meet, accepted when it paints what the operation says.
+bool ByPieces(const Geom::PathVector& a, const WindingIndex& windingA, const Geom::PathVector& b,
+              const WindingIndex& windingB, Operation operation, Geom::PathVector* result) {
     try {
         Geom::PathVector edges = a;
         edges.insert(edges.end(), b.begin(), b.end());
-        auto inA = [&](Geom::Point p) { return a.winding(p) != 0; };
-        auto inB = [&](Geom::Point p) { return b.winding(p) != 0; };
+        auto inA = [&](Geom::Point p) { return windingA.Winding(p) != 0; };
+        auto inB = [&](Geom::Point p) { return windingB.Winding(p) != 0; };
         AreaRule rule;
         switch (operation) {
             case Operation::Intersection: rule = [&](Geom::Point p) { return inA(p) && inB(p); }; break;
@@ -279,21 +271,71 @@ bool Apply(const Geom::PathVector& a, const Geom::PathVector& b, Operation opera
     return false;
 }
 
+// How far b is moved for the pieces, as fractions of its size (at least
+// 100 pixels), where they fail with b where it is: edges of a and b closer
+// than the pieces can tell apart, and not on one another, are moved far
+// enough apart or across one another to be told. An eightieth of a pixel
+// for a clip 500 pixels across at the most.
+constexpr double PIECE_NUDGES[] = {1e-5, 2.5e-5, 1e-5, 2.5e-5};
+
+bool Apply(const Geom::PathVector& a, const Geom::PathVector& b, Operation operation, Geom::PathVector* result) {
+    const WindingIndex windingA(a), windingB(b);
+    for (int attempt = 0; attempt < GRAPH_TRIES; ++attempt) {
+        try {
+            double moved = 0;
+            Geom::PathVector nudged = Nudged(b, attempt, GRAPH_NUDGES[attempt], &moved);
+            Geom::PathIntersectionGraph graph(a, nudged);
+            if (!graph.valid()) continue;
+            switch (operation) {
+                case Operation::Intersection: *result = graph.getIntersection(); break;
+                case Operation::Union: *result = graph.getUnion(); break;
+                case Operation::Exclusive: *result = graph.getXOR(); break;
+            }
+            // What the nudge itself makes between edges that lay on one
+            // another: strips no wider than it moved.
+            Geom::PathVector kept;
+            for (Geom::Path& path : *result) {
+                double length = 0;
+                for (std::size_t i = 0; i < path.size_closed(); ++i) length += path[i].length(1e-3);
+                if (length > 0 && 2 * std::fabs(SignedArea(path)) / length > 4 * moved) kept.push_back(std::move(path));
+            }
+            *result = std::move(kept);
+            if (operation == Operation::Exclusive || Verified(*result, windingA, WindingIndex(nudged), operation)) {
+                return true;
+            }
+        } catch (...) {
+            // lib2geom throws on what it cannot resolve; the next try moves b.
+        }
+    }
+    // Where the graph errs every time, the pieces, with b unmoved, then
+    // moved a little each way.
+    if (ByPieces(a, windingA, b, windingB, operation, result)) return true;
+    for (std::size_t attempt = 0; attempt < std::size(PIECE_NUDGES); ++attempt) {
+        double moved = 0;
+        Geom::PathVector nudged = Nudged(b, static_cast<int>(attempt), PIECE_NUDGES[attempt], &moved);
+        if (ByPieces(a, windingA, nudged, WindingIndex(nudged), operation, result)) return true;
+    }
+    result->clear();
+    return false;
+}
+
 // Subpaths that do not cross: each one bounds the nonzero area when the
 // winding number is 0 on one side of it and not on the other. Crossing
 // ones, one at a time: the even-odd area is the exclusive or of what each
 // fills, the nonzero one is taken as their union.
-Outline SubpathArea(const Geom::PathVector& paths, bool evenOdd) {
-    if (!AnyCrossing(paths)) {
+Outline SubpathArea(const Geom::PathVector& paths, bool evenOdd, bool crossing) {
+    if (!crossing) {
         if (evenOdd) return Oriented(paths);
         Geom::PathVector kept;
+        std::vector<Geom::OptRect> boxes;
+        for (const Geom::Path& path : paths) boxes.push_back(path.boundsFast());
         for (std::size_t i = 0; i < paths.size(); ++i) {
             double area = SignedArea(paths[i]);
             if (std::fabs(area) < SLIVER_AREA) continue;
             Geom::Point on = PointOn(paths[i]);
             int outside = 0;
             for (std::size_t j = 0; j < paths.size(); ++j) {
-                if (j != i) outside += paths[j].winding(on);
+                if (j != i && Holds(boxes[j], on)) outside += paths[j].winding(on);
             }
             int inside = outside + (area > 0 ? 1 : -1);
             if ((outside == 0) != (inside == 0)) kept.push_back(paths[i]);
@@ -320,16 +362,16 @@ Outline SubpathArea(const Geom::PathVector& paths, bool evenOdd) {
 std::size_t Mismatches(const Geom::PathVector& paths, bool evenOdd, const Outline& area) {
     Geom::OptRect box = paths.boundsFast();
     if (!box) return 0;
-    Geom::PathVector candidate = ToGeom(area, true);
+    const WindingIndex given(paths), candidate(ToGeom(area, true));
     auto filled = [&](Geom::Point p) {
-        int winding = paths.winding(p);
+        int winding = given.Winding(p);
         return evenOdd ? winding % 2 != 0 : winding != 0;
     };
     std::size_t wrong = 0;
     // An area outline paints the same by either rule (the boolean
     // operations read it by even-odd, the export fills it by nonzero).
     auto check = [&](Geom::Point p) {
-        int winding = candidate.winding(p);
+        int winding = candidate.Winding(p);
         bool want = filled(p);
         wrong += want != (winding % 2 != 0) || want != (winding != 0);
     };
@@ -363,21 +405,27 @@ std::optional<Bounds> RectangleOf(const Outline& outline) {
         if (!segment.straight) return std::nullopt;
         corners.push_back(segment.end);
     }
-    if (corners.size() == 5) {
-        if (!(corners.back() == corners.front())) return std::nullopt;
-        corners.pop_back();
-    }
-    if (corners.size() != 4) return std::nullopt;
-    for (std::size_t i = 0; i < 4; ++i) {
-        Point a = corners[i], b = corners[(i + 1) % 4];
-        if (a.x != b.x && a.y != b.y) return std::nullopt;
-    }
     Bounds bounds{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
     for (Point p : corners) {
         bounds.left = std::min(bounds.left, p.x);
         bounds.right = std::max(bounds.right, p.x);
         bounds.top = std::min(bounds.top, p.y);
         bounds.bottom = std::max(bounds.bottom, p.y);
+    }
+    // Corners that went through a transform differ in their last digits
+    // where they should be equal.
+    const double near = RECTANGLE_SLACK * std::max(bounds.right - bounds.left, bounds.bottom - bounds.top);
+    auto same = [near](double u, double v) { return std::fabs(u - v) <= near; };
+    if (corners.size() == 5) {
+        if (!same(corners.back().x, corners.front().x) || !same(corners.back().y, corners.front().y)) {
+            return std::nullopt;
+        }
+        corners.pop_back();
+    }
+    if (corners.size() != 4) return std::nullopt;
+    for (std::size_t i = 0; i < 4; ++i) {
+        Point a = corners[i], b = corners[(i + 1) % 4];
+        if (!same(a.x, b.x) && !same(a.y, b.y)) return std::nullopt;
     }
     return bounds;
 }
@@ -408,19 +456,33 @@ Outline RectangleArea(const Bounds& b) {
 }
 
 Outline AreaOf(const Outline& outline, bool evenOdd) {
-    // Two ways, the one that agrees with the outline's own fill taken: by
-    // its subpaths whole, right unless one crosses itself, and by the
-    // pieces between all crossings, right unless lib2geom misses one.
+    // Subpaths that cross one another: the pieces between all crossings,
+    // taken when they paint as the rule says beside every edge. Otherwise
+    // two ways, the one that agrees with the outline's own fill taken: by
+    // its subpaths whole (those that cross united one at a time), right
+    // unless one crosses itself, and by the pieces, right unless lib2geom
+    // misses a crossing.
     try {
         Geom::PathVector paths = ToGeom(outline, true);
-        Outline whole = SubpathArea(paths, evenOdd);
+        const WindingIndex given(paths);
+        const AreaRule rule = [&](Geom::Point p) {
+            int winding = given.Winding(p);
+            return evenOdd ? winding % 2 != 0 : winding != 0;
+        };
+        const bool crossing = AnyCrossing(paths);
+        std::optional<Outline> pieces;
+        if (crossing) {
+            Geom::PathVector boundary = BoundaryOfPieces(paths, rule);
+            Geom::OptRect box = paths.boundsFast();
+            double step = box ? std::max({box->width(), box->height(), 1.0}) * PIECE_SIDES * 3 : 0;
+            if (PaintsAsRuled(boundary, paths, rule, step)) return Oriented(std::move(boundary));
+            pieces = Oriented(std::move(boundary));
+        }
+        Outline whole = SubpathArea(paths, evenOdd, crossing);
         std::size_t wholeWrong = Mismatches(paths, evenOdd, whole);
         if (wholeWrong == 0) return whole;
-        Outline pieces = Oriented(BoundaryOfPieces(paths, [&](Geom::Point p) {
-            int winding = paths.winding(p);
-            return evenOdd ? winding % 2 != 0 : winding != 0;
-        }));
-        return Mismatches(paths, evenOdd, pieces) < wholeWrong ? pieces : whole;
+        if (!pieces) pieces = Oriented(BoundaryOfPieces(paths, rule));
+        return Mismatches(paths, evenOdd, *pieces) < wholeWrong ? *pieces : whole;
     } catch (...) {
         // lib2geom throws on what it cannot resolve.
         return {};
@@ -463,7 +525,8 @@ bool CutLines(const Outline& lines, const Outline& area, Outline* result) {
     try {
         Geom::PathVector boundary = ToGeom(area, true);
         Geom::OptRect areaBox = boundary.boundsFast();
-        auto inside = [&](Geom::Point p) { return boundary.winding(p) != 0; };
+        const WindingIndex winding(boundary);
+        auto inside = [&](Geom::Point p) { return winding.Winding(p) != 0; };
         for (const Subpath& subpath : lines) {
             if (subpath.segments.empty()) continue;
             Geom::Path path = ToGeom(subpath, subpath.closed);

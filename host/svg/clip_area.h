@@ -27,11 +27,14 @@ bool Disjoint(const Bounds& a, const Bounds& b);
 std::optional<Bounds> BoundsOf(const Outline& outline);
 
 // The area the outline fills under the even-odd or the nonzero rule. Open
-// subpaths are closed, as a fill closes them. Subpaths of the nonzero rule
-// that cross one another are taken as the union of what each one fills.
+// subpaths are closed, as a fill closes them. Where the area of subpaths of
+// the nonzero rule that cross one another cannot be worked out from their
+// pieces, it is taken as the union of what each one fills.
 Outline AreaOf(const Outline& outline, bool evenOdd);
 
-// Whether the outline is one rectangle with sides along the axes, and which.
+// Whether the outline is one rectangle with sides along the axes, and which
+// (its bounds): corners that miss its sides by no more than a billionth of
+// its size, as rounding in a transform leaves them, still make one.
 std::optional<Bounds> RectangleOf(const Outline& outline);
 
 // The outline of a rectangle, as an area outline.

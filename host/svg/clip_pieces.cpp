@@ -225,6 +225,64 @@ bool LiesOn(const Geom::Path& piece, const Geom::Path& other, double near) {
     return true;
 }
 
+// Boxes filed in the cells of a grid over the edges' box, so that those
+// near a point are found without looking at all: each box in every cell it
+// covers, and one that covers too many cells in a list of its own that
+// every look-up reads.
+class BoxGrid {
+public:
+    BoxGrid(const Geom::Rect& over, std::size_t items) : over_(over) {
+        cells_ = std::clamp<std::size_t>(static_cast<std::size_t>(std::sqrt(static_cast<double>(items))), 1, MOST_CELLS);
+        width_ = over.width() > 0 ? over.width() / static_cast<double>(cells_) : 1;
+        height_ = over.height() > 0 ? over.height() / static_cast<double>(cells_) : 1;
+        grid_.resize(cells_ * cells_);
+    }
+
+    void Add(const Geom::Rect& box, std::size_t item) {
+        std::size_t left = Column(box.left()), right = Column(box.right());
+        std::size_t top = Row(box.top()), bottom = Row(box.bottom());
+        if ((right - left + 1) * (bottom - top + 1) > MOST_CELLS_PER_BOX) {
+            large_.push_back(item);
+            return;
+        }
+        for (std::size_t row = top; row <= bottom; ++row) {
+            for (std::size_t column = left; column <= right; ++column) grid_[row * cells_ + column].push_back(item);
+        }
+    }
+
+    // Calls each(item) for the items whose boxes may hold a point of the
+    // box (some more than once).
+    template <typename Each>
+    void Near(const Geom::Rect& box, Each each) const {
+        for (std::size_t item : large_) each(item);
+        std::size_t left = Column(box.left()), right = Column(box.right());
+        std::size_t top = Row(box.top()), bottom = Row(box.bottom());
+        for (std::size_t row = top; row <= bottom; ++row) {
+            for (std::size_t column = left; column <= right; ++column) {
+                for (std::size_t item : grid_[row * cells_ + column]) each(item);
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t MOST_CELLS = 512;
+    static constexpr std::size_t MOST_CELLS_PER_BOX = 64;
+
+    std::size_t Index(double offset, double cell) const {
+        double index = std::floor(offset / cell);
+        if (!(index > 0)) return 0;
+        return static_cast<std::size_t>(std::min(index, static_cast<double>(cells_ - 1)));
+    }
+    std::size_t Column(double x) const { return Index(x - over_.left(), width_); }
+    std::size_t Row(double y) const { return Index(y - over_.top(), height_); }
+
+    Geom::Rect over_;
+    std::size_t cells_ = 1;
+    double width_ = 1, height_ = 1;
+    std::vector<std::vector<std::size_t>> grid_;
+    std::vector<std::size_t> large_;
+};
+
 }  // namespace
 
 Geom::PathVector BoundaryOfPieces(const Geom::PathVector& given, const AreaRule& filled) {
@@ -257,17 +315,29 @@ Geom::PathVector BoundaryOfPieces(const Geom::PathVector& given, const AreaRule&
     };
     std::vector<Geom::Path> pieces;
     std::vector<Geom::Rect> boxes;
+    std::size_t curveCount = 0;
+    for (const Geom::Path& path : paths) curveCount += path.size_default();
+    Geom::Rect over = *all;
+    over.expandBy(near * 8);
+    BoxGrid kept(over, curveCount);
     auto keep = [&](const Geom::Path& piece) {
         bool reverse = false;
         if (!side(piece, &reverse)) return;
         // Where edges lie on one another, each of them bounds the area
-        // there; it is kept once.
+        // there; it is kept once. A piece lies on a kept one only inside
+        // its box, so only the kept ones filed near its corner are asked.
         Geom::Rect box = *piece.boundsFast();
-        for (std::size_t k = 0; k < pieces.size(); ++k) {
+        bool repeated = false;
+        kept.Near(Geom::Rect(box.min(), box.min()), [&](std::size_t k) {
+            if (repeated) return;
             Geom::Rect wider = boxes[k];
             wider.expandBy(near * 4);
-            if (wider.contains(box) && LiesOn(piece, pieces[k], near * 4)) return;
-        }
+            repeated = wider.contains(box) && LiesOn(piece, pieces[k], near * 4);
+        });
+        if (repeated) return;
+        Geom::Rect wider = box;
+        wider.expandBy(near * 4);
+        kept.Add(wider, pieces.size());
         pieces.push_back(reverse ? piece.reversed() : piece);
         boxes.push_back(box);
     };
@@ -295,7 +365,12 @@ Geom::PathVector BoundaryOfPieces(const Geom::PathVector& given, const AreaRule&
         }
     }
     // A piece that closes on itself is a loop; the others are joined where
-    // one ends and another begins.
+    // one ends and another begins: the nearest start within sameEnd, the
+    // latest piece of those as near.
+    BoxGrid starts(over, pieces.size());
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        starts.Add(Geom::Rect(pieces[k].initialPoint(), pieces[k].initialPoint()), k);
+    }
     std::vector<bool> used(pieces.size(), false);
     for (std::size_t first = 0; first < pieces.size(); ++first) {
         if (used[first]) continue;
@@ -306,14 +381,16 @@ Geom::PathVector BoundaryOfPieces(const Geom::PathVector& given, const AreaRule&
             if (Geom::L2(end - loop.initialPoint()) <= sameEnd && loop.size_default() > 1) break;
             std::size_t next = pieces.size();
             double best = sameEnd;
-            for (std::size_t k = 0; k < pieces.size(); ++k) {
-                if (used[k]) continue;
+            Geom::Rect around(end, end);
+            around.expandBy(sameEnd);
+            starts.Near(around, [&](std::size_t k) {
+                if (used[k]) return;
                 double gap = Geom::L2(pieces[k].initialPoint() - end);
-                if (gap <= best) {
+                if (gap < best || (gap == best && (next == pieces.size() || k > next))) {
                     best = gap;
                     next = k;
                 }
-            }
+            });
             if (next == pieces.size()) break;
             used[next] = true;
             loop.setFinal(pieces[next].initialPoint());

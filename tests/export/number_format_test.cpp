@@ -15,8 +15,11 @@
 #include "export/number_format.h"
 #include "export/pstr.h"
 #include "fixed_text_rule.h"
+#include "tests/support/hex_text.h"
 
 namespace {
+
+using pq7test::Hex;
 
 std::string Format(std::uint32_t raw, INT16 decimals, bool trim) {
     BYTE out[PSTR_BUFFER_SIZE];
@@ -33,12 +36,6 @@ std::string Put(std::uint32_t raw, INT16 decimals, bool trim) {
     std::memset(text, '7', sizeof text);
     const BYTE* end = PutFixedText(static_cast<FIX>(raw), decimals, trim, text);
     return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(end - text));
-}
-
-std::string Hex(std::uint32_t raw) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", raw);
-    return text;
 }
 
 // Every worked example, in each decimal count the writers use and in both

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fixmath/fixmath.h"
+#include "tests/support/hex_text.h"
 
 namespace pq7test {
 
@@ -55,11 +56,6 @@ inline const Form kForm32 = PQ7_FORM_RECORD(form32, "form32", false);
 inline const Form kForm16 = PQ7_FORM_RECORD(form16, "form16", true);
 inline const Form* const kBothForms[] = {&kForm32, &kForm16};
 
-inline std::string Hex(std::uint64_t v) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%08llX", static_cast<unsigned long long>(v));
-    return text;
-}
 inline std::string Hex32(std::int32_t v) { return Hex(static_cast<std::uint32_t>(v)); }
 
 // For INSTANTIATE_TEST_SUITE_P over both forms.

@@ -18,6 +18,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace pq7test {
+
 namespace {
 
 std::string ReadAll(const std::string& path) {
@@ -116,3 +118,5 @@ ProgramRun WaitProgram(const StartedProgram& started) {
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const RunOptions& options) {
     return WaitProgram(StartProgram(program, args, options));
 }
+
+}  // namespace pq7test

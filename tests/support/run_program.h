@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace pq7test {
+
 struct ProgramRun {
     int status = -1;  // the exit status, or -1 when it did not exit normally
     std::string out;
@@ -43,3 +45,5 @@ bool BecomeNobody();
 // Whether this process may run children as nobody (it is the superuser and
 // the user exists); the reason when not.
 bool CanRunAsNobody(std::string* reason);
+
+}  // namespace pq7test

@@ -21,6 +21,9 @@
 
 namespace {
 
+using pq7test::ProgramRun;
+using pq7test::RunOptions;
+using pq7test::RunProgram;
 namespace fs = std::filesystem;
 
 

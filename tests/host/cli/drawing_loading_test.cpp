@@ -22,6 +22,9 @@
 
 namespace {
 
+using pq7test::ProgramRun;
+using pq7test::RunOptions;
+using pq7test::RunProgram;
 using pq7test::Contains;
 
 std::size_t Count(const std::string& text, const std::string& part) {

@@ -21,7 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 
 using pq7test::NamesIn;
+using pq7test::ProgramRun;
 using pq7test::ReadFile;
+using pq7test::RunOptions;
+using pq7test::RunProgram;
 using pq7test::WriteFile;
 
 // 24 paths of 2520 records: about 5 MB of text, above the size from which

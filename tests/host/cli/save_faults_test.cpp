@@ -39,6 +39,13 @@
 
 namespace {
 
+using pq7test::CanRunAsNobody;
+using pq7test::ProgramRun;
+using pq7test::RunOptions;
+using pq7test::RunProgram;
+using pq7test::StartProgram;
+using pq7test::StartedProgram;
+using pq7test::WaitProgram;
 namespace fs = std::filesystem;
 
 const std::string OLD_TEXT = "KEEP\n";

@@ -19,8 +19,11 @@
 #include "host/document/document_json.h"
 #include "host/document/document_number.h"
 #include "host/document/document_stream.h"
+#include "tests/support/hex_text.h"
 
 namespace {
+
+using pq7test::HexFloat;
 
 using host::NumberStatus;
 
@@ -28,12 +31,6 @@ std::uint64_t Bits(double value) {
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
-}
-
-std::string Hex(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%a", value);
-    return text;
 }
 
 // The reader's answer for the whole of text; a number must take all of it.
@@ -53,7 +50,7 @@ Reading Read(const std::string& text) {
     value = -12345;
     const host::NumberResult then = host::ReadDocumentNumber(followed.data(), followed.data() + followed.size(), &value);
     EXPECT_EQ(then.status, alone.status) << text;
-    EXPECT_EQ(Bits(value), Bits(alone.value)) << text << ": read " << Hex(value) << " followed, " << Hex(alone.value) << " alone";
+    EXPECT_EQ(Bits(value), Bits(alone.value)) << text << ": read " << HexFloat(value) << " followed, " << HexFloat(alone.value) << " alone";
     EXPECT_EQ(static_cast<std::size_t>(then.end - followed.data()), alone.length) << text;
     return alone;
 }
@@ -68,8 +65,8 @@ void ExpectAsStrtod(const std::string& text) {
     }
     ASSERT_EQ(reading.status, NumberStatus::Read) << text;
     EXPECT_EQ(reading.length, text.size()) << text;
-    EXPECT_EQ(Bits(reading.value), Bits(expected)) << text << ": read " << Hex(reading.value) << ", strtod "
-                                                   << Hex(expected);
+    EXPECT_EQ(Bits(reading.value), Bits(expected)) << text << ": read " << HexFloat(reading.value) << ", strtod "
+                                                   << HexFloat(expected);
 }
 
 std::string Zeros(std::size_t count) { return std::string(count, '0'); }
@@ -125,7 +122,7 @@ TEST(DocumentNumber, HardCasesReadToTheNearestDouble) {
         ASSERT_EQ(reading.status, NumberStatus::Read) << c.what;
         EXPECT_EQ(reading.length, c.text.size()) << c.what;
         EXPECT_EQ(Bits(reading.value), Bits(c.expected))
-            << c.what << ": read " << Hex(reading.value) << ", expected " << Hex(c.expected);
+            << c.what << ": read " << HexFloat(reading.value) << ", expected " << HexFloat(c.expected);
         ExpectAsStrtod(c.text);
     }
 }

@@ -16,18 +16,15 @@
 
 #include "host/document/document_build.h"
 #include "host/document/path_coord_text.h"
+#include "tests/support/hex_text.h"
 
 namespace {
+
+using pq7test::HexFloat;
 
 std::string CoordText(double pixels, std::int64_t size) {
     char text[host::NUMBER_TEXT_MAX];
     return std::string(text, host::WritePathCoordText(pixels, size, text));
-}
-
-std::string Hex(double value) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%a", value);
-    return text;
 }
 
 int FractionDigits(const std::string& text) {
@@ -44,7 +41,7 @@ void CheckShortest(double pixels, std::int64_t size) {
     ASSERT_TRUE(wanted.has_value());
     const double read = std::strtod(text.c_str(), nullptr);
     ASSERT_EQ(host::PixelsToPathCoord(read, size), wanted)
-        << text << " for " << Hex(pixels) << " on " << size << " pixels";
+        << text << " for " << HexFloat(pixels) << " on " << size << " pixels";
     const int digits = FractionDigits(text);
     // Of the decimals of that length that read back to the record, the
     // text is the one nearest the coordinate: its neighbours a last digit
@@ -57,7 +54,7 @@ void CheckShortest(double pixels, std::int64_t size) {
         const double other = std::strtod(same, nullptr);
         if (host::PixelsToPathCoord(other, size) != wanted) continue;
         EXPECT_GE(std::fabs(other - pixels), std::fabs(read - pixels) - std::max(step * 1e-6, std::fabs(pixels) * 1e-15))
-            << same << " is nearer than " << text << " for " << Hex(pixels) << " on " << size << " pixels";
+            << same << " is nearer than " << text << " for " << HexFloat(pixels) << " on " << size << " pixels";
     }
     if (digits == 0) return;
     const double scale = std::pow(10.0, digits - 1);
@@ -65,7 +62,7 @@ void CheckShortest(double pixels, std::int64_t size) {
         char shorter[64];
         std::snprintf(shorter, sizeof shorter, "%.*f", digits - 1, neighbour / scale);
         EXPECT_NE(host::PixelsToPathCoord(std::strtod(shorter, nullptr), size), wanted)
-            << shorter << " is shorter than " << text << " for " << Hex(pixels) << " on " << size << " pixels";
+            << shorter << " is shorter than " << text << " for " << HexFloat(pixels) << " on " << size << " pixels";
     }
 }
 
@@ -89,7 +86,7 @@ TEST(PathCoordText, KnownCoordinatesAreWrittenAsTheirShortDecimals) {
         {1e7, 5, "10000000"},          // beyond what the record holds: the double itself
         {0.1 + 0.2, 7, "0.3"},
     };
-    for (const KnownCase& c : cases) EXPECT_EQ(CoordText(c.pixels, c.size), c.text) << Hex(c.pixels);
+    for (const KnownCase& c : cases) EXPECT_EQ(CoordText(c.pixels, c.size), c.text) << HexFloat(c.pixels);
     // A size no document has: the double's own shortest text.
     EXPECT_EQ(CoordText(8.599999999999994, 0), "8.599999999999994");
 }

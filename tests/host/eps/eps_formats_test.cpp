@@ -22,6 +22,10 @@
 
 namespace {
 
+using pq7test::CanRunAsNobody;
+using pq7test::ProgramRun;
+using pq7test::RunOptions;
+using pq7test::RunProgram;
 using pq7test::ReadFile;
 
 const std::string TINTORAMA = TINTORAMA_PATH;

@@ -13,6 +13,9 @@
 
 namespace {
 
+using pq7test::ProgramRun;
+using pq7test::RunOptions;
+using pq7test::RunProgram;
 using pq7test::ReadFile;
 
 class ImportEps : public ::testing::Test {

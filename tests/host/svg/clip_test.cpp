@@ -13,6 +13,7 @@
 
 #include "host/svg/clip_area.h"
 #include "host/svg/import.h"
+#include "host/svg/path_data.h"
 
 namespace {
 
@@ -123,6 +124,39 @@ TEST(ClipArea, EdgesThatRunAlongOneAnotherAreClippedExactly) {
         std::optional<Bounds> bounds = BoundsOf(result);
         ASSERT_TRUE(bounds) << c.what;
         EXPECT_LE(bounds->bottom, 12 + 1e-3) << c.what;
+    }
+}
+
+// Edges of the two areas that run side by side closer than the pieces
+// tell apart, without lying on one another: the triangle's right edge runs
+// g beside the square's left edge, past its corner and back along itself,
+// and the square has a hair out of its top, on which the intersection
+// graph errs wherever the triangle is moved.
+TEST(ClipArea, EdgesCloserThanThePiecesTellApartAreUnitedAsWell) {
+    const Outline square = Polygon({{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, 14}, {5, 10}, {0, 10}});
+    for (double g : {7e-6, 1.4e-5}) {
+        const Outline triangle = Polygon({{-g, 10}, {-5, 5}, {-g, 2}, {-g, 12}});
+        Outline result;
+        ASSERT_TRUE(UniteAreas(AreaOf(square, false), AreaOf(triangle, false), &result)) << g;
+        EXPECT_NEAR(PaintedArea(result), 100 + 20, 0.01) << g;
+    }
+}
+
+// Cells that share their sides exactly, as tracing programs write them,
+// each a subpath: their area is the square they tile, with no sliver where
+// two cells meet (the intersection graph, and cells united one at a time
+// through it, leave strips as wide as it was nudged).
+TEST(ClipArea, CellsThatShareTheirSidesFillTheSquareTheyTile) {
+    const Point top{10, 0}, right{20, 10}, bottom{10, 20}, left{0, 10};
+    for (Point middle : {Point{12.3, 8.7}, Point{10, 10}, Point{7.9, 11.6}}) {
+        Outline cells;
+        for (const Outline& cell : {Polygon({{0, 0}, top, middle, left}), Polygon({top, {20, 0}, right, middle}),
+                                    Polygon({middle, right, {20, 20}, bottom}), Polygon({left, middle, bottom, {0, 20}})}) {
+            cells.insert(cells.end(), cell.begin(), cell.end());
+        }
+        Outline area = AreaOf(cells, false);
+        EXPECT_EQ(area.size(), 1u) << middle.x << ", " << middle.y;
+        EXPECT_NEAR(PaintedArea(area), 400, 1e-6) << middle.x << ", " << middle.y;
     }
 }
 
@@ -260,6 +294,42 @@ TEST(ClipArea, LinesAreCutWhereTheyLeaveTheArea) {
             EXPECT_NEAR(result[i].segments.back().end.x, c.pieces[i].second.x, 1e-9) << c.what;
             EXPECT_NEAR(result[i].segments.back().end.y, c.pieces[i].second.y, 1e-9) << c.what;
         }
+    }
+}
+
+// Frames as path data and transforms leave them: a relative h-480 after
+// h480 comes back 5e-14 from where it started, and a scale moves corners
+// that should share a side apart in their last digits.
+TEST(ClipArea, RectanglesAreTakenForRectanglesUpToTheirRounding) {
+    struct Case {
+        const char* what;
+        const char* d;
+        Matrix matrix;
+        std::optional<Bounds> rectangle;
+    };
+    const Matrix scaled{1.06667, 0, 0, 1.06667, -57.9, -34.1};
+    const Case cases[] = {
+        {"exact", "M0 0H10V5H0Z", {}, Bounds{0, 0, 10, 5}},
+        {"relative sides", "M54.3 32h480v480h-480z", {}, Bounds{54.3, 32, 534.3, 512}},
+        {"relative sides, scaled", "M54.3 32h480v480h-480z", scaled,
+         Bounds{54.3 * 1.06667 - 57.9, 32 * 1.06667 - 34.1, 534.3 * 1.06667 - 57.9, 512 * 1.06667 - 34.1}},
+        {"closed by its own fourth side", "M0 0h10v5h-10v-5z", {}, Bounds{0, 0, 10, 5}},
+        {"a corner off by a millionth of its size", "M0 0H10V5H0.00001Z", {}, std::nullopt},
+        {"a side across", "M0 0H10L9 5H0Z", {}, std::nullopt},
+        {"two subpaths", "M0 0H10V5H0ZM20 0H30V5H20Z", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Outline outline;
+        PathDataError error;
+        ASSERT_TRUE(ParsePathData(c.d, 0.001, 100, &outline, &error)) << c.what;
+        TransformOutline(c.matrix, &outline);
+        std::optional<Bounds> got = RectangleOf(outline);
+        ASSERT_EQ(got.has_value(), c.rectangle.has_value()) << c.what;
+        if (!got) continue;
+        EXPECT_NEAR(got->left, c.rectangle->left, 1e-9) << c.what;
+        EXPECT_NEAR(got->top, c.rectangle->top, 1e-9) << c.what;
+        EXPECT_NEAR(got->right, c.rectangle->right, 1e-9) << c.what;
+        EXPECT_NEAR(got->bottom, c.rectangle->bottom, 1e-9) << c.what;
     }
 }
 

@@ -114,12 +114,7 @@ TEST_P(DrawingRenderTest, TheExportFillsWhatTheRendererFills) {
     }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<DrawingCase>& info) {
-    std::string name = info.param.file;
-    name.resize(name.find('.'));
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Drawings, DrawingRenderTest, ::testing::ValuesIn(CASES), CaseName);
+INSTANTIATE_TEST_SUITE_P(Drawings, DrawingRenderTest, ::testing::ValuesIn(CASES),
+                         [](const auto& drawing) { return pq7test::DrawingCaseName(drawing.param.file); });
 
 }  // namespace

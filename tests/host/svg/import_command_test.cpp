@@ -19,6 +19,10 @@
 
 namespace {
 
+using pq7test::ProgramRun;
+using pq7test::RunOptions;
+using pq7test::RunProgram;
+
 const std::string SQUARE =
     "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'><rect x='4' y='2' width='4' height='4'/>"
     "<text>t</text></svg>";

@@ -50,12 +50,7 @@ TEST_P(StrokeRenderTest, TheOutlineFillsWhatTheRendererStrokes) {
     EXPECT_EQ(comparison.warnings, "");
 }
 
-std::string CaseName(const ::testing::TestParamInfo<StrokeDrawing>& info) {
-    std::string name = info.param.file;
-    name.resize(name.find('.'));
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Strokes, StrokeRenderTest, ::testing::ValuesIn(DRAWINGS), CaseName);
+INSTANTIATE_TEST_SUITE_P(Strokes, StrokeRenderTest, ::testing::ValuesIn(DRAWINGS),
+                         [](const auto& drawing) { return pq7test::DrawingCaseName(drawing.param.file); });
 
 }  // namespace

@@ -22,6 +22,8 @@
 
 namespace {
 
+using pq7test::ProgramRun;
+using pq7test::RunProgram;
 using pq7test::IconDirectory;
 using pq7test::SvgFilesIn;
 

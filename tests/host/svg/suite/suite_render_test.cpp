@@ -33,6 +33,9 @@
 
 namespace {
 
+using pq7test::ProgramRun;
+using pq7test::RunProgram;
+
 std::string& SuiteDirectory() {
     static std::string directory;
     return directory;

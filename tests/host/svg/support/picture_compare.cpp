@@ -209,4 +209,6 @@ Comparison CompareDrawingWithExport(const std::string& svg, const std::string& s
     return result;
 }
 
+std::string DrawingCaseName(const std::string& file) { return file.substr(0, file.find('.')); }
+
 }  // namespace pq7test

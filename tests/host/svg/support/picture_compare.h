@@ -67,4 +67,8 @@ struct PictureOptions {
 Comparison CompareDrawingWithExport(const std::string& svg, const std::string& scratch,
                                     const std::vector<std::string>& options, const PictureOptions& picture);
 
+// The name of a drawing's case among parameterised tests: its file's name
+// without the ending.
+std::string DrawingCaseName(const std::string& file);
+
 }  // namespace pq7test
